@@ -1,0 +1,11 @@
+#include "Unit1.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    QApplication anwendung(argc, argv);
+    TForm1 form1;
+    form1.show();
+    anwendung.exec();
+    return 0;
+}

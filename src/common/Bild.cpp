@@ -1,0 +1,81 @@
+#include "Bild.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImageReader>
+
+void TBild::NeueGroesse(int breite, int hoehe) {
+    if (breite <= 0 || hoehe <= 0) {
+        Pixel = QImage();
+        return;
+    }
+    Pixel = QImage(breite, hoehe, QImage::Format_RGB32);
+    Pixel.fill(0xFF000000u);
+}
+
+int32_t TBild::Farbwert(int x, int y) const {
+    if (x < 0 || y < 0 || x >= Pixel.width() || y >= Pixel.height())
+        return -1;
+    const auto* zeile = reinterpret_cast<const QRgb*>(Pixel.constScanLine(y));
+    return static_cast<int32_t>(FarbeAusRgb(zeile[x]));
+}
+
+void TBild::FarbwertSetzen(int x, int y, TFarbe farbe) {
+    if (x < 0 || y < 0 || x >= Pixel.width() || y >= Pixel.height())
+        return;
+    auto* zeile = reinterpret_cast<QRgb*>(Pixel.scanLine(y));
+    zeile[x] = RgbAusFarbe(farbe);
+}
+
+void TBild::Uebernehmen(const QImage& bild) {
+    Pixel = bild.isNull() ? QImage() : bild.convertToFormat(QImage::Format_RGB32);
+}
+
+QImage TBild::Zeichenvorlage() const {
+    if (!Transparent || Pixel.isNull())
+        return Pixel;
+    QImage vorlage = Pixel.convertToFormat(QImage::Format_ARGB32);
+    const QRgb schluessel = RgbAusFarbe(TransparenteFarbe) & 0x00FFFFFFu;
+    for (int y = 0; y < vorlage.height(); ++y) {
+        auto* zeile = reinterpret_cast<QRgb*>(vorlage.scanLine(y));
+        for (int x = 0; x < vorlage.width(); ++x) {
+            if ((zeile[x] & 0x00FFFFFFu) == schluessel)
+                zeile[x] = 0;
+        }
+    }
+    return vorlage;
+}
+
+namespace {
+
+QByteArray FormatVonEndung(QByteArray endung) {
+    endung = endung.toLower();
+    if (endung == "jpeg" || endung == "jpe" || endung == "jfif")
+        return "jpg";
+    return endung;
+}
+
+} // namespace
+
+bool TBild::DateiLaden(const QString& pfad) {
+    QImageReader leser(pfad, FormatVonEndung(QFileInfo(pfad).suffix().toLatin1()));
+    leser.setDecideFormatFromContent(false);
+    QImage bild = leser.read();
+    if (bild.isNull())
+        return false;
+    Uebernehmen(bild);
+    return true;
+}
+
+bool TBild::DatenLaden(const QByteArray& daten, const QByteArray& endung) {
+    QByteArray kopie = daten;
+    QBuffer puffer(&kopie);
+    puffer.open(QIODevice::ReadOnly);
+    QImageReader leser(&puffer, FormatVonEndung(endung));
+    leser.setDecideFormatFromContent(false);
+    QImage bild = leser.read();
+    if (bild.isNull())
+        return false;
+    Uebernehmen(bild);
+    return true;
+}

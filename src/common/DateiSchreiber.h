@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <string_view>
+
+// Writes the field kinds of every file the game writes into memory; Speichern then replaces
+// the file on disk in one step, so a failed or interrupted save leaves the old file intact.
+class TDateiSchreiber {
+public:
+    void Int32(int32_t wert);
+    void Byte(uint8_t wert);
+    void Flag(bool wert) { Byte(wert ? 1 : 0); }
+    void Real(double wert);
+    void Bytes(const QByteArray& bytes) { Daten.append(bytes); }
+
+    bool KennungSchreiben(std::string_view kennung) { return StringSchreiben(kennung); }
+    bool StringSchreiben(std::string_view text);
+    bool CodiertSchreiben(std::string_view text, uint8_t schluessel);
+
+    const QByteArray& Inhalt() const { return Daten; }
+
+    // Writes the bytes to the path atomically (new file, then rename). False on any failure.
+    bool Speichern(const QString& pfad) const;
+
+private:
+    QByteArray Daten;
+};

@@ -1,0 +1,149 @@
+#include "Leinwand.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <cmath>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+QFont SchriftNachName(const QString& name, int punkte, TSchriftstil stil) {
+    QFont schrift(name);
+    schrift.setStyleHint(QFont::SansSerif);
+    schrift.setPixelSize(static_cast<int>(std::lround(punkte * 96.0 / 72.0)));
+    schrift.setBold(stil == TSchriftstil::Fett);
+    return schrift;
+}
+
+QFont TLeinwand::StandardSchrift() { return SchriftNachName(QStringLiteral("MS Sans Serif"), 8, TSchriftstil::Normal); }
+
+void TLeinwand::Auffrischen() {
+    Pinselfarbe = Systemfarbe(TSystemfarbe::BtnFace);
+    Schriftfarbe = Systemfarbe(TSystemfarbe::WindowText);
+    SchriftArt = StandardSchrift();
+}
+
+void TLeinwand::SchriftSetzen(const QString& name, int punkte, TSchriftstil stil) {
+    SchriftArt = SchriftNachName(name, punkte, stil);
+}
+
+void TLeinwand::SchriftgroesseSetzen(int punkte) {
+    SchriftArt.setPixelSize(static_cast<int>(std::lround(punkte * 96.0 / 72.0)));
+}
+
+void TLeinwand::SchriftstilSetzen(TSchriftstil stil) { SchriftArt.setBold(stil == TSchriftstil::Fett); }
+
+void TLeinwand::RechteckFuellen(const TRechteck& r) {
+    if (r.Rechts <= r.Links || r.Unten <= r.Oben)
+        return;
+    const QRect bereich = r.Qt().intersected(Ziel->rect());
+    if (bereich.isEmpty())
+        return;
+    const QRgb farbe = RgbAusFarbe(Pinselfarbe);
+    if (Ziel->format() == QImage::Format_RGB32 || Ziel->format() == QImage::Format_ARGB32) {
+        for (int y = bereich.top(); y <= bereich.bottom(); ++y) {
+            auto* zeile = reinterpret_cast<QRgb*>(Ziel->scanLine(y));
+            std::fill(zeile + bereich.left(), zeile + bereich.right() + 1, farbe);
+        }
+        return;
+    }
+    QPainter maler(Ziel);
+    maler.fillRect(bereich, QColor::fromRgb(farbe));
+}
+
+void TLeinwand::TextAus(int x, int y, const QString& text) {
+    const QFontMetrics masse(SchriftArt);
+    const TRechteck hintergrund{x, y, x + masse.horizontalAdvance(text), y + masse.height()};
+    RechteckFuellen(hintergrund);
+    QPainter maler(Ziel);
+    maler.setFont(SchriftArt);
+    maler.setPen(QColor::fromRgb(RgbAusFarbe(Schriftfarbe)));
+    maler.drawText(x, y + masse.ascent(), text);
+}
+
+void TLeinwand::TextRechteck(const TRechteck& r, int x, int y, const QString& text) {
+    RechteckFuellen(r);
+    if (r.Rechts <= r.Links || r.Unten <= r.Oben)
+        return;
+    const QFontMetrics masse(SchriftArt);
+    QPainter maler(Ziel);
+    maler.setClipRect(r.Qt());
+    maler.setFont(SchriftArt);
+    maler.setPen(QColor::fromRgb(RgbAusFarbe(Schriftfarbe)));
+    maler.drawText(x, y + masse.ascent(), text);
+}
+
+int TLeinwand::TextBreite(const QString& text) const { return QFontMetrics(SchriftArt).horizontalAdvance(text); }
+
+int TLeinwand::TextHoehe(const QString&) const { return QFontMetrics(SchriftArt).height(); }
+
+void TLeinwand::LinieZu(int x, int y) {
+    // Bresenham from the pen to (x, y), leaving out the end point.
+    int x0 = Stift.x();
+    int y0 = Stift.y();
+    const int dx = std::abs(x - x0);
+    const int dy = -std::abs(y - y0);
+    const int sx = x0 < x ? 1 : -1;
+    const int sy = y0 < y ? 1 : -1;
+    int fehler = dx + dy;
+    const QRgb schwarz = qRgb(0, 0, 0);
+    while (x0 != x || y0 != y) {
+        if (Ziel->rect().contains(x0, y0))
+            Ziel->setPixel(x0, y0, schwarz);
+        const int doppelt = 2 * fehler;
+        if (doppelt >= dy) {
+            fehler += dy;
+            x0 += sx;
+        }
+        if (doppelt <= dx) {
+            fehler += dx;
+            y0 += sy;
+        }
+    }
+    Stift = QPoint(x, y);
+}
+
+int32_t TLeinwand::Farbwert(int x, int y) const {
+    if (!Ziel->rect().contains(x, y))
+        return -1;
+    return static_cast<int32_t>(FarbeAusRgb(Ziel->pixel(x, y)));
+}
+
+void TLeinwand::FarbwertSetzen(int x, int y, TFarbe farbe) {
+    if (Ziel->rect().contains(x, y))
+        Ziel->setPixel(x, y, RgbAusFarbe(farbe));
+}
+
+void TLeinwand::BildZeichnen(int x, int y, const TBild& bild) {
+    if (bild.Leer())
+        return;
+    QPainter maler(Ziel);
+    maler.drawImage(QPoint(x, y), bild.Zeichenvorlage());
+}
+
+void TLeinwand::BildStrecken(const TRechteck& r, const TBild& bild) {
+    if (bild.Leer() || r.Rechts <= r.Links || r.Unten <= r.Oben)
+        return;
+    QPainter maler(Ziel);
+    maler.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    maler.drawImage(r.Qt(), bild.Zeichenvorlage());
+}
+
+void TLeinwand::Kopieren(const TRechteck& ziel, const QImage& quelle, const TRechteck& quellbereich) {
+    if (ziel.Rechts <= ziel.Links || ziel.Unten <= ziel.Oben || quelle.isNull())
+        return;
+    if (ziel.Breite() == quellbereich.Breite() && ziel.Hoehe() == quellbereich.Hoehe() &&
+        quelle.format() == Ziel->format() && quelle.rect().contains(quellbereich.Qt()) &&
+        Ziel->rect().contains(ziel.Qt()) && quelle.depth() == 32) {
+        // Same size: plain row copies.
+        const size_t bytes = static_cast<size_t>(ziel.Breite()) * 4;
+        for (int zeile = 0; zeile < ziel.Hoehe(); ++zeile) {
+            const uchar* von = quelle.constScanLine(quellbereich.Oben + zeile) + quellbereich.Links * 4;
+            uchar* nach = Ziel->scanLine(ziel.Oben + zeile) + ziel.Links * 4;
+            std::memmove(nach, von, bytes);
+        }
+        return;
+    }
+    QPainter maler(Ziel);
+    maler.drawImage(ziel.Qt(), quelle, quellbereich.Qt());
+}

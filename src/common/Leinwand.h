@@ -1,0 +1,85 @@
+#pragma once
+
+#include "Bild.h"
+#include "Farbe.h"
+
+#include <QFont>
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+// Left, top, right, bottom, as the drawing code speaks of rectangles; right and bottom are
+// excluded from every fill.
+struct TRechteck {
+    int Links = 0;
+    int Oben = 0;
+    int Rechts = 0;
+    int Unten = 0;
+
+    int Breite() const { return Rechts - Links; }
+    int Hoehe() const { return Unten - Oben; }
+    bool Enthaelt(int x, int y) const { return x >= Links && x < Rechts && y >= Oben && y < Unten; }
+    QRect Qt() const { return QRect(Links, Oben, Rechts - Links, Unten - Oben); }
+    bool operator==(const TRechteck&) const = default;
+};
+
+enum class TSchriftstil { Normal, Fett };
+
+// The canvas of a picture or of the window's surface: a brush colour for fills and opaque text,
+// a font with its colour, and a pen position for lines. It draws into an image it does not own.
+class TLeinwand {
+public:
+    explicit TLeinwand(QImage& ziel) : Ziel(&ziel) {}
+
+    QImage& Bilddaten() const { return *Ziel; }
+    int Breite() const { return Ziel->width(); }
+    int Hoehe() const { return Ziel->height(); }
+
+    // Back to the defaults: button-face brush, window-text font colour, "MS Sans Serif" 8 pt.
+    void Auffrischen();
+
+    TFarbe Pinselfarbe = 0xFFFFFF;
+    void SchriftSetzen(const QString& name, int punkte, TSchriftstil stil);
+    void SchriftgroesseSetzen(int punkte);
+    void SchriftstilSetzen(TSchriftstil stil);
+    TFarbe Schriftfarbe = 0;
+
+    // Fills left..right-1, top..bottom-1 with the brush colour.
+    void RechteckFuellen(const TRechteck& r);
+    // Text with its top-left corner at (x, y), its background filled with the brush colour.
+    void TextAus(int x, int y, const QString& text);
+    // Fills the rectangle with the brush and draws the text at (x, y) clipped to it.
+    void TextRechteck(const TRechteck& r, int x, int y, const QString& text);
+    int TextBreite(const QString& text) const;
+    int TextHoehe(const QString& text) const;
+
+    // Black one-pixel lines; the end point itself is not painted.
+    void BewegeZu(int x, int y) { Stift = QPoint(x, y); }
+    void LinieZu(int x, int y);
+
+    // The colour value at (x, y), -1 outside; writing changes exactly that pixel.
+    int32_t Farbwert(int x, int y) const;
+    void FarbwertSetzen(int x, int y, TFarbe farbe);
+
+    // The picture with its top-left corner at (x, y), honouring its transparency.
+    void BildZeichnen(int x, int y, const TBild& bild);
+    // The picture stretched to fill the rectangle, honouring its transparency.
+    void BildStrecken(const TRechteck& r, const TBild& bild);
+    // Copies the source rectangle of another image into the target rectangle, stretched when the
+    // sizes differ (nearest pixel, so enlarged pixel art stays crisp).
+    void Kopieren(const TRechteck& ziel, const QImage& quelle, const TRechteck& quellbereich);
+
+    const QFont& Schrift() const { return SchriftArt; }
+
+private:
+    QImage* Ziel;
+    QFont SchriftArt = StandardSchrift();
+    QPoint Stift;
+
+    static QFont StandardSchrift();
+};
+
+// The font the drawing code asks for by name, at its point size on a 96-dpi screen; a system
+// without that face gets the nearest sans-serif one.
+QFont SchriftNachName(const QString& name, int punkte, TSchriftstil stil);

@@ -1,0 +1,58 @@
+#include "common/Ansi.h"
+#include "common/Stringsbearbeiten.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr double Sekunde = 1.0 / 86400.0;
+
+TEST(Teilstring, copies_inclusive_range_and_advances_position) {
+    struct Fall {
+        uint32_t von, bis;
+        const char* ergebnis;
+        uint32_t danach;
+    };
+    for (const Fall& f : {Fall{3, 5, "iel", 6}, Fall{3, 99, "ielfeld", 10}, Fall{0, 5, "", 0},
+                          Fall{10, 12, "", 10}, Fall{5, 3, "", 5}, Fall{1, 9, "Spielfeld", 10}}) {
+        uint32_t position = f.von;
+        EXPECT_EQ(Teilstring("Spielfeld", position, f.bis), f.ergebnis) << f.von << ".." << f.bis;
+        EXPECT_EQ(position, f.danach) << f.von << ".." << f.bis;
+    }
+}
+
+TEST(DateinameOhneEndung, strips_folder_and_last_extension) {
+    EXPECT_EQ(DateinameOhneEndung("C:\\Zolk\\Spielfelder\\Wald.spf"), "Wald");
+    EXPECT_EQ(DateinameOhneEndung("/home/x/Spielfelder/Wald.spf"), "Wald");
+    EXPECT_EQ(DateinameOhneEndung("C:Wald.spf"), "Wald");
+    EXPECT_EQ(DateinameOhneEndung("Wald"), "Wald");
+    EXPECT_EQ(DateinameOhneEndung("a.b.spf"), "a.b");
+    EXPECT_EQ(DateinameOhneEndung(".spf"), "");
+}
+
+TEST(Zeitspannen, use_only_the_fraction_of_a_day) {
+    EXPECT_EQ(MinutenSekundenText(3600 * Sekunde + 15 * 60 * Sekunde + 3 * Sekunde), "75:03");
+    EXPECT_EQ(MinutenSekundenText(9 * Sekunde), "00:09");
+    EXPECT_EQ(MinutenSekundenText(1.0 + 5 * Sekunde), "00:05");
+    EXPECT_EQ(ZeitInSekunden(1.0 + 121 * Sekunde), 121u);
+    EXPECT_EQ(ZeitInMillisekunden(1.5 * Sekunde), 1500u);
+    EXPECT_EQ(MinutenSekundenText(SekundenAlsZeit(90)), "01:30");
+    EXPECT_EQ(MinutenSekundenText(SekundenAlsZeit(3725)), "62:05");
+    EXPECT_EQ(MinutenSekundenText(SekundenAlsZeit(86399)), "1439:59");
+}
+
+TEST(Zeitspannen, clock_counts_days_since_1899_with_milliseconds) {
+    const TDatumZeit a = JetztLokal();
+    EXPECT_GT(a, 45000.0); // after the year 2023
+    const TDatumZeit b = JetztLokal();
+    EXPECT_GE(b, a);
+}
+
+TEST(Ansi, umlauts_and_windows_1252_round_trip_as_single_bytes) {
+    const std::string ansi = "L\xF6schen \x80 \xDF";
+    EXPECT_EQ(AnsiZuText(ansi), QStringLiteral("Löschen € ß"));
+    EXPECT_EQ(TextZuAnsi(QStringLiteral("Löschen € ß")), ansi);
+    EXPECT_EQ(TextZuAnsi(QStringLiteral("\u4E00")), "?");
+}
+
+} // namespace
