@@ -1,0 +1,39 @@
+#pragma once
+
+#include "common/Meldung.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class TLeinwand;
+
+// What the game controller needs of the main window. The window implements it; tests use a
+// small fake with an image as its canvas.
+class TSpielfenster {
+public:
+    virtual ~TSpielfenster() = default;
+
+    // The window's canvas: a client-sized surface that the paint event shows.
+    virtual TLeinwand& Leinwand() = 0;
+    virtual int ClientBreite() const = 0;
+    virtual int ClientHoehe() const = 0;
+    // A full repaint soon.
+    virtual void Neuzeichnen() = 0;
+    // Runs the window's pending messages (queued steps of the tick thread among them).
+    virtual void NachrichtenVerarbeiten() = 0;
+
+    // The play list (the selection dialog's destination list) in order, and its free-play box.
+    virtual std::vector<std::string> Spielliste() const = 0;
+    virtual bool Freispiel() const = 0;
+
+    // The list chosen in the list chooser.
+    virtual int32_t ListenKennung() const = 0;
+    virtual std::string ListenTitel() const = 0;
+
+    // A download is running.
+    virtual bool DownloadLaeuft() const = 0;
+
+    // Modal message box with OK and Cancel.
+    virtual TAntwort Meldung(const QString& text, const QString& titel) = 0;
+};

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "Freispielpunktzahlbestenliste.h"
+#include "Punktzahlbestenliste.h"
+#include "Zeitbestenliste.h"
+#include "common/Meldung.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TLeinwand;
+class TSpielernamenfrage;
+
+inline constexpr std::string_view BestenlisteKennung = "Bestenliste";
+inline constexpr std::string_view PunktelisteTitel = "Punkte Bestenliste";
+
+// The high-score book: the points list, one time list per playfield and one free-play list per
+// chain. It reads "Bestenliste.dat" from its folder when it is made and writes it back when it
+// goes, and routes the results of games into the right lists.
+class TBestenliste {
+public:
+    // Reads <ordner>/Bestenliste.dat. The name prompt and the file error message come in here.
+    TBestenliste(QString ordner, TSpielernamenfrage& namensfrage, TMeldungsfenster meldung);
+    // Writes <ordner>/Bestenliste.dat; a failed save shows the file error message.
+    ~TBestenliste();
+    TBestenliste(const TBestenliste&) = delete;
+    TBestenliste& operator=(const TBestenliste&) = delete;
+
+    bool Laden(const QString& pfad, std::string_view kennung);
+    // Reads a whole file's bytes; shows no message, false where Laden would show one.
+    bool AusDatenLaden(const QByteArray& daten, std::string_view kennung);
+    bool Speichern(const QString& pfad, std::string_view kennung);
+    // The bytes Speichern writes (after dropping the empty lists).
+    QByteArray Daten(std::string_view kennung);
+
+    void NeuesSpiel();
+    void ErgebnisEintragen(int32_t wert, int32_t spielfeldKennung, const std::string& freispielliste);
+    void ZeitlisteAnmelden(int32_t spielfeldKennung, const std::string& name);
+    void FreispiellisteAnmelden(const std::string& name);
+    bool ListeHatEintraege(int32_t listenKennung, const std::string& listenTitel);
+    void ListeLeeren(int32_t listenKennung, const std::string& listenTitel);
+    // Draws the selected list as a table on the window's canvas (client width = canvas width).
+    void ListeZeichnen(TLeinwand& leinwand, int32_t listenKennung, const std::string& listenTitel);
+    // The titles the list chooser is filled with, in order: the points list, the free-play
+    // lists, the time lists.
+    std::vector<std::string> Auswahltitel() const;
+    int32_t SpielfeldKennungVonTitel(const std::string& titel) const;
+
+    TZeitBestenliste* ZeitlisteSuchen(int32_t spielfeldKennung);
+    TFreispielPunktzahlBestenliste& FreispiellisteHolen(const std::string& name);
+    void LeereListenEntfernen();
+
+    const TPunktzahlBestenliste& Punkteliste() const { return Punkte; }
+    const std::deque<TZeitBestenliste>& Zeitlisten() const { return Zeiten; }
+    const std::deque<TFreispielPunktzahlBestenliste>& Freispiellisten() const { return Freispiele; }
+
+private:
+    QString Ordner;
+    TSpielernamenfrage& Namensfrage;
+    TMeldungsfenster Meldung;
+    TPunktzahlBestenliste Punkte;
+    // Deques: appending a list (as the display may, while a prompt is open) keeps references to
+    // the others valid.
+    std::deque<TFreispielPunktzahlBestenliste> Freispiele;
+    std::deque<TZeitBestenliste> Zeiten;
+};
