@@ -1,0 +1,56 @@
+#pragma once
+
+#include "Spielfelddaten.h"
+
+#include <QByteArray>
+#include <cstdint>
+#include <string>
+
+class TBild;
+class TDateiLeser;
+class TDateiSchreiber;
+
+// What the pictures of one playfield file may cost together, so that a damaged file ends in
+// bounded time and memory. The reader hands one budget to every picture record of a file.
+struct TBildgrenzen {
+    // Largest width and height of a picture made from rectangles.
+    static constexpr int32_t MaxSeite = 8192;
+
+    // Pixels all decoded pictures of the file may hold together (512 MB at 32 bits per pixel).
+    int64_t PixelRest = int64_t{1} << 27;
+    // Pixels the rectangles of the file may fill together.
+    int64_t FuellRest = int64_t{1} << 29;
+};
+
+// Reading, writing and turning the pictures of a playfield file. Holds no state.
+class TGrafik {
+public:
+    // Reads one picture record into `eintrag`: the stored side (encoding, sizes, rectangles, file
+    // bytes and name) and the decoded 32-bit picture. Encoding 0 fills its rectangles onto an
+    // all-zero picture; 1 decodes a Windows bitmap file; any other byte a picture file whose
+    // stored name's extension selects the decoder. False when the record ends early, holds an
+    // absurd size, exceeds the budget or does not decode.
+    static bool BildLesen(TDateiLeser& leser, TBildeintrag& eintrag, TBildgrenzen& grenzen);
+    static bool BildLesen(TDateiLeser& leser, TBildeintrag& eintrag);
+
+    // A picture record followed by the transparency flag and the transparent colour.
+    static bool TeilbildLesen(TDateiLeser& leser, TBildeintrag& eintrag, TBildgrenzen& grenzen);
+    static bool TeilbildLesen(TDateiLeser& leser, TBildeintrag& eintrag);
+
+    // Write the stored side of a picture record (and, for Teilbild, the transparency of
+    // eintrag.Bild) exactly as the readers read it.
+    static void BildSchreiben(TDateiSchreiber& schreiber, const TBildeintrag& eintrag);
+    static void TeilbildSchreiben(TDateiSchreiber& schreiber, const TBildeintrag& eintrag);
+
+    // The four orientations of a head or body picture of width w on a 2w x 2h surface:
+    // top-left turned by 180 degrees, top-right as stored, bottom-left facing up, bottom-right
+    // facing down. Only the width enters the mapping; pixels that fall outside the picture or
+    // the surface are left out. The surface takes the picture's transparency.
+    static void DrehungenErzeugen(const TBild& bild, TBild& drehungen);
+
+    // The decoder format named by a stored picture file name: the letters and digits of its
+    // extension in lower case. The name is never used as a path.
+    static QByteArray Endung(const std::string& dateiname);
+    // Whether pictures of that format are decoded at all (bitmap, JPEG, PNG, icon).
+    static bool EndungBekannt(const QByteArray& endung);
+};

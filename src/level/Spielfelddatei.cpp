@@ -1,0 +1,199 @@
+#include "Spielfelddatei.h"
+
+#include "Grafik.h"
+#include "common/DateiLeser.h"
+#include "common/DateiSchreiber.h"
+
+namespace {
+
+// The fewest bytes an element record can take: int32, a picture record of encoding 1 with no
+// bytes (5), flag, int32, an empty coded string (4), int32, real, byte.
+constexpr int64_t Elementbytes = 4 + 5 + 1 + 4 + 4 + 4 + 8 + 1;
+// A start cell: int32 x and int32 y.
+constexpr int64_t Startbytes = 8;
+
+bool MitAdressen(uint8_t art) {
+    return art == 2 || art == 3;
+}
+
+// The kind that decides the layout: a byte in version 2, a flag read as 0 or 1 before.
+uint8_t Layoutart(const TSpielfelddaten& daten) {
+    if (daten.Version >= 2)
+        return daten.Spielfeldart;
+    return daten.Spielfeldart != 0 ? 1 : 0;
+}
+
+// Reads a count and checks it against the bytes that are left, so nothing absurd is allocated.
+bool AnzahlLesen(TDateiLeser& leser, int64_t bytesJeEintrag, int32_t& anzahl) {
+    anzahl = leser.Int32();
+    return !leser.ZuKurz() && anzahl >= 0 && anzahl <= leser.Rest() / bytesJeEintrag;
+}
+
+bool ElementeLesen(TDateiLeser& leser, TSpielfelddaten& daten, TBildgrenzen& grenzen) {
+    int32_t anzahl = 0;
+    if (!AnzahlLesen(leser, Elementbytes, anzahl))
+        return false;
+    daten.Elemente.resize(static_cast<size_t>(anzahl));
+    for (TSpielfelddaten::TElementeintrag& element : daten.Elemente) {
+        element.Kennfarbe = leser.Int32();
+        if (!TGrafik::TeilbildLesen(leser, element.Bild, grenzen))
+            return false;
+        element.Sound = leser.CodiertLesen(Spielfeldschluessel::Element);
+        element.Punkte = leser.Int32();
+        element.Leben = leser.Real();
+        element.Art = leser.Byte();
+        if (leser.ZuKurz())
+            return false;
+    }
+    return true;
+}
+
+bool StartpositionenLesen(TDateiLeser& leser, TSpielfelddaten& daten) {
+    int32_t anzahl = 0;
+    if (!AnzahlLesen(leser, Startbytes, anzahl))
+        return false;
+    daten.Startpositionen.clear();
+    daten.Startpositionen.reserve(static_cast<size_t>(anzahl));
+    for (int32_t i = 0; i < anzahl; ++i) {
+        const int32_t x = leser.Int32();
+        const int32_t y = leser.Int32();
+        daten.Startpositionen.emplace_back(x, y);
+    }
+    return !leser.ZuKurz();
+}
+
+} // namespace
+
+TLesestand SpielfeldDekodieren(const QByteArray& datei, std::string_view kennung, TSpielfelddaten& daten,
+                               const std::function<bool(int32_t spielfeldKennung)>& kennungPruefen) {
+    TDateiLeser leser(datei);
+    TBildgrenzen grenzen;
+    daten.FreispielListe.clear();
+
+    if (!leser.KennungPruefen(kennung))
+        return TLesestand::FalscheKennung;
+    const auto version = static_cast<uint32_t>(leser.Int32());
+    if (leser.ZuKurz())
+        return TLesestand::Defekt;
+    if (version > 2)
+        return TLesestand::FalscheVersion;
+    daten.Version = version;
+    daten.SpielfeldKennung = leser.Int32();
+    if (leser.ZuKurz())
+        return TLesestand::Defekt;
+    if (kennungPruefen && !kennungPruefen(daten.SpielfeldKennung))
+        return TLesestand::Abgelehnt;
+    daten.Zeitvorgabe = leser.Int32();
+    daten.Zeitbonus = leser.Int32();
+
+    // Version 0 has no successor fields: they keep what `daten` held.
+    if (version >= 1) {
+        daten.HatNachfolger = leser.Flag();
+        if (daten.HatNachfolger) {
+            daten.ImmerWaehlbar = leser.Byte();
+            daten.NachfolgerDatei = leser.CodiertLesen(Spielfeldschluessel::Nachfolger);
+            daten.NachfolgerKennung = leser.Int32();
+            daten.FreispielListe = leser.CodiertLesen(Spielfeldschluessel::Freispiel);
+        }
+    }
+
+    daten.Spielfeldart = version >= 2 ? leser.Byte() : (leser.Flag() ? 1 : 0);
+    const uint8_t art = daten.Spielfeldart;
+    daten.Ueberspringtext1 = leser.CodiertLesen(Spielfeldschluessel::Ueberspringen);
+    daten.Ueberspringzahl = art == 0 ? leser.Int32() : 0;
+    daten.Ueberspringtext2.clear();
+    daten.Schrittdauer = leser.Int32();
+    if (leser.ZuKurz())
+        return TLesestand::Defekt;
+
+    if (!TGrafik::BildLesen(leser, daten.Raster, grenzen))
+        return TLesestand::Defekt;
+    daten.BilderlistenAdresse =
+        MitAdressen(art) ? leser.CodiertLesen(Spielfeldschluessel::Adresse) : std::string();
+    if (leser.ZuKurz())
+        return TLesestand::Defekt;
+    // A grid without cells ends the read quietly; nothing after it is read.
+    if (daten.Raster.Bild.Leer())
+        return TLesestand::LeeresRaster;
+
+    if (!TGrafik::BildLesen(leser, daten.Spielfeldbild, grenzen))
+        return TLesestand::Defekt;
+    daten.SchrittSound = leser.CodiertLesen(Spielfeldschluessel::Schritt);
+    daten.UnfallSound = leser.CodiertLesen(Spielfeldschluessel::Unfall);
+    if (!ElementeLesen(leser, daten, grenzen))
+        return TLesestand::Defekt;
+    daten.ErsatzbilderAdresse =
+        MitAdressen(art) ? leser.CodiertLesen(Spielfeldschluessel::Adresse) : std::string();
+
+    if (!TGrafik::TeilbildLesen(leser, daten.Kopfbild, grenzen))
+        return TLesestand::Defekt;
+    if (art == 0)
+        daten.Ueberspringtext2 = leser.CodiertLesen(Spielfeldschluessel::Ueberspringen);
+    if (!TGrafik::TeilbildLesen(leser, daten.Koerperbild, grenzen))
+        return TLesestand::Defekt;
+    if (!StartpositionenLesen(leser, daten))
+        return TLesestand::Defekt;
+    return TLesestand::Gelesen;
+}
+
+QByteArray SpielfeldKodieren(const TSpielfelddaten& daten) {
+    TDateiSchreiber s;
+    s.KennungSchreiben(SpielfeldKennungstext);
+    s.Int32(static_cast<int32_t>(daten.Version));
+    s.Int32(daten.SpielfeldKennung);
+    s.Int32(daten.Zeitvorgabe);
+    s.Int32(daten.Zeitbonus);
+
+    if (daten.Version >= 1) {
+        s.Flag(daten.HatNachfolger);
+        if (daten.HatNachfolger) {
+            s.Byte(daten.ImmerWaehlbar);
+            s.CodiertSchreiben(daten.NachfolgerDatei, Spielfeldschluessel::Nachfolger);
+            s.Int32(daten.NachfolgerKennung);
+            s.CodiertSchreiben(daten.FreispielListe, Spielfeldschluessel::Freispiel);
+        }
+    }
+
+    const uint8_t art = Layoutart(daten);
+    s.Byte(art);
+    s.CodiertSchreiben(daten.Ueberspringtext1, Spielfeldschluessel::Ueberspringen);
+    if (art == 0)
+        s.Int32(daten.Ueberspringzahl);
+    s.Int32(daten.Schrittdauer);
+
+    TGrafik::BildSchreiben(s, daten.Raster);
+    if (MitAdressen(art))
+        s.CodiertSchreiben(daten.BilderlistenAdresse, Spielfeldschluessel::Adresse);
+
+    TGrafik::BildSchreiben(s, daten.Spielfeldbild);
+    s.CodiertSchreiben(daten.SchrittSound, Spielfeldschluessel::Schritt);
+    s.CodiertSchreiben(daten.UnfallSound, Spielfeldschluessel::Unfall);
+    s.Int32(static_cast<int32_t>(daten.Elemente.size()));
+    for (const TSpielfelddaten::TElementeintrag& element : daten.Elemente) {
+        s.Int32(element.Kennfarbe);
+        TGrafik::TeilbildSchreiben(s, element.Bild);
+        s.CodiertSchreiben(element.Sound, Spielfeldschluessel::Element);
+        s.Int32(element.Punkte);
+        s.Real(element.Leben);
+        s.Byte(element.Art);
+    }
+    if (MitAdressen(art))
+        s.CodiertSchreiben(daten.ErsatzbilderAdresse, Spielfeldschluessel::Adresse);
+
+    TGrafik::TeilbildSchreiben(s, daten.Kopfbild);
+    if (art == 0)
+        s.CodiertSchreiben(daten.Ueberspringtext2, Spielfeldschluessel::Ueberspringen);
+    TGrafik::TeilbildSchreiben(s, daten.Koerperbild);
+
+    s.Int32(static_cast<int32_t>(daten.Startpositionen.size()));
+    for (const TZolkElemente& p : daten.Startpositionen) {
+        s.Int32(p.X());
+        s.Int32(p.Y());
+    }
+    return s.Inhalt();
+}
+
+int32_t Zellgroesse(const TSpielfelddaten& daten) {
+    const int spalten = daten.Raster.Bild.Breite();
+    return spalten > 0 ? daten.Spielfeldbild.Bild.Breite() / spalten : 0;
+}
