@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+class TDateiLeser;
+class TDateiSchreiber;
 class TLeinwand;
 class TSpielernamenfrage;
 
@@ -26,14 +28,20 @@ class TBestenliste {
 public:
     // Reads <ordner>/Bestenliste.dat. The name prompt and the file error message come in here.
     TBestenliste(QString ordner, TSpielernamenfrage& namensfrage, TMeldungsfenster meldung);
+    // A book without a file: it starts empty and writes nothing when it goes.
+    TBestenliste(TSpielernamenfrage& namensfrage, TMeldungsfenster meldung);
     // Writes <ordner>/Bestenliste.dat; a failed save shows the file error message.
     ~TBestenliste();
     TBestenliste(const TBestenliste&) = delete;
     TBestenliste& operator=(const TBestenliste&) = delete;
 
+    // True when the file is missing or was read; otherwise shows the file error message and
+    // returns false, keeping what was read.
     bool Laden(const QString& pfad, std::string_view kennung);
     // Reads a whole file's bytes; shows no message, false where Laden would show one.
     bool AusDatenLaden(const QByteArray& daten, std::string_view kennung);
+    // Drops the empty lists and replaces the file in one step; false (the old file intact) when
+    // that fails. Shows no message.
     bool Speichern(const QString& pfad, std::string_view kennung);
     // The bytes Speichern writes (after dropping the empty lists).
     QByteArray Daten(std::string_view kennung);
@@ -59,8 +67,13 @@ public:
     const std::deque<TZeitBestenliste>& Zeitlisten() const { return Zeiten; }
     const std::deque<TFreispielPunktzahlBestenliste>& Freispiellisten() const { return Freispiele; }
 
+    const QString& Dateipfad() const { return Datei; }
+
 private:
-    QString Ordner;
+    bool Lesen(TDateiLeser& datei, std::string_view kennung);
+    bool Schreiben(TDateiSchreiber& datei, std::string_view kennung);
+
+    QString Datei; // empty for a book without a file
     TSpielernamenfrage& Namensfrage;
     TMeldungsfenster Meldung;
     TPunktzahlBestenliste Punkte;
