@@ -45,7 +45,9 @@ bool TDateiSchreiber::Speichern(const QString& pfad) const {
     QSaveFile datei(pfad);
     if (!datei.open(QIODevice::WriteOnly))
         return false;
-    if (datei.write(Daten) != Daten.size()) {
+    // The explicit flush: commit() does not see a write error of the final flush (a short write
+    // on a full disk) and would put a truncated file in place of the old one.
+    if (datei.write(Daten) != Daten.size() || !datei.flush()) {
         datei.cancelWriting();
         return false;
     }
