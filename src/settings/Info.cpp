@@ -1,0 +1,83 @@
+#include "Info.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QtGlobal>
+#include <array>
+
+namespace {
+
+QLabel* Beschriftung(const QString& text, QWidget* eltern, int x, int y) {
+    auto* label = new QLabel(text, eltern);
+    label->move(x, y);
+    label->adjustSize();
+    return label;
+}
+
+} // namespace
+
+TAboutBox::TAboutBox(QWidget* eltern)
+    : TDialogform(QStringLiteral("Info"), 298, 234, TDialogmitte::Eltern, eltern) {
+    Panel1 = new QFrame(this);
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1->setLineWidth(2);
+    Panel1->setGeometry(8, 8, 281, 193);
+
+    Image1 = new QLabel(Panel1);
+    Image1->setGeometry(8, 8, 75, 51);
+    Image1->setScaledContents(true);
+    Image1->setPixmap(QPixmap::fromImage(Produktbild()));
+
+    ProductName = Beschriftung(QStringLiteral("Zolk"), Panel1, 88, 16);
+    Version = Beschriftung(QStringLiteral("Version: 1.0I"), Panel1, 88, 37);
+    Beschreibung = new QLabel(QStringLiteral("Ein Schlangenspiel mit eigenen Spielfeldern"), Panel1);
+    Beschreibung->setWordWrap(true);
+    Beschreibung->setGeometry(88, 58, 141, 2 * fontMetrics().height());
+    Copyright = Beschriftung(QStringLiteral("Alle Rechte bei den Entwicklern von Zolk."), Panel1, 8, 80);
+    Label1 = Beschriftung(QStringLiteral("Internetverbindung:"), Panel1, 8, 120);
+    Dank1 = Beschriftung(QStringLiteral("Qt Network aus Qt %1").arg(QString::fromLatin1(qVersion())), Panel1,
+                         8, 136);
+    Dank2 = Beschriftung(QStringLiteral("Copyright (C) The Qt Company Ltd."), Panel1, 8, 152);
+    Dank3 = Beschriftung(QStringLiteral("unter der GNU LGPL Version 3"), Panel1, 8, 168);
+
+    OKButton = new QPushButton(QStringLiteral("OK"), this);
+    OKButton->setGeometry(111, 204, 75, 25);
+    OKButton->setDefault(true);
+    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+QImage TAboutBox::Produktbild() {
+    QImage bild(75, 51, QImage::Format_RGB32);
+    bild.fill(QColor(250, 244, 214));
+    QPainter maler(&bild);
+    maler.setRenderHint(QPainter::Antialiasing);
+
+    // Body: a chain of round segments in a gentle S, tail first.
+    constexpr std::array<QPointF, 9> Glieder{QPointF(8, 40),  QPointF(14, 36), QPointF(20, 31),
+                                             QPointF(26, 28), QPointF(32, 29), QPointF(38, 32),
+                                             QPointF(44, 33), QPointF(50, 30), QPointF(55, 25)};
+    maler.setPen(QPen(QColor(20, 90, 20), 1));
+    for (size_t i = 0; i < Glieder.size(); ++i) {
+        const double r = 3.0 + 0.35 * static_cast<double>(i);
+        maler.setBrush(i % 2 == 0 ? QColor(60, 170, 60) : QColor(90, 200, 70));
+        maler.drawEllipse(Glieder[i], r, r);
+    }
+    // Head with an eye and a tongue, facing an apple.
+    maler.setBrush(QColor(40, 150, 40));
+    maler.drawEllipse(QPointF(61, 20), 7, 6);
+    maler.setPen(Qt::NoPen);
+    maler.setBrush(Qt::white);
+    maler.drawEllipse(QPointF(63, 17), 2.2, 2.2);
+    maler.setBrush(Qt::black);
+    maler.drawEllipse(QPointF(63.6, 17), 1.1, 1.1);
+    maler.setPen(QPen(QColor(200, 30, 30), 1));
+    maler.drawLine(QPointF(67.5, 21), QPointF(71, 22));
+    maler.setPen(QPen(QColor(120, 20, 20), 1));
+    maler.setBrush(QColor(220, 40, 40));
+    maler.drawEllipse(QPointF(68, 40), 5, 5);
+    maler.setPen(QPen(QColor(90, 60, 20), 1.5));
+    maler.drawLine(QPointF(68, 35), QPointF(69.5, 31.5));
+    return bild;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "common/Dialogform.h"
+
+#include <QImage>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+
+// The About box: product picture, name, version, a rights notice and the credit for the
+// library that provides the internet connection. It only closes.
+class TAboutBox : public TDialogform {
+    Q_OBJECT
+public:
+    explicit TAboutBox(QWidget* eltern = nullptr);
+
+    // The product picture: a little snake about to eat, drawn at 75 x 51 pixels.
+    static QImage Produktbild();
+
+    QFrame* Panel1;
+    QLabel* Image1;
+    QLabel* ProductName;
+    QLabel* Version;
+    QLabel* Beschreibung;
+    QLabel* Copyright;
+    QLabel* Label1;
+    QLabel* Dank1;
+    QLabel* Dank2;
+    QLabel* Dank3;
+    QPushButton* OKButton;
+};
