@@ -1,0 +1,134 @@
+#include "Spielfeldpruefung.h"
+
+#include "common/Ansi.h"
+#include "common/DateiLeser.h"
+#include "common/Stringsbearbeiten.h"
+#include "highscore/Bestenliste.h"
+#include "level/Spielfelddatei.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+
+namespace {
+
+// The header fields the scan looks at, read from the first bytes of a file.
+struct TKopf {
+    enum class TStand { Vollstaendig, FremdeKennung, FremdeVersion, ZuKurz };
+    TStand Stand = TStand::ZuKurz;
+    bool KennungGelesen = false; // SpielfeldKennung stood in the file
+    uint32_t Version = 0;
+    int32_t SpielfeldKennung = 0;
+    bool HatNachfolger = false;
+    uint8_t ImmerWaehlbar = 0;
+    std::string FreispielListe;
+    uint8_t Spielfeldart = 0;
+};
+
+TKopf KopfLesen(const QByteArray& anfang, std::string_view kennung) {
+    TKopf kopf;
+    TDateiLeser leser(anfang);
+    if (!leser.KennungPruefen(kennung)) {
+        kopf.Stand = leser.ZuKurz() ? TKopf::TStand::ZuKurz : TKopf::TStand::FremdeKennung;
+        return kopf;
+    }
+    kopf.Version = static_cast<uint32_t>(leser.Int32());
+    if (leser.ZuKurz())
+        return kopf;
+    if (kopf.Version > 2) {
+        kopf.Stand = TKopf::TStand::FremdeVersion;
+        return kopf;
+    }
+    kopf.SpielfeldKennung = leser.Int32();
+    if (leser.ZuKurz())
+        return kopf;
+    kopf.KennungGelesen = true;
+    leser.Int32(); // Zeitvorgabe
+    leser.Int32(); // Zeitbonus
+    if (kopf.Version >= 1) {
+        kopf.HatNachfolger = leser.Flag();
+        if (kopf.HatNachfolger) {
+            kopf.ImmerWaehlbar = leser.Byte();
+            leser.CodiertLesen(Spielfeldschluessel::Nachfolger);
+            leser.Int32(); // NachfolgerKennung
+            kopf.FreispielListe = leser.CodiertLesen(Spielfeldschluessel::Freispiel);
+        }
+    }
+    kopf.Spielfeldart = kopf.Version == 2 ? leser.Byte() : (leser.Flag() ? 1 : 0);
+    if (!leser.ZuKurz())
+        kopf.Stand = TKopf::TStand::Vollstaendig;
+    return kopf;
+}
+
+// Reads the header from the first bytes of the file, taking more only while a field runs past
+// what was read and the file holds more.
+std::optional<TKopf> KopfAusDatei(const QString& pfad, std::string_view kennung) {
+    const QFileInfo info(pfad);
+    if (!info.exists() || !info.isFile())
+        return std::nullopt;
+    QFile datei(pfad);
+    if (!datei.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray anfang;
+    qint64 menge = 512;
+    for (;;) {
+        const QByteArray mehr = datei.read(menge - anfang.size());
+        if (datei.error() != QFileDevice::NoError)
+            return std::nullopt;
+        anfang.append(mehr);
+        TKopf kopf = KopfLesen(anfang, kennung);
+        if (kopf.Stand != TKopf::TStand::ZuKurz || anfang.size() < menge || datei.atEnd())
+            return kopf;
+        menge *= 8;
+    }
+}
+
+} // namespace
+
+TKopfpruefung KopfdatenPruefen(const QString& pfad, std::string_view kennung, TBestenliste& buch) {
+    TKopfpruefung ergebnis;
+    const std::optional<TKopf> kopf = KopfAusDatei(pfad, kennung);
+    if (!kopf || !kopf->KennungGelesen)
+        return ergebnis;
+
+    // Identity 0 names no playfield: it gets no time list, and such a list never has entries.
+    const bool benannt = kopf->SpielfeldKennung != 0;
+    if (benannt)
+        buch.ZeitlisteAnmelden(kopf->SpielfeldKennung,
+                               DateinameOhneEndung(TextZuAnsi(QFileInfo(pfad).fileName())));
+    ergebnis.Freispielfaehig = kopf->HatNachfolger;
+    if (kopf->Stand != TKopf::TStand::Vollstaendig)
+        return ergebnis;
+    if (kopf->HatNachfolger) {
+        if (kopf->ImmerWaehlbar == 0 &&
+            !(benannt && buch.ListeHatEintraege(kopf->SpielfeldKennung, std::string())))
+            return ergebnis;
+        buch.FreispiellisteAnmelden(kopf->FreispielListe);
+    }
+    if (kopf->Version == 2 && kopf->Spielfeldart == 2)
+        return ergebnis;
+    ergebnis.Spielbar = true;
+    return ergebnis;
+}
+
+bool SchlichterDateiname(const std::string& name) {
+    if (name.empty() || name == "." || name == "..")
+        return false;
+    return name.find_first_of("/\\:\r\n") == std::string::npos;
+}
+
+std::vector<std::string> SpielfelderPruefen(const std::vector<std::string>& namen, std::string_view kennung,
+                                            bool freispiel, const QString& programmordner,
+                                            TBestenliste& buch) {
+    std::vector<std::string> behalten;
+    const QDir ordner(QDir(programmordner).filePath(QStringLiteral("Spielfelder")));
+    for (const std::string& name : namen) {
+        if (!SchlichterDateiname(name))
+            continue;
+        const TKopfpruefung pruefung = KopfdatenPruefen(ordner.filePath(AnsiZuText(name)), kennung, buch);
+        if (pruefung.Spielbar && (!freispiel || pruefung.Freispielfaehig))
+            behalten.push_back(name);
+    }
+    return behalten;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TBestenliste;
+
+// What the header of a playfield file says about it.
+struct TKopfpruefung {
+    bool Spielbar = false;
+    bool Freispielfaehig = false; // the file names a successor (HatNachfolger)
+
+    bool operator==(const TKopfpruefung&) const = default;
+};
+
+// Checks the header of one playfield file, reading only up to Spielfeldart. Every file that
+// passes tag and version registers its time list with the book; one with a successor also its
+// free-play list. A successor playfield with ImmerWaehlbar 0 is playable only once its time
+// list has an entry. A header that ends before Spielfeldart is not playable.
+TKopfpruefung KopfdatenPruefen(const QString& pfad, std::string_view kennung, TBestenliste& buch);
+
+// The names (8-bit texts) of the files in <programmordner>/Spielfelder that are playable and,
+// in free-play mode, also free-play capable, in input order. A name that is no plain file name
+// (a path separator, a drive colon, a line break, "." or "..") is left out unread.
+std::vector<std::string> SpielfelderPruefen(const std::vector<std::string>& namen, std::string_view kennung,
+                                            bool freispiel, const QString& programmordner,
+                                            TBestenliste& buch);
+
+// Whether a name from the list may stand for a file in the playfield folder.
+bool SchlichterDateiname(const std::string& name);
