@@ -1,0 +1,99 @@
+#pragma once
+
+#include "common/Dialogform.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QCheckBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QToolButton;
+class TBestenliste;
+
+// One entry of the downloaded playfield catalogue as the lists need it.
+struct TKatalogeintrag {
+    int32_t Nummer = 0;
+    std::string Name; // 8-bit text, no extension
+};
+
+// The playfield selection: the available playfields on the left (sorted, ignoring case), the
+// play list on the right in play order, and the free-play switch. Its lists and check box are
+// the program's current choice while it is hidden too.
+class TSpielfeldAuswahl1 : public TDialogform {
+    Q_OBJECT
+public:
+    // The playfield folder is <programmordner>/Spielfelder; the scan registers lists with `buch`.
+    TSpielfeldAuswahl1(QString programmordner, TBestenliste& buch, QWidget* eltern = nullptr);
+
+    // Whether the internet settings allow the catalogue; unset: they do not.
+    std::function<bool()> InternetAktiviert;
+    // The entries of the held catalogue, downloading it first when none is held; empty when there
+    // is none. Consulted only when the internet is enabled and free play is off.
+    std::function<std::vector<TKatalogeintrag>()> Katalogeintraege;
+
+    // Brings both lists in step with the playfields that exist; names new to both lists go to
+    // the end of the play list when `neueZumZiel`, else into the sorted source list.
+    void ListenAktualisieren(bool neueZumZiel);
+
+    // The play list (DstList) in order, as 8-bit names.
+    std::vector<std::string> Spielliste() const;
+    bool Freispiel() const;
+    // Sets the check box; a change of state refreshes the lists (new names to SrcList).
+    void FreispielSetzen(bool an);
+
+    // The list texts of the settings file: each name followed by CR LF.
+    std::string ZielText() const;
+    std::string QuellText() const;
+    // Replace all items by the lines of a text (a line ends at CR, LF or CR LF).
+    void ZielTextSetzen(const std::string& text);
+    void QuellTextSetzen(const std::string& text);
+
+    int GetFirstSelection(QListWidget* liste) const;
+    void MoveSelected(QListWidget* liste, QListWidget* ziel);
+    void SetItem(QListWidget* liste, int index);
+    void SetButtons();
+
+    QLabel* SrcLabel;
+    QLabel* DstLabel;
+    QListWidget* SrcList;
+    QListWidget* DstList;
+    QToolButton* IncludeBtn;
+    QToolButton* IncAllBtn;
+    QToolButton* ExcludeBtn;
+    QToolButton* ExAllBtn;
+    QCheckBox* CheckBox1;
+    QPushButton* OKBtn;
+    QPushButton* CancelBtn;
+
+protected:
+    void showEvent(QShowEvent* ereignis) override;
+
+private:
+    void FormShow();
+    void IncludeBtnClick();
+    void ExcludeBtnClick();
+    void IncAllBtnClick();
+    void ExcAllBtnClick();
+    void CancelBtnClick();
+    void CheckBox1Click();
+
+    // Appends to DstList, sorts into SrcList.
+    void Hinzufuegen(QListWidget* liste, const QString& name);
+    void Ersetzen(QListWidget* liste, const QStringList& namen);
+
+    QString Programmordner;
+    TBestenliste& Buch;
+    QStringList QuellSicherung;
+    QStringList ZielSicherung;
+};
+
+// The lines of a list text: a line ends at CR, LF or CR LF; a last line without an end counts.
+std::vector<std::string> ZeilenTeilen(const std::string& text);
+// Each line followed by CR LF.
+std::string ZeilenText(const std::vector<std::string>& zeilen);

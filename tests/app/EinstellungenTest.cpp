@@ -1,0 +1,117 @@
+#include "settings/Einstellungen.h"
+#include "Testhilfen.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEinstellungen Beispiel() {
+    TEinstellungen w;
+    w.Fensterzustand = 2;
+    w.Breite = 920;
+    w.Hoehe = 710;
+    w.Oben = 14;
+    w.Links = -52;
+    w.Spielername = "J\xF6rg";
+    w.ListenKennung = 7;
+    w.ListenTitel = "wiese";
+    w.Spielliste = "a.spf\r\nNetzfeld\r\n";
+    w.Verfuegbar = "";
+    w.Freispiel = true;
+    w.Proxyserver = "proxy.local";
+    w.Proxyport = "acht";
+    w.InternetAktiviert = false;
+    return w;
+}
+
+// The version-0 part of Beispiel() after the tag and the version.
+TBytes Hauptteil(TBytes b) {
+    return b.U8(2)
+        .I32(920)
+        .I32(710)
+        .I32(14)
+        .I32(-52)
+        .Str("J\xF6rg")
+        .I32(7)
+        .Str("wiese")
+        .Str("a.spf\r\nNetzfeld\r\n")
+        .Str("")
+        .U8(1);
+}
+
+TEST(Einstellungen, are_written_as_version_1_byte_for_byte_and_read_back) {
+    QTemporaryDir ordner;
+    ASSERT_TRUE(EinstellungenSpeichern(ordner.path(), Beispiel()));
+    const QByteArray erwartet = Hauptteil(TBytes().Str("Daten").I32(1)).Str("proxy.local").Str("acht").U8(0);
+    EXPECT_EQ(DateiInhalt(ordner.filePath("Daten.dat")), erwartet);
+
+    const TEinstellungenLesung lesung = EinstellungenLesen(ordner.path());
+    ASSERT_TRUE(lesung.Gelesen);
+    EXPECT_EQ(lesung.Version, 1u);
+    EXPECT_TRUE(lesung.Vorhanden(TEinstellungsfeld::InternetAktiviert));
+    EXPECT_EQ(lesung.Werte, Beispiel());
+}
+
+TEST(Einstellungen, version_0_ends_after_free_play) {
+    const TEinstellungenLesung lesung = EinstellungenDekodieren(Hauptteil(TBytes().Str("Daten").I32(0)));
+    ASSERT_TRUE(lesung.Gelesen);
+    EXPECT_EQ(lesung.Version, 0u);
+    EXPECT_TRUE(lesung.Vorhanden(TEinstellungsfeld::Freispiel));
+    EXPECT_FALSE(lesung.Vorhanden(TEinstellungsfeld::Proxyserver));
+    TEinstellungen erwartet = Beispiel();
+    erwartet.Proxyserver = erwartet.Proxyport = "";
+    erwartet.InternetAktiviert = true; // untouched: the caller keeps its own
+    EXPECT_EQ(lesung.Werte, erwartet);
+}
+
+TEST(Einstellungen, another_tag_or_version_reads_nothing) {
+    for (const QByteArray& datei :
+         {Hauptteil(TBytes().Str("Daten").I32(2)).Daten(), Hauptteil(TBytes().Str("daten").I32(1)).Daten(),
+          Hauptteil(TBytes().Str("Daten").I32(-1)).Daten(), QByteArray()}) {
+        const TEinstellungenLesung lesung = EinstellungenDekodieren(datei);
+        EXPECT_FALSE(lesung.Gelesen);
+        EXPECT_EQ(lesung.Vollstaendig, 0);
+    }
+    QTemporaryDir ordner;
+    EXPECT_FALSE(EinstellungenLesen(ordner.path()).Gelesen);
+}
+
+TEST(Einstellungen, a_file_that_ends_early_gives_empty_texts_and_false_flags_and_says_where_it_ended) {
+    const QByteArray ganz = TBytes().Str("Daten").I32(1).Daten() + Hauptteil(TBytes()).Daten();
+    // Ends inside the height: state and width stand in the file, the rest does not.
+    TEinstellungenLesung lesung = EinstellungenDekodieren(ganz.left(10 + 4 + 1 + 4 + 2));
+    ASSERT_TRUE(lesung.Gelesen);
+    EXPECT_TRUE(lesung.Vorhanden(TEinstellungsfeld::Breite));
+    EXPECT_FALSE(lesung.Vorhanden(TEinstellungsfeld::Hoehe));
+    EXPECT_EQ(lesung.Werte.Breite, 920);
+    EXPECT_EQ(lesung.Werte.Hoehe, 0);
+
+    // Ends inside the list title: no part of it is taken.
+    lesung = EinstellungenDekodieren(ganz.left(ganz.indexOf("wiese") + 2));
+    EXPECT_TRUE(lesung.Vorhanden(TEinstellungsfeld::ListenKennung));
+    EXPECT_FALSE(lesung.Vorhanden(TEinstellungsfeld::ListenTitel));
+    EXPECT_EQ(lesung.Werte.ListenKennung, 7);
+    EXPECT_EQ(lesung.Werte.ListenTitel, "");
+    EXPECT_FALSE(lesung.Werte.Freispiel);
+    EXPECT_FALSE(lesung.Werte.InternetAktiviert);
+}
+
+TEST(Einstellungen, a_failed_save_shows_the_file_error_message) {
+    QTemporaryDir ordner;
+    const QString fehlt = ordner.filePath("fehlt");
+    QStringList gezeigt;
+    const TMeldungsfenster fenster = [&](const QString& text, const QString& titel) {
+        gezeigt << text << titel;
+        return TAntwort::OK;
+    };
+    EXPECT_FALSE(EinstellungenSpeichernOderMelden(fehlt, Beispiel(), fenster));
+    EXPECT_EQ(gezeigt, (QStringList{"Fehler beim speichern der Datei: " +
+                                        QDir::toNativeSeparators(fehlt + "/Daten.dat"),
+                                    "Dateifehler"}));
+    EXPECT_TRUE(EinstellungenSpeichernOderMelden(ordner.path(), Beispiel(), fenster));
+    EXPECT_EQ(gezeigt.size(), 2);
+}
+
+} // namespace
