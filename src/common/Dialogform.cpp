@@ -33,7 +33,13 @@ void TDialogform::Zentrieren() {
             return;
         bezug = schirm->geometry();
     }
-    move(bezug.x() + (bezug.width() - width()) / 2, bezug.y() + (bezug.height() - height()) / 2);
+    // The outer frame is centred; the platform window tells its frame once it exists.
+    if (!testAttribute(Qt::WA_WState_Created))
+        create();
+    const QSize aussen = frameGeometry().size();
+    const QPoint ecke(bezug.x() + (bezug.width() - aussen.width()) / 2,
+                      bezug.y() + (bezug.height() - aussen.height()) / 2);
+    move(ecke);
 }
 
 void TDialogform::keyPressEvent(QKeyEvent* ereignis) {

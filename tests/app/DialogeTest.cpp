@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -249,6 +250,21 @@ TEST(Internet, every_close_runs_the_close_callback_and_edits_stay) {
     EXPECT_EQ(dialog.Proxyserver(), "proxy.local");
     EXPECT_EQ(dialog.Proxyport(), "acht");
     EXPECT_FALSE(dialog.InternetAktiviert());
+}
+
+TEST(Dialogform, centres_over_its_parent_window_or_on_the_screen_when_shown) {
+    QWidget fenster;
+    fenster.setGeometry(100, 80, 600, 400);
+    fenster.show();
+    TBestenlistenauswahl1 auswahl(&fenster);
+    TSpielernamenfrage frage;
+    TSpielernameEingabe1 name(frage, &fenster);
+    auswahl.show();
+    name.show();
+    const QPoint mitte = fenster.frameGeometry().center();
+    EXPECT_LE((auswahl.frameGeometry().center() - mitte).manhattanLength(), 1);
+    const QPoint schirm = fenster.screen()->geometry().center();
+    EXPECT_LE((name.frameGeometry().center() - schirm).manhattanLength(), 1);
 }
 
 TEST(Info, shows_name_version_picture_and_closes_with_ok) {
