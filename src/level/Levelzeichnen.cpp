@@ -1,0 +1,133 @@
+// The drawing operations of TLevel: the snake on the working surface, cell restores, the copy
+// into the window and the placement of the playfield in the window.
+#include "Level.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+namespace {
+
+constexpr int StatusBand = 35;
+
+// The corner of the quadrant of a rotation surface that shows a picture of width w facing the
+// direction: top-left turned round (left), top-right as stored (right and none), bottom-left
+// facing up, bottom-right facing down.
+std::pair<int, int> Quadrant(uint8_t richtung, int w) {
+    switch (richtung) {
+    case 2:
+        return {0, 0};
+    case 3:
+        return {0, w};
+    case 4:
+        return {w, w};
+    default:
+        return {w, 0};
+    }
+}
+
+int Abschneiden(double wert) {
+    if (!(wert > -2147483648.0))
+        return std::numeric_limits<int>::min();
+    if (!(wert < 2147483648.0))
+        return std::numeric_limits<int>::max();
+    return static_cast<int>(wert);
+}
+
+} // namespace
+
+TRechteck TLevel::Zellrechteck(int32_t x, int32_t y) const {
+    const int64_t s = Zelle;
+    const auto begrenzt = [](int64_t wert) {
+        return static_cast<int>(
+            std::clamp<int64_t>(wert, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    };
+    return TRechteck{begrenzt(x * s), begrenzt(y * s), begrenzt((int64_t{x} + 1) * s),
+                     begrenzt((int64_t{y} + 1) * s)};
+}
+
+void TLevel::Ausschneiden(const TBild& drehungen, int qx, int qy, TBild& bild) {
+    if (bild.Leer() || drehungen.Leer())
+        return;
+    TLeinwand ziel(bild.Bilddaten());
+    ziel.Kopieren(TRechteck{0, 0, bild.Breite(), bild.Hoehe()}, drehungen.Bilddaten(),
+                  TRechteck{qx, qy, qx + bild.Breite(), qy + bild.Hoehe()});
+}
+
+void TLevel::KopfSetzen(int32_t x, int32_t y) {
+    KopfZelle.Setzen(x, y);
+    const uint8_t richtung = Steuerung.Richtung();
+    if (richtung != KopfRichtung) {
+        const auto [qx, qy] = Quadrant(richtung, KopfBild.Breite());
+        Ausschneiden(KopfDrehungen, qx, qy, KopfBild);
+        KopfRichtung = richtung;
+    }
+    const TRechteck zelle = Zellrechteck(x, y);
+    TLeinwand(ArbeitsBild.Bilddaten()).BildZeichnen(zelle.Links, zelle.Oben, KopfBild);
+    Spielfeld.Setzen(x, y, ZelleZolk);
+}
+
+void TLevel::KoerperteilZeichnen(int32_t x, int32_t y, int32_t vorX, int32_t vorY) {
+    uint8_t richtung;
+    if (y == vorY)
+        richtung = vorX < x ? 1 : 2; // came from the left: as stored; otherwise turned round
+    else
+        richtung = y < vorY ? 3 : 4;
+    const auto [qx, qy] = Quadrant(richtung, KoerperBild.Breite());
+    Ausschneiden(KoerperDrehungen, qx, qy, KoerperBild);
+    const TRechteck zelle = Zellrechteck(x, y);
+    TLeinwand(ArbeitsBild.Bilddaten()).BildZeichnen(zelle.Links, zelle.Oben, KoerperBild);
+}
+
+void TLevel::KoerperZeichnen() {
+    TZolkElemente vorgaenger = Spur;
+    for (const TZolkElemente& teil : KoerperZellen) {
+        KoerperteilZeichnen(teil.X(), teil.Y(), vorgaenger.X(), vorgaenger.Y());
+        vorgaenger = teil;
+    }
+}
+
+void TLevel::ZolkZeichnen() {
+    KopfSetzen(KopfZelle.X(), KopfZelle.Y());
+    KoerperZeichnen();
+}
+
+void TLevel::ZelleWiederherstellen(int32_t x, int32_t y) {
+    const TRechteck zelle = Zellrechteck(x, y);
+    TLeinwand(ArbeitsBild.Bilddaten()).Kopieren(zelle, ElementBild.Bilddaten(), zelle);
+}
+
+void TLevel::FlaecheErneuern() {
+    TLeinwand(ArbeitsBild.Bilddaten()).Kopieren(Quelle, ElementBild.Bilddaten(), Quelle);
+    ZolkZeichnen();
+}
+
+void TLevel::Zeichnen(TLeinwand& leinwand) {
+    Steuerung.PunkteZeichnen(leinwand);
+    leinwand.Kopieren(Anzeigebereich, ArbeitsBild.Bilddaten(), Quelle);
+}
+
+void TLevel::AnzeigeBerechnen(QSize client) {
+    if (Breite == 0 || Hoehe == 0)
+        return;
+    const int64_t w = client.width();
+    const int64_t h = int64_t{client.height()} - StatusBand;
+    const int64_t bb = Breite;
+    const int64_t bh = Hoehe;
+    if (w >= bb && h >= bh) {
+        const int64_t k = std::min(w / bb, h / bh);
+        const int64_t links = (w - k * bb) / 2;
+        const int64_t oben = (h - k * bh) / 2 + StatusBand;
+        Anzeigebereich = TRechteck{static_cast<int>(links), static_cast<int>(oben),
+                                   static_cast<int>(links + k * bb), static_cast<int>(oben + k * bh)};
+        return;
+    }
+    const double f = std::min(static_cast<double>(w) / static_cast<double>(bb),
+                              static_cast<double>(h) / static_cast<double>(bh));
+    const double x0 = (static_cast<double>(w) - static_cast<double>(bb) * f) * 0.5;
+    const double y0 = (static_cast<double>(h) - static_cast<double>(bh) * f) * 0.5 + StatusBand;
+    Anzeigebereich =
+        TRechteck{Abschneiden(x0), Abschneiden(y0), Abschneiden(static_cast<double>(bb) * f + x0),
+                  Abschneiden(static_cast<double>(bh) * f + y0)};
+}
