@@ -1,0 +1,547 @@
+#include "Spielfeldquelle.h"
+
+#include "Grafik.h"
+#include "Spielfelddatei.h"
+#include "common/Ansi.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cmath>
+#include <initializer_list>
+#include <limits>
+#include <map>
+
+namespace {
+
+// A fault in the source: the field it lies in (empty for the whole file) and what is wrong.
+struct TQuellfehler {
+    QString Feld;
+    QString Text;
+};
+
+[[noreturn]] void Fehler(const QString& feld, const QString& text) {
+    throw TQuellfehler{feld, text};
+}
+
+QString Unterfeld(const QString& feld, const QString& name) {
+    return feld.isEmpty() ? name : feld + "." + name;
+}
+QString Eintrag(const QString& feld, qsizetype i) {
+    return feld + "[" + QString::number(i) + "]";
+}
+
+// A 24-bit colour value: the largest code a grid picture can hold.
+constexpr int64_t MaxFarbe = 0xFFFFFF;
+
+class TQuellleser {
+public:
+    explicit TQuellleser(const QString& pfad) : Ordner(QFileInfo(pfad).absoluteDir()) {}
+
+    void Lesen(const QJsonObject& quelle, TSpielfelddaten& d);
+
+private:
+    QDir Ordner;
+
+    static void NurFelder(const QJsonObject& o, const QString& feld,
+                          std::initializer_list<const char*> erlaubt);
+    static QJsonValue Pflicht(const QJsonObject& o, const QString& feld, const char* name);
+    static QJsonObject Objekt(const QJsonValue& v, const QString& feld);
+    static QJsonArray Feldliste(const QJsonValue& v, const QString& feld);
+    static int64_t Ganzzahl(const QJsonValue& v, const QString& feld, int64_t min, int64_t max);
+    static int32_t Int32(const QJsonValue& v, const QString& feld);
+    static uint8_t Byte(const QJsonValue& v, const QString& feld, int64_t min = 0, int64_t max = 255);
+    static double Real(const QJsonValue& v, const QString& feld);
+    static bool Wahrheit(const QJsonValue& v, const QString& feld);
+    static TFarbe Farbe(const QJsonValue& v, const QString& feld);
+    static std::string Text(const QJsonValue& v, const QString& feld);
+
+    QByteArray DateiLesen(const QString& name, const QString& feld) const;
+    TBildeintrag Bild(const QJsonValue& v, const QString& feld) const;
+    TBildeintrag Teilbild(const QJsonValue& v, const QString& feld) const;
+    void RasterLesen(const QJsonValue& v, TSpielfelddaten& d) const;
+};
+
+void TQuellleser::NurFelder(const QJsonObject& o, const QString& feld,
+                            std::initializer_list<const char*> erlaubt) {
+    for (auto it = o.begin(); it != o.end(); ++it) {
+        bool bekannt = false;
+        for (const char* name : erlaubt)
+            bekannt = bekannt || it.key() == QLatin1String(name);
+        if (!bekannt)
+            Fehler(Unterfeld(feld, it.key()), "unbekanntes Feld");
+    }
+}
+
+QJsonValue TQuellleser::Pflicht(const QJsonObject& o, const QString& feld, const char* name) {
+    if (!o.contains(QLatin1String(name)))
+        Fehler(Unterfeld(feld, name), "fehlt");
+    return o.value(QLatin1String(name));
+}
+
+QJsonObject TQuellleser::Objekt(const QJsonValue& v, const QString& feld) {
+    if (!v.isObject())
+        Fehler(feld, "ein Objekt erwartet");
+    return v.toObject();
+}
+
+QJsonArray TQuellleser::Feldliste(const QJsonValue& v, const QString& feld) {
+    if (!v.isArray())
+        Fehler(feld, "eine Liste erwartet");
+    return v.toArray();
+}
+
+int64_t TQuellleser::Ganzzahl(const QJsonValue& v, const QString& feld, int64_t min, int64_t max) {
+    if (!v.isDouble())
+        Fehler(feld, "eine Zahl erwartet");
+    const double d = v.toDouble();
+    if (!std::isfinite(d) || std::trunc(d) != d)
+        Fehler(feld, "eine ganze Zahl erwartet");
+    if (d < static_cast<double>(min) || d > static_cast<double>(max))
+        Fehler(feld, QString("%1 liegt nicht zwischen %2 und %3").arg(d, 0, 'f', 0).arg(min).arg(max));
+    return static_cast<int64_t>(d);
+}
+
+int32_t TQuellleser::Int32(const QJsonValue& v, const QString& feld) {
+    return static_cast<int32_t>(
+        Ganzzahl(v, feld, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+uint8_t TQuellleser::Byte(const QJsonValue& v, const QString& feld, int64_t min, int64_t max) {
+    return static_cast<uint8_t>(Ganzzahl(v, feld, min, max));
+}
+
+double TQuellleser::Real(const QJsonValue& v, const QString& feld) {
+    if (!v.isDouble() || !std::isfinite(v.toDouble()))
+        Fehler(feld, "eine Zahl erwartet");
+    return v.toDouble();
+}
+
+bool TQuellleser::Wahrheit(const QJsonValue& v, const QString& feld) {
+    if (v.isBool())
+        return v.toBool();
+    return Ganzzahl(v, feld, 0, 1) != 0;
+}
+
+// A colour value (red in the low byte) or "#RRGGBB".
+TFarbe TQuellleser::Farbe(const QJsonValue& v, const QString& feld) {
+    if (v.isString()) {
+        const QString text = v.toString();
+        bool ok = text.size() == 7 && text[0] == '#';
+        const uint rgb = ok ? text.mid(1).toUInt(&ok, 16) : 0;
+        if (!ok)
+            Fehler(feld, "'" + text + "' ist keine Farbe der Form #RRGGBB");
+        return FarbeWert(static_cast<int>(rgb >> 16), static_cast<int>(rgb >> 8), static_cast<int>(rgb));
+    }
+    return static_cast<TFarbe>(Ganzzahl(v, feld, 0, MaxFarbe));
+}
+
+std::string TQuellleser::Text(const QJsonValue& v, const QString& feld) {
+    if (!v.isString())
+        Fehler(feld, "ein Text erwartet");
+    const QString text = v.toString();
+    const std::string ansi = TextZuAnsi(text);
+    if (AnsiZuText(ansi) != text) {
+        for (QChar z : text)
+            if (AnsiZuText(TextZuAnsi(QString(z))) != QString(z))
+                Fehler(feld, QString("Zeichen '%1' gibt es in Windows-1252 nicht").arg(z));
+        Fehler(feld, "Text ist nicht in Windows-1252 darstellbar");
+    }
+    if (ansi.find('\0') != std::string::npos)
+        Fehler(feld, "Text enthält ein Nullzeichen");
+    return ansi;
+}
+
+QByteArray TQuellleser::DateiLesen(const QString& name, const QString& feld) const {
+    QFile datei(Ordner.filePath(name));
+    if (!datei.open(QIODevice::ReadOnly))
+        Fehler(feld, "Datei '" + name + "' nicht lesbar");
+    return datei.readAll();
+}
+
+QByteArray Bilddatei(const QImage& bild, const char* format) {
+    QByteArray bytes;
+    QBuffer puffer(&bytes);
+    puffer.open(QIODevice::WriteOnly);
+    QImageWriter schreiber(&puffer, format);
+    return schreiber.write(bild) ? bytes : QByteArray();
+}
+
+TBildeintrag TQuellleser::Bild(const QJsonValue& v, const QString& feld) const {
+    const QJsonObject o = Objekt(v, feld);
+    NurFelder(o, feld, {"datei", "kodierung", "kodierbyte", "breite", "hoehe", "rechtecke", "farbe"});
+    const bool hatDatei = o.contains("datei");
+    if (!hatDatei && !o.contains("kodierung"))
+        Fehler(feld, "\"datei\" oder \"kodierung\" fehlt");
+    const uint8_t kodierung =
+        o.contains("kodierung") ? Byte(o.value("kodierung"), Unterfeld(feld, "kodierung")) : uint8_t{2};
+
+    TBildeintrag eintrag;
+    if (kodierung == 0) {
+        for (const char* name : {"datei", "kodierbyte"})
+            if (o.contains(QLatin1String(name)))
+                Fehler(Unterfeld(feld, name), "gibt es bei Kodierung 0 nicht");
+        eintrag.Kodierung = TBildkodierung::Rechtecke;
+        eintrag.Breite = static_cast<int32_t>(
+            Ganzzahl(Pflicht(o, feld, "breite"), Unterfeld(feld, "breite"), 0, TBildgrenzen::MaxSeite));
+        eintrag.Hoehe = static_cast<int32_t>(
+            Ganzzahl(Pflicht(o, feld, "hoehe"), Unterfeld(feld, "hoehe"), 0, TBildgrenzen::MaxSeite));
+        if (o.contains("farbe") && o.contains("rechtecke"))
+            Fehler(Unterfeld(feld, "farbe"), "nur \"farbe\" oder \"rechtecke\"");
+        if (o.contains("farbe"))
+            eintrag.Rechtecke.push_back(
+                {static_cast<int32_t>(Farbe(o.value("farbe"), Unterfeld(feld, "farbe"))), 0, 0,
+                 eintrag.Breite, eintrag.Hoehe});
+        if (o.contains("rechtecke")) {
+            const QString listenfeld = Unterfeld(feld, "rechtecke");
+            const QJsonArray liste = Feldliste(o.value("rechtecke"), listenfeld);
+            for (qsizetype i = 0; i < liste.size(); ++i) {
+                const QString rfeld = Eintrag(listenfeld, i);
+                const QJsonArray r = Feldliste(liste[i], rfeld);
+                if (r.size() != 5)
+                    Fehler(rfeld, "[FARBE, links, oben, rechts, unten] erwartet");
+                eintrag.Rechtecke.push_back({static_cast<int32_t>(Farbe(r[0], Eintrag(rfeld, 0))),
+                                             Int32(r[1], Eintrag(rfeld, 1)), Int32(r[2], Eintrag(rfeld, 2)),
+                                             Int32(r[3], Eintrag(rfeld, 3)), Int32(r[4], Eintrag(rfeld, 4))});
+            }
+        }
+        return eintrag;
+    }
+
+    for (const char* name : {"breite", "hoehe", "rechtecke", "farbe"})
+        if (o.contains(QLatin1String(name)))
+            Fehler(Unterfeld(feld, name), "gibt es nur bei Kodierung 0");
+    const QString dateifeld = Unterfeld(feld, "datei");
+    if (!hatDatei)
+        Fehler(dateifeld, "fehlt");
+    const QString name = o.value("datei").toString();
+    if (!o.value("datei").isString() || name.isEmpty())
+        Fehler(dateifeld, "ein Dateiname erwartet");
+    const QByteArray bytes = DateiLesen(name, dateifeld);
+
+    if (kodierung == 1) {
+        if (o.contains("kodierbyte"))
+            Fehler(Unterfeld(feld, "kodierbyte"), "gibt es bei Kodierung 1 nicht");
+        QImage bild = QImage::fromData(bytes);
+        if (bild.isNull())
+            Fehler(dateifeld, "'" + name + "' ist kein lesbares Bild");
+        eintrag.Kodierung = TBildkodierung::Bitmapdatei;
+        eintrag.Kodierbyte = 1;
+        eintrag.Dateidaten = Bilddatei(bild.convertToFormat(QImage::Format_RGB32), "bmp");
+        return eintrag;
+    }
+
+    eintrag.Kodierung = TBildkodierung::Bilddatei;
+    eintrag.Kodierbyte = o.contains("kodierbyte")
+                             ? Byte(o.value("kodierbyte"), Unterfeld(feld, "kodierbyte"), 2, 255)
+                             : kodierung;
+    eintrag.Dateiname = Text(QJsonValue(QFileInfo(name).fileName()), dateifeld);
+    const QByteArray endung = TGrafik::Endung(eintrag.Dateiname);
+    if (!TGrafik::EndungBekannt(endung))
+        Fehler(dateifeld, "'" + name + "': die Endung nennt kein Bildformat des Spiels (bmp, jpg, png, ico)");
+    TBild probe;
+    if (!probe.DatenLaden(bytes, endung))
+        Fehler(dateifeld, "'" + name + "' ist als ." + QString::fromLatin1(endung) + " nicht lesbar");
+    eintrag.Dateidaten = bytes;
+    return eintrag;
+}
+
+TBildeintrag TQuellleser::Teilbild(const QJsonValue& v, const QString& feld) const {
+    const QJsonObject o = Objekt(v, feld);
+    NurFelder(o, feld, {"bild", "transparent", "transparenteFarbe"});
+    TBildeintrag eintrag = Bild(Pflicht(o, feld, "bild"), Unterfeld(feld, "bild"));
+    if (o.contains("transparent"))
+        eintrag.Bild.Transparent = Wahrheit(o.value("transparent"), Unterfeld(feld, "transparent"));
+    if (o.contains("transparenteFarbe"))
+        eintrag.Bild.TransparenteFarbe =
+            Farbe(o.value("transparenteFarbe"), Unterfeld(feld, "transparenteFarbe"));
+    return eintrag;
+}
+
+// Greedy rectangles over equal codes: a run along the row, grown downwards while the rows below
+// hold the same run. Free cells need none, the picture starts all zero.
+std::vector<TFarbrechteck> RechteckeAusRaster(const std::vector<int32_t>& codes, int32_t breite,
+                                              int32_t hoehe) {
+    std::vector<TFarbrechteck> rechtecke;
+    std::vector<bool> belegt(codes.size(), false);
+    const auto index = [breite](int32_t x, int32_t y) {
+        return static_cast<size_t>(y) * static_cast<size_t>(breite) + static_cast<size_t>(x);
+    };
+    for (int32_t y = 0; y < hoehe; ++y)
+        for (int32_t x = 0; x < breite; ++x) {
+            const int32_t code = codes[index(x, y)];
+            if (code == 0 || belegt[index(x, y)])
+                continue;
+            int32_t rechts = x;
+            while (rechts < breite && codes[index(rechts, y)] == code && !belegt[index(rechts, y)])
+                ++rechts;
+            int32_t unten = y + 1;
+            for (; unten < hoehe; ++unten) {
+                bool gleich = true;
+                for (int32_t i = x; i < rechts && gleich; ++i)
+                    gleich = codes[index(i, unten)] == code && !belegt[index(i, unten)];
+                if (!gleich)
+                    break;
+            }
+            for (int32_t j = y; j < unten; ++j)
+                for (int32_t i = x; i < rechts; ++i)
+                    belegt[index(i, j)] = true;
+            rechtecke.push_back({code, x, y, rechts, unten});
+        }
+    return rechtecke;
+}
+
+void TQuellleser::RasterLesen(const QJsonValue& v, TSpielfelddaten& d) const {
+    const QString feld = "raster";
+    const QJsonObject o = Objekt(v, feld);
+    NurFelder(o, feld, {"zeilen", "legende", "kodierung", "datei", "kodierbyte"});
+
+    const QString legendenfeld = "raster.legende";
+    const QJsonObject legendenobjekt = Objekt(Pflicht(o, feld, "legende"), legendenfeld);
+    std::map<char16_t, int32_t> legende;
+    for (auto it = legendenobjekt.begin(); it != legendenobjekt.end(); ++it) {
+        if (it.key().size() != 1)
+            Fehler(legendenfeld, "'" + it.key() + "' ist nicht genau ein Zeichen");
+        legende[it.key()[0].unicode()] =
+            static_cast<int32_t>(Ganzzahl(it.value(), Unterfeld(legendenfeld, it.key()), 0, MaxFarbe));
+    }
+
+    const QJsonArray zeilen = Feldliste(Pflicht(o, feld, "zeilen"), "raster.zeilen");
+    if (zeilen.isEmpty())
+        Fehler("raster.zeilen", "keine Zeilen");
+    const auto hoehe = static_cast<int32_t>(zeilen.size());
+    int32_t breite = -1;
+    std::vector<int32_t> codes;
+    for (int32_t y = 0; y < hoehe; ++y) {
+        const QString zeilenfeld = Eintrag("raster.zeilen", y);
+        if (!zeilen[y].isString())
+            Fehler(zeilenfeld, "ein Text erwartet");
+        const QString zeile = zeilen[y].toString();
+        if (breite < 0)
+            breite = static_cast<int32_t>(zeile.size());
+        if (zeile.size() != breite)
+            Fehler("raster.zeilen",
+                   QString("Zeile %1 hat %2 statt %3 Zeichen").arg(y + 1).arg(zeile.size()).arg(breite));
+        for (QChar z : zeile) {
+            const auto code = legende.find(z.unicode());
+            if (code == legende.end())
+                Fehler(legendenfeld, QString("Zeichen '%1' in Zeile %2 fehlt").arg(z).arg(y + 1));
+            codes.push_back(code->second);
+        }
+    }
+    if (breite == 0)
+        Fehler("raster.zeilen", "die Zeilen sind leer");
+    if (breite > TBildgrenzen::MaxSeite || hoehe > TBildgrenzen::MaxSeite)
+        Fehler("raster.zeilen", QString("höchstens %1 Zeilen und Spalten").arg(TBildgrenzen::MaxSeite));
+
+    const uint8_t kodierung =
+        o.contains("kodierung") ? Byte(o.value("kodierung"), "raster.kodierung", 0, 2) : uint8_t{0};
+    if (kodierung != 2)
+        for (const char* name : {"datei", "kodierbyte"})
+            if (o.contains(QLatin1String(name)))
+                Fehler(Unterfeld(feld, name), "gibt es nur bei Kodierung 2");
+
+    TBildeintrag& raster = d.Raster;
+    raster = TBildeintrag{};
+    if (kodierung == 0) {
+        raster.Kodierung = TBildkodierung::Rechtecke;
+        raster.Breite = breite;
+        raster.Hoehe = hoehe;
+        raster.Rechtecke = RechteckeAusRaster(codes, breite, hoehe);
+        return;
+    }
+
+    QImage bild(breite, hoehe, QImage::Format_RGB32);
+    for (int32_t y = 0; y < hoehe; ++y)
+        for (int32_t x = 0; x < breite; ++x)
+            bild.setPixel(x, y, RgbAusFarbe(static_cast<TFarbe>(codes[static_cast<size_t>(y * breite + x)])));
+    if (kodierung == 1) {
+        raster.Kodierung = TBildkodierung::Bitmapdatei;
+        raster.Kodierbyte = 1;
+        raster.Dateidaten = Bilddatei(bild, "bmp");
+        return;
+    }
+    raster.Kodierung = TBildkodierung::Bilddatei;
+    raster.Kodierbyte =
+        o.contains("kodierbyte") ? Byte(o.value("kodierbyte"), "raster.kodierbyte", 2, 255) : 2;
+    raster.Dateiname =
+        o.contains("datei") ? Text(o.value("datei"), "raster.datei") : std::string("raster.bmp");
+    const QByteArray endung = TGrafik::Endung(raster.Dateiname);
+    if (endung != "bmp" && endung != "png")
+        Fehler("raster.datei", "ein Raster wird als .bmp oder .png gespeichert");
+    raster.Dateidaten = Bilddatei(bild, endung.constData());
+}
+
+void TQuellleser::Lesen(const QJsonObject& q, TSpielfelddaten& d) {
+    NurFelder(q, "",
+              {"version", "kennung", "zeitvorgabe", "zeitbonus", "nachfolger", "art", "ueberspringen",
+               "schrittdauer", "raster", "bilderliste", "bild", "schrittSound", "unfallSound", "elemente",
+               "ersatzbilder", "kopf", "koerper", "start"});
+    d = TSpielfelddaten{};
+    d.Version = q.contains("version") ? Byte(q.value("version"), "version", 0, 2) : 2u;
+    d.SpielfeldKennung = Int32(Pflicht(q, "", "kennung"), "kennung");
+    d.Zeitvorgabe = q.contains("zeitvorgabe") ? Int32(q.value("zeitvorgabe"), "zeitvorgabe") : 0;
+    d.Zeitbonus = q.contains("zeitbonus") ? Int32(q.value("zeitbonus"), "zeitbonus") : 0;
+
+    if (q.contains("nachfolger")) {
+        if (d.Version < 1)
+            Fehler("nachfolger", "gibt es erst ab Version 1");
+        const QJsonObject n = Objekt(q.value("nachfolger"), "nachfolger");
+        NurFelder(n, "nachfolger", {"immerWaehlbar", "datei", "kennung", "freispielListe"});
+        d.HatNachfolger = true;
+        d.ImmerWaehlbar =
+            n.contains("immerWaehlbar") ? Byte(n.value("immerWaehlbar"), "nachfolger.immerWaehlbar") : 0;
+        d.NachfolgerDatei = Text(Pflicht(n, "nachfolger", "datei"), "nachfolger.datei");
+        d.NachfolgerKennung = Int32(Pflicht(n, "nachfolger", "kennung"), "nachfolger.kennung");
+        d.FreispielListe = n.contains("freispielListe")
+                               ? Text(n.value("freispielListe"), "nachfolger.freispielListe")
+                               : std::string();
+    }
+
+    d.Spielfeldart = q.contains("art") ? Byte(q.value("art"), "art", 0, d.Version >= 2 ? 3 : 1) : 0;
+    const uint8_t art = d.Spielfeldart;
+    const bool adressen = art == 2 || art == 3;
+    if (q.contains("ueberspringen")) {
+        const QJsonArray u = Feldliste(q.value("ueberspringen"), "ueberspringen");
+        const qsizetype erlaubt = art == 0 ? 3 : 1;
+        if (u.isEmpty() || u.size() > erlaubt)
+            Fehler("ueberspringen",
+                   art == 0 ? "[TEXT, ZAHL, TEXT] erwartet (Art 0)" : "[TEXT] erwartet (Art 1 bis 3)");
+        d.Ueberspringtext1 = Text(u[0], "ueberspringen[0]");
+        if (u.size() > 1)
+            d.Ueberspringzahl = Int32(u[1], "ueberspringen[1]");
+        if (u.size() > 2)
+            d.Ueberspringtext2 = Text(u[2], "ueberspringen[2]");
+    }
+    for (const char* name : {"bilderliste", "ersatzbilder"})
+        if (!adressen && q.contains(QLatin1String(name)) && q.value(QLatin1String(name)) != QJsonValue(""))
+            Fehler(name, "gibt es nur bei Art 2 und 3");
+    if (adressen) {
+        d.BilderlistenAdresse =
+            q.contains("bilderliste") ? Text(q.value("bilderliste"), "bilderliste") : std::string();
+        d.ErsatzbilderAdresse =
+            q.contains("ersatzbilder") ? Text(q.value("ersatzbilder"), "ersatzbilder") : std::string();
+    }
+
+    d.Schrittdauer = Int32(Pflicht(q, "", "schrittdauer"), "schrittdauer");
+    RasterLesen(Pflicht(q, "", "raster"), d);
+    d.Spielfeldbild = Bild(Pflicht(q, "", "bild"), "bild");
+    d.SchrittSound =
+        q.contains("schrittSound") ? Text(q.value("schrittSound"), "schrittSound") : std::string();
+    d.UnfallSound = q.contains("unfallSound") ? Text(q.value("unfallSound"), "unfallSound") : std::string();
+
+    if (q.contains("elemente")) {
+        const QJsonArray elemente = Feldliste(q.value("elemente"), "elemente");
+        for (qsizetype i = 0; i < elemente.size(); ++i) {
+            const QString feld = Eintrag("elemente", i);
+            const QJsonObject e = Objekt(elemente[i], feld);
+            NurFelder(
+                e, feld,
+                {"kennfarbe", "bild", "transparent", "transparenteFarbe", "sound", "punkte", "leben", "art"});
+            TSpielfelddaten::TElementeintrag element;
+            const QJsonValue kennfarbe = Pflicht(e, feld, "kennfarbe");
+            element.Kennfarbe = kennfarbe.isString()
+                                    ? static_cast<int32_t>(Farbe(kennfarbe, Unterfeld(feld, "kennfarbe")))
+                                    : Int32(kennfarbe, Unterfeld(feld, "kennfarbe"));
+            QJsonObject teilbild;
+            for (const char* name : {"bild", "transparent", "transparenteFarbe"})
+                if (e.contains(QLatin1String(name)))
+                    teilbild.insert(QLatin1String(name), e.value(QLatin1String(name)));
+            element.Bild = Teilbild(teilbild, feld);
+            element.Sound =
+                e.contains("sound") ? Text(e.value("sound"), Unterfeld(feld, "sound")) : std::string();
+            element.Punkte = e.contains("punkte") ? Int32(e.value("punkte"), Unterfeld(feld, "punkte")) : 0;
+            element.Leben = e.contains("leben") ? Real(e.value("leben"), Unterfeld(feld, "leben")) : 0.0;
+            element.Art = e.contains("art") ? Byte(e.value("art"), Unterfeld(feld, "art")) : 0;
+            d.Elemente.push_back(std::move(element));
+        }
+    }
+
+    d.Kopfbild = Teilbild(Pflicht(q, "", "kopf"), "kopf");
+    d.Koerperbild = Teilbild(Pflicht(q, "", "koerper"), "koerper");
+
+    const QJsonArray start = Feldliste(Pflicht(q, "", "start"), "start");
+    if (start.size() < 3)
+        Fehler("start", "mindestens drei Startzellen: hinter dem Schwanz, Körper, Kopf");
+    for (qsizetype i = 0; i < start.size(); ++i) {
+        const QString feld = Eintrag("start", i);
+        const QJsonArray paar = Feldliste(start[i], feld);
+        if (paar.size() != 2)
+            Fehler(feld, "[x, y] erwartet");
+        d.Startpositionen.emplace_back(Int32(paar[0], Eintrag(feld, 0)), Int32(paar[1], Eintrag(feld, 1)));
+    }
+}
+
+// Line and column of a byte offset, for JSON syntax errors.
+QString Stelle(const QByteArray& text, qsizetype offset) {
+    qsizetype zeile = 1;
+    qsizetype spalte = 1;
+    for (qsizetype i = 0; i < offset && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++zeile;
+            spalte = 1;
+        } else {
+            ++spalte;
+        }
+    }
+    return QString("Zeile %1, Spalte %2").arg(zeile).arg(spalte);
+}
+
+} // namespace
+
+bool TSpielfeldquelle::Lesen(const QString& pfad, TSpielfelddaten& daten, QString& fehler) {
+    const QString name = QFileInfo(pfad).fileName();
+    QFile datei(pfad);
+    if (!datei.open(QIODevice::ReadOnly)) {
+        fehler = name + ": Datei nicht lesbar";
+        return false;
+    }
+    const QByteArray text = datei.readAll();
+    QJsonParseError syntax;
+    const QJsonDocument dokument = QJsonDocument::fromJson(text, &syntax);
+    if (syntax.error != QJsonParseError::NoError) {
+        fehler = name + ": " + Stelle(text, syntax.offset) + ": " + syntax.errorString();
+        return false;
+    }
+    if (!dokument.isObject()) {
+        fehler = name + ": ein JSON-Objekt erwartet";
+        return false;
+    }
+    try {
+        TQuellleser(pfad).Lesen(dokument.object(), daten);
+
+        // What the game will read from it: the decoded pictures, and a check that it reads at all.
+        TSpielfelddaten gelesen;
+        const TLesestand stand =
+            SpielfeldDekodieren(SpielfeldKodieren(daten), SpielfeldKennungstext, gelesen);
+        if (stand != TLesestand::Gelesen)
+            Fehler("", "das gebaute Spielfeld ist nicht lesbar");
+        const int32_t spalten = gelesen.Raster.Bild.Breite();
+        const int32_t zeilen = gelesen.Raster.Bild.Hoehe();
+        if (Zellgroesse(gelesen) < 1)
+            Fehler("bild", QString("das Bild ist %1 Pixel breit, schmaler als die %2 Spalten des Rasters")
+                               .arg(gelesen.Spielfeldbild.Bild.Breite())
+                               .arg(spalten));
+        for (size_t i = 0; i < gelesen.Startpositionen.size(); ++i) {
+            const TZolkElemente& p = gelesen.Startpositionen[i];
+            if (p.X() < 0 || p.Y() < 0 || p.X() >= spalten || p.Y() >= zeilen)
+                Fehler(Eintrag("start", static_cast<qsizetype>(i)),
+                       QString("(%1, %2) liegt außerhalb des Rasters von %3 x %4 Zellen")
+                           .arg(p.X())
+                           .arg(p.Y())
+                           .arg(spalten)
+                           .arg(zeilen));
+        }
+        daten = std::move(gelesen);
+    } catch (const TQuellfehler& f) {
+        fehler = f.Feld.isEmpty() ? name + ": " + f.Text : name + ": \"" + f.Feld + "\": " + f.Text;
+        return false;
+    }
+    return true;
+}

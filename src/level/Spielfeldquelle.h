@@ -1,0 +1,16 @@
+#pragma once
+
+#include "Spielfelddaten.h"
+
+#include <QString>
+
+// The readable source of a playfield: a JSON file whose grid is drawn as rows of characters and
+// whose pictures are files beside it or filled rectangles. Paths in it are relative to its folder;
+// its texts are UTF-8 and become Windows-1252.
+class TSpielfeldquelle {
+public:
+    // Reads the source at `pfad` into `daten`, every picture encoded as the source asks, and
+    // checks that the playfield it gives reads back. On a bad source returns false with `fehler`
+    // naming the file and the field: `Wiese.json: "raster.legende": Zeichen 'x' in Zeile 3 fehlt`.
+    static bool Lesen(const QString& pfad, TSpielfelddaten& daten, QString& fehler);
+};
