@@ -1,13 +1,359 @@
 #include "Unit1.h"
 
-#include <QPainter>
+#include "common/Farbe.h"
+#include "game/Klangspieler.h"
+#include "game/Zolk.h"
+#include "highscore/Bestenlistenauswahl.h"
+#include "highscore/SpielernameEingabe.h"
+#include "selection/SpielfeldAuswahl.h"
+#include "settings/Einstellungen.h"
+#include "settings/Info.h"
+#include "settings/Internet.h"
 
-TForm1::TForm1(QWidget* eltern) : QWidget(eltern) {
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+
+TAntwort Meldungsbox(QWidget* eltern, const QString& text, const QString& titel) {
+    QMessageBox box(QMessageBox::NoIcon, titel, text, QMessageBox::Ok | QMessageBox::Cancel, eltern);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Abbrechen"));
+    return box.exec() == QMessageBox::Ok ? TAntwort::OK : TAntwort::Abbrechen;
+}
+
+// Virtual key codes of the commands.
+constexpr int TasteEsc = 27;
+constexpr int TasteLeer = 32;
+constexpr int TasteLinks = 37;
+constexpr int TasteOben = 38;
+constexpr int TasteRechts = 39;
+constexpr int TasteUnten = 40;
+
+int TastencodeVon(const QKeyEvent& ereignis) {
+    switch (ereignis.key()) {
+    case Qt::Key_Escape:
+        return TasteEsc;
+    case Qt::Key_Space:
+        return TasteLeer;
+    case Qt::Key_Left:
+        return TasteLinks;
+    case Qt::Key_Up:
+        return TasteOben;
+    case Qt::Key_Right:
+        return TasteRechts;
+    case Qt::Key_Down:
+        return TasteUnten;
+    default:
+        if (ereignis.key() >= Qt::Key_A && ereignis.key() <= Qt::Key_Z)
+            return 'A' + (ereignis.key() - Qt::Key_A);
+        return 0;
+    }
+}
+
+} // namespace
+
+TForm1::TForm1(QString programmordner, std::unique_ptr<TKlang> klang)
+    : Programmordner(std::move(programmordner)), Klang(std::move(klang)) {
+    if (!Klang)
+        Klang = std::make_unique<TKlangspieler>();
     setWindowTitle(QStringLiteral("Zolk"));
+    setFont(SchriftNachName(QStringLiteral("MS Sans Serif"), 8, TSchriftstil::Normal));
+    setMinimumSize(460, 365);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
     resize(920, 710);
+    Meldungsfenster = [this](const QString& text, const QString& titel) {
+        return Meldungsbox(this, text, titel);
+    };
+
+    DasSpiel = std::make_unique<TZolk>(Programmordner, *this, Spielername, *Klang,
+                                       [](const QUrl& adresse) { QDesktopServices::openUrl(adresse); });
+
+    // The dialogs in the order the program has always made them.
+    Auswahl = std::make_unique<TSpielfeldAuswahl1>(Programmordner, DasSpiel->Bestenliste(), this);
+    Namenseingabe = std::make_unique<TSpielernameEingabe1>(Spielername, this);
+    Info = std::make_unique<TAboutBox>(this);
+    Listenauswahl = std::make_unique<TBestenlistenauswahl1>(this);
+    Internet = std::make_unique<TInternet1>(this);
+
+    Auswahl->InternetAktiviert = [this] { return Internet->InternetAktiviert(); };
+    Listenauswahl->KennungVonTitel = [this](const std::string& titel) {
+        return DasSpiel ? DasSpiel->ListenNummer(titel) : 0;
+    };
+    Listenauswahl->Neuzeichnen = [this] { Neuzeichnen(); };
+    Internet->Geschlossen = [this] { Auswahl->ListenAktualisieren(true); };
+}
+
+TForm1::~TForm1() {
+    // A window destroyed without closing (as in tests) still stops the game first.
+    if (DasSpiel)
+        DasSpiel->SpielAbbrechen();
+    DasSpiel.reset();
+}
+
+TLeinwand& TForm1::Leinwand() {
+    update(); // whatever is drawn shows with the next paint
+    return FlaechenLeinwand;
+}
+
+void TForm1::Neuzeichnen() {
+    GanzNeuZeichnen = true;
+    update();
+}
+
+void TForm1::NachrichtenVerarbeiten() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+std::vector<std::string> TForm1::Spielliste() const {
+    return Auswahl->Spielliste();
+}
+
+bool TForm1::Freispiel() const {
+    return Auswahl->Freispiel();
+}
+
+int32_t TForm1::ListenKennung() const {
+    return Listenauswahl->ListenKennung;
+}
+
+std::string TForm1::ListenTitel() const {
+    return Listenauswahl->ListenTitel;
+}
+
+TAntwort TForm1::Meldung(const QString& text, const QString& titel) {
+    return Meldungsfenster ? Meldungsfenster(text, titel) : TAntwort::OK;
+}
+
+void TForm1::showEvent(QShowEvent* ereignis) {
+    QWidget::showEvent(ereignis);
+    if (!Aktiviert) {
+        Aktiviert = true;
+        // Once the window is on the screen, so that its frame is known.
+        QTimer::singleShot(0, this, [this] { FormActivate(); });
+    }
+}
+
+void TForm1::FormActivate() {
+    const QRect schirm = screen() ? screen()->geometry() : QRect(0, 0, 1024, 768);
+    const int rahmenBreite = frameGeometry().width() - width();
+    const int rahmenHoehe = frameGeometry().height() - height();
+    const int breite = std::min(920, schirm.width());
+    const int hoehe = 710;
+    resize(breite - rahmenBreite, hoehe - rahmenHoehe);
+    if (schirm.height() < hoehe) {
+        showMaximized();
+    } else {
+        move(schirm.x() + (schirm.width() - breite) / 2, schirm.y() + (schirm.height() - 30 - hoehe) / 2);
+    }
+    EinstellungenLesen();
+    Auswahl->ListenAktualisieren(true);
+    Listenauswahl->Fuellen(DasSpiel->ListenauswahlAktualisieren());
+    Neuzeichnen();
+}
+
+void TForm1::EinstellungenLesen() {
+    const TEinstellungenLesung lesung = ::EinstellungenLesen(Programmordner);
+    if (!lesung.Gelesen)
+        return;
+    const TEinstellungen& w = lesung.Werte;
+    const int rahmenBreite = frameGeometry().width() - width();
+    const int rahmenHoehe = frameGeometry().height() - height();
+    QRect rahmen = frameGeometry();
+    if (lesung.Vorhanden(TEinstellungsfeld::Breite) && w.Breite > 0)
+        rahmen.setWidth(w.Breite);
+    if (lesung.Vorhanden(TEinstellungsfeld::Hoehe) && w.Hoehe > 0)
+        rahmen.setHeight(w.Hoehe);
+    if (lesung.Vorhanden(TEinstellungsfeld::Oben))
+        rahmen.moveTop(w.Oben);
+    if (lesung.Vorhanden(TEinstellungsfeld::Links))
+        rahmen.moveLeft(w.Links);
+    if (lesung.Vorhanden(TEinstellungsfeld::Fensterzustand) && w.Fensterzustand == 2) {
+        setGeometry(rahmen.x(), rahmen.y(), rahmen.width() - rahmenBreite, rahmen.height() - rahmenHoehe);
+        showMaximized();
+    } else {
+        if (isMaximized())
+            showNormal();
+        resize(std::max(rahmen.width() - rahmenBreite, 1), std::max(rahmen.height() - rahmenHoehe, 1));
+        move(rahmen.topLeft());
+        if (lesung.Vorhanden(TEinstellungsfeld::Fensterzustand) && w.Fensterzustand == 1)
+            showMinimized();
+    }
+    Spielername.Spielername = w.Spielername;
+    Listenauswahl->ListenKennung = w.ListenKennung;
+    Listenauswahl->ListenTitel = w.ListenTitel;
+    Auswahl->ZielTextSetzen(w.Spielliste);
+    Auswahl->QuellTextSetzen(w.Verfuegbar);
+    Auswahl->FreispielSetzen(w.Freispiel);
+    if (lesung.Version == 1) {
+        Internet->ProxyserverSetzen(w.Proxyserver);
+        Internet->ProxyportSetzen(w.Proxyport);
+        Internet->InternetAktiviertSetzen(w.InternetAktiviert);
+    }
+}
+
+void TForm1::EinstellungenSchreiben() {
+    TEinstellungen w;
+    w.Fensterzustand = isMinimized() ? 1 : (isMaximized() ? 2 : 0);
+    const QRect rahmen = frameGeometry();
+    w.Breite = rahmen.width();
+    w.Hoehe = rahmen.height();
+    w.Oben = rahmen.top();
+    w.Links = rahmen.left();
+    w.Spielername = Spielername.Spielername;
+    w.ListenKennung = Listenauswahl->ListenKennung;
+    w.ListenTitel = Listenauswahl->ListenTitel;
+    w.Spielliste = Auswahl->ZielText();
+    w.Verfuegbar = Auswahl->QuellText();
+    w.Freispiel = Auswahl->Freispiel();
+    w.Proxyserver = Internet->Proxyserver();
+    w.Proxyport = Internet->Proxyport();
+    w.InternetAktiviert = Internet->InternetAktiviert();
+    EinstellungenSpeichernOderMelden(Programmordner, w, Meldungsfenster);
+}
+
+void TForm1::closeEvent(QCloseEvent* ereignis) {
+    FormClose();
+    ereignis->accept();
+}
+
+void TForm1::FormClose() {
+    if (Geschlossen || DownloadAktiv)
+        return;
+    Geschlossen = true;
+    DasSpiel->SpielAbbrechen();
+    EinstellungenSchreiben();
+    DasSpiel.reset(); // the book writes "Bestenliste.dat"
+}
+
+void TForm1::keyPressEvent(QKeyEvent* ereignis) {
+    const int taste = TastencodeVon(*ereignis);
+    if (taste == 0) {
+        QWidget::keyPressEvent(ereignis);
+        return;
+    }
+    FormKeyDown(taste);
+}
+
+void TForm1::FormKeyDown(int taste) {
+    if (!DasSpiel)
+        return;
+    switch (taste) {
+    case TasteEsc:
+        DasSpiel->SpielAbbrechen();
+        break;
+    case TasteLeer:
+        DasSpiel->RundeStarten();
+        break;
+    case TasteLinks:
+        DasSpiel->RichtungSetzen(2);
+        break;
+    case TasteOben:
+        DasSpiel->RichtungSetzen(3);
+        break;
+    case TasteRechts:
+        DasSpiel->RichtungSetzen(1);
+        break;
+    case TasteUnten:
+        DasSpiel->RichtungSetzen(4);
+        break;
+    default:
+        break;
+    }
+    if (!DasSpiel || DasSpiel->Laeuft())
+        return;
+    switch (taste) {
+    case 'A':
+        DialogZeigen(*Auswahl);
+        break;
+    case 'B':
+        DialogZeigen(*Listenauswahl);
+        break;
+    case 'I':
+        DialogZeigen(*Internet);
+        break;
+    case 'L':
+        DasSpiel->BestenlisteLoeschen();
+        break;
+    case 'S':
+        DasSpiel->SpielStarten();
+        break;
+    default:
+        break;
+    }
+}
+
+void TForm1::DialogZeigen(QWidget& dialog) {
+    if (auto* modal = qobject_cast<QDialog*>(&dialog))
+        modal->exec();
+}
+
+void TForm1::mousePressEvent(QMouseEvent* ereignis) {
+    const QPoint p = ereignis->position().toPoint();
+    FormMouseDown(p.x(), p.y());
+}
+
+void TForm1::FormMouseDown(int x, int y) {
+    if (!DasSpiel)
+        return;
+    if (DasSpiel->Laeuft()) {
+        DasSpiel->LinkOeffnen(x, y);
+        return;
+    }
+    if (y > 270 && y < 300) {
+        if (x < 150)
+            DasSpiel->SpielStarten();
+        else if (x > 150 && x < 300)
+            DialogZeigen(*Auswahl);
+        else if (x > 300 && x < 450)
+            DialogZeigen(*Internet);
+    } else if (y > 300 && y < 330) {
+        if (x > 0 && x < 150)
+            DialogZeigen(*Listenauswahl);
+        else if (x > 150 && x < 300)
+            DasSpiel->BestenlisteLoeschen();
+    }
+}
+
+void TForm1::mouseDoubleClickEvent(QMouseEvent*) {
+    Info->exec();
+}
+
+void TForm1::mouseMoveEvent(QMouseEvent* ereignis) {
+    if (!DasSpiel)
+        return;
+    const QPoint p = ereignis->position().toPoint();
+    setCursor(DasSpiel->CursorBestimmen(p.x(), p.y()) == TCursorart::Hand ? Qt::PointingHandCursor
+                                                                          : Qt::ArrowCursor);
 }
 
 void TForm1::paintEvent(QPaintEvent*) {
+    if (GanzNeuZeichnen && DasSpiel) {
+        GanzNeuZeichnen = false;
+        // The window is erased with its background colour before each full paint.
+        FlaechenLeinwand.Pinselfarbe = Systemfarbe(TSystemfarbe::BtnFace);
+        FlaechenLeinwand.RechteckFuellen({0, 0, Bildflaeche.width(), Bildflaeche.height()});
+        DasSpiel->FensterZeichnen();
+    }
     QPainter maler(this);
-    maler.drawText(rect(), Qt::AlignCenter, QStringLiteral("Zolk"));
+    maler.drawImage(0, 0, Bildflaeche);
+}
+
+void TForm1::resizeEvent(QResizeEvent* ereignis) {
+    QWidget::resizeEvent(ereignis);
+    Bildflaeche = QImage(std::max(width(), 1), std::max(height(), 1), QImage::Format_RGB32);
+    Bildflaeche.fill(RgbAusFarbe(Systemfarbe(TSystemfarbe::BtnFace)));
+    if (DasSpiel)
+        DasSpiel->GroesseAnpassen();
+    Neuzeichnen();
 }

@@ -1,13 +1,96 @@
 #pragma once
 
-#include <QWidget>
+#include "common/Leinwand.h"
+#include "game/Klang.h"
+#include "game/Spielfenster.h"
+#include "highscore/Spielernamenfrage.h"
 
-// The main window. For now a placeholder that shows the game's name.
-class TForm1 : public QWidget {
+#include <QImage>
+#include <QString>
+#include <QWidget>
+#include <memory>
+
+class TAboutBox;
+class TBestenlistenauswahl1;
+class TInternet1;
+class TSpielernameEingabe1;
+class TSpielfeldAuswahl1;
+class TZolk;
+
+// The main window. It draws everything itself: all drawing goes to a client-sized surface that
+// the paint event shows, so the game can draw outside a paint event. Keys and mouse clicks
+// become commands of the game controller or open one of the dialogs.
+class TForm1 : public QWidget, public TSpielfenster {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget* eltern = nullptr);
+    // `programmordner` holds "Spielfelder", "Sound", "Bestenliste.dat" and "Daten.dat".
+    // Without a sound player given, sounds play through Qt Multimedia.
+    explicit TForm1(QString programmordner, std::unique_ptr<TKlang> klang = {});
+    ~TForm1() override;
+
+    // The game controller; null after the window has closed.
+    TZolk* Spiel() const { return DasSpiel.get(); }
+
+    // The five dialogs, made with the window and kept for the run.
+    TSpielfeldAuswahl1& SpielfeldAuswahl1() const { return *Auswahl; }
+    TSpielernameEingabe1& SpielernameEingabe1() const { return *Namenseingabe; }
+    TAboutBox& AboutBox() const { return *Info; }
+    TBestenlistenauswahl1& Bestenlistenauswahl1() const { return *Listenauswahl; }
+    TInternet1& Internet1() const { return *Internet; }
+    TSpielernamenfrage& Namensfrage() { return Spielername; }
+
+    // The surface the window shows.
+    const QImage& Flaeche() const { return Bildflaeche; }
+
+    // Where the game's modal message boxes go; by default a QMessageBox with OK and Cancel.
+    TMeldungsfenster Meldungsfenster;
+
+    // TSpielfenster
+    TLeinwand& Leinwand() override;
+    int ClientBreite() const override { return width(); }
+    int ClientHoehe() const override { return height(); }
+    void Neuzeichnen() override;
+    void NachrichtenVerarbeiten() override;
+    std::vector<std::string> Spielliste() const override;
+    bool Freispiel() const override;
+    int32_t ListenKennung() const override;
+    std::string ListenTitel() const override;
+    bool DownloadLaeuft() const override { return DownloadAktiv; }
+    TAntwort Meldung(const QString& text, const QString& titel) override;
 
 protected:
-    void paintEvent(QPaintEvent*) override;
+    void showEvent(QShowEvent* ereignis) override;
+    void closeEvent(QCloseEvent* ereignis) override;
+    void keyPressEvent(QKeyEvent* ereignis) override;
+    void mousePressEvent(QMouseEvent* ereignis) override;
+    void mouseDoubleClickEvent(QMouseEvent* ereignis) override;
+    void mouseMoveEvent(QMouseEvent* ereignis) override;
+    void paintEvent(QPaintEvent* ereignis) override;
+    void resizeEvent(QResizeEvent* ereignis) override;
+
+private:
+    void FormActivate();
+    void FormClose();
+    void FormKeyDown(int taste);
+    void FormMouseDown(int x, int y);
+    void EinstellungenLesen();
+    void EinstellungenSchreiben();
+    void DialogZeigen(QWidget& dialog);
+
+    QString Programmordner;
+    TSpielernamenfrage Spielername;
+    std::unique_ptr<TKlang> Klang;
+    QImage Bildflaeche;
+    TLeinwand FlaechenLeinwand{Bildflaeche};
+    bool GanzNeuZeichnen = true;
+    bool Aktiviert = false;
+    bool Geschlossen = false;
+    bool DownloadAktiv = false;
+
+    std::unique_ptr<TZolk> DasSpiel;
+    std::unique_ptr<TSpielfeldAuswahl1> Auswahl;
+    std::unique_ptr<TSpielernameEingabe1> Namenseingabe;
+    std::unique_ptr<TAboutBox> Info;
+    std::unique_ptr<TBestenlistenauswahl1> Listenauswahl;
+    std::unique_ptr<TInternet1> Internet;
 };
