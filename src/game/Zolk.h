@@ -1,0 +1,150 @@
+#pragma once
+
+#include "Klang.h"
+#include "Spielfenster.h"
+#include "Zolkaktion.h"
+#include "common/Stringsbearbeiten.h"
+#include "highscore/Bestenliste.h"
+#include "level/Level.h"
+#include "level/Levelsteuerung.h"
+
+#include <QLocale>
+#include <QString>
+#include <QUrl>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TSpielernamenfrage;
+
+// Opens a web address in the system's browser.
+using TBrowser = std::function<void(const QUrl& adresse)>;
+// The current local date-time.
+using TUhr = std::function<TDatumZeit()>;
+
+// The mouse cursor over the window.
+enum class TCursorart { Standard, Hand };
+
+// How the current attempt ended, if it has.
+enum class TRundenausgang { Offen, Geschafft, LebenVerloren };
+
+// The game controller: the course of a game (start, attempts, steps, lost lives, completed
+// playfields, game over), the high-score book and the level, and the drawing of the main screen.
+// Everything runs on the main thread; during an attempt a tick thread has each step run there.
+class TZolk final : private TLevelsteuerung {
+public:
+    // `ordner` is the folder beside the executable ("Spielfelder", "Sound", "Bestenliste.dat");
+    // an empty folder makes a controller without files, whose book neither reads nor writes one.
+    TZolk(QString ordner, TSpielfenster& fenster, TSpielernamenfrage& namensfrage, TKlang& klang,
+          TBrowser browser, TUhr uhr = JetztLokal);
+    // Stops a running attempt and waits for its thread (running its pending hand-over without
+    // letting it reach the controller); the book goes last and writes its file.
+    ~TZolk();
+    TZolk(const TZolk&) = delete;
+    TZolk& operator=(const TZolk&) = delete;
+
+    // The course of a game.
+
+    void SpielStarten();
+    void RundeStarten();
+    void SpielAbbrechen();
+    void RundeBeendet();
+    void SpielEnde();
+    bool NaechstesSpielfeld(TLeinwand& leinwand);
+    void SchrittAusfuehren();
+    void Schritt(TLeinwand& leinwand, int32_t x, int32_t y, int32_t zielX, int32_t zielY);
+    void SpielfeldGeschafft();
+    void LebenVerloren();
+    // A game on one playfield file outside the play list, with the attempt running and no tick
+    // thread: the caller runs the ticks (SchrittAusfuehren) itself. For headless play.
+    bool EinzelspielStarten(const QString& pfad);
+
+    uint32_t Schrittdauer() const { return DasLevel->Schrittdauer(); }
+    uint8_t Startrichtung() const override;
+
+    // Window commands.
+
+    void BestenlisteLoeschen();
+    void LinkOeffnen(int x, int y);
+    TCursorart CursorBestimmen(int x, int y) const;
+    void GroesseAnpassen();
+    // Fills the list chooser: the book's titles in order.
+    std::vector<std::string> ListenauswahlAktualisieren() const;
+    int32_t ListenNummer(const std::string& titel) const;
+    void ZeitlisteAnmelden(int32_t spielfeldKennung, const std::string& name);
+
+    // Drawing of the main screen.
+
+    void FensterZeichnen();
+    void MenueZeichnen();
+    void StatusZeichnen(TLeinwand& leinwand);
+    void LevelwerteZeichnen(TLeinwand& leinwand) override;
+    void PunkteZeichnen(TLeinwand& leinwand) override;
+    void SpielzeitZeichnen(TLeinwand& leinwand);
+    void DownloadAnzeigen(bool arbeitsbericht, int32_t erledigt, int32_t gesamt, const QString& text);
+
+    // State.
+
+    uint8_t Richtung() const override { return RichtungsCode; }
+    // The arrow keys: 1 right, 2 left, 3 up, 4 down; no check.
+    void RichtungSetzen(uint8_t richtung) override { RichtungsCode = richtung; }
+    bool Laeuft() const { return SpielLaeuft; }
+    bool UhrLaeuft() const { return Takt->UhrLaeuft.load(); }
+    bool AktionLaeuft() const { return Aktion != nullptr; }
+    const TZolkAktion* AktuelleAktion() const { return Aktion; }
+    int32_t Punkte() const { return Punktzahl; }
+    double Leben() const { return Lebenszahl; }
+    TRundenausgang Rundenausgang() const { return Ausgang; }
+    TLevel& Level() { return *DasLevel; }
+    const TLevel& Level() const { return *DasLevel; }
+    TBestenliste& Bestenliste() { return Buch; }
+
+    // The drawing state of the download display.
+    const QString& Downloadtext() const { return Zeichenzustand.Downloadtext; }
+    uint32_t Balkenbreite() const { return Zeichenzustand.Balkenbreite; }
+
+    // The lives as the status panel writes them: shortest form up to 15 significant digits in
+    // the locale's decimal form, without group separators.
+    static QString LebenText(double leben, const QLocale& gebiet);
+    // Points plus the lives bonus, truncated toward zero into 32 bits: clamped at the ends, and
+    // the points unchanged when the sum is no number.
+    static int32_t PunkteMitLebensbonus(int32_t punkte, double leben);
+
+private:
+    void KlangSpielen(const std::string& datei, bool warten);
+    void UhrSetzen(bool laeuft) { Takt->UhrLaeuft.store(laeuft); }
+
+    QString Ordner;
+    TSpielfenster& Fenster;
+    TKlang& Klang;
+    TBrowser Browser;
+    TUhr Uhr;
+
+    // The high-score book, declared before the level so that it goes last.
+    TBestenliste Buch;
+
+    uint8_t RichtungsCode = 0;
+    bool SpielLaeuft = false;
+    TZolkAktion* Aktion = nullptr; // not owned: the thread deletes itself after its run
+    int32_t Punktzahl = 0;
+    double Lebenszahl = 3.0;
+    const std::shared_ptr<TTaktwerte> Takt = std::make_shared<TTaktwerte>();
+    bool WirdBeendet = false;
+    TDatumZeit Rundenstart = 0.0;
+    std::unique_ptr<TLevel> DasLevel;
+
+    TLadegedaechtnis Gedaechtnis;
+    TRundenausgang Ausgang = TRundenausgang::Offen;
+    // Counts games, so that the hand-back of an attempt of an earlier game changes nothing.
+    uint64_t Spielnummer = 0;
+    uint64_t AktionsSpiel = 0;
+
+    struct {
+        QString Punktetext;
+        QString Downloadtext;
+        uint32_t Downloadgesamt = 100;
+        uint32_t Balkenbreite = 0;
+    } Zeichenzustand;
+};

@@ -1,0 +1,93 @@
+#include "Zolkaktion.h"
+
+#include "Zolk.h"
+
+#include <QMetaObject>
+#include <chrono>
+
+TZolkAktion::TZolkAktion(TZolk& spiel, std::shared_ptr<const TTaktwerte> werte)
+    : Spiel(&spiel), Werte(std::move(werte)) {}
+
+// Only reached once the run is over (hand-back done, or separated and waited for); the wait
+// covers the few instructions between the last hand-over and the end of run().
+TZolkAktion::~TZolkAktion() {
+    wait();
+}
+
+void TZolkAktion::Beenden() {
+    {
+        std::lock_guard sperre(Sperre);
+        Beendet = true;
+    }
+    Wecker.notify_all();
+}
+
+void TZolkAktion::Trennen() {
+    Spiel = nullptr;
+    {
+        std::lock_guard sperre(Sperre);
+        Getrennt = true;
+    }
+    Wecker.notify_all();
+}
+
+void TZolkAktion::run() {
+    using Uhr = std::chrono::steady_clock;
+    Uhr::time_point t0 = Uhr::now();
+    for (;;) {
+        {
+            std::lock_guard sperre(Sperre);
+            if (Beendet || Getrennt)
+                break;
+        }
+        if (!Werte->UhrLaeuft.load())
+            break;
+        if (!Uebergeben(TAuftrag::Schritt))
+            return;
+        const auto vergangen = std::chrono::duration_cast<std::chrono::milliseconds>(Uhr::now() - t0);
+        const std::chrono::milliseconds periode(Werte->Schrittdauer.load());
+        if (vergangen < periode) {
+            std::unique_lock sperre(Sperre);
+            Wecker.wait_for(sperre, periode - vergangen, [this] { return Beendet || Getrennt; });
+        }
+        t0 = Uhr::now();
+    }
+    Uebergeben(TAuftrag::Rundenende);
+}
+
+bool TZolkAktion::Uebergeben(TAuftrag auftrag) {
+    std::unique_lock sperre(Sperre);
+    if (Getrennt)
+        return false;
+    Auftrag = auftrag;
+    Erledigt = false;
+    // Posted under the lock, so everything the hand-over carries is published before the main
+    // thread takes the lock in Abholen.
+    QMetaObject::invokeMethod(this, "Abholen", Qt::QueuedConnection);
+    Wecker.wait(sperre, [this] { return Erledigt || Getrennt; });
+    return Erledigt;
+}
+
+void TZolkAktion::Abholen() {
+    TAuftrag auftrag;
+    {
+        std::lock_guard sperre(Sperre);
+        auftrag = Auftrag;
+        Auftrag = TAuftrag::Keiner;
+    }
+    TZolk* spiel = Spiel;
+    if (spiel != nullptr) {
+        if (auftrag == TAuftrag::Schritt)
+            spiel->SchrittAusfuehren();
+        else if (auftrag == TAuftrag::Rundenende)
+            spiel->RundeBeendet();
+    }
+    {
+        std::lock_guard sperre(Sperre);
+        Erledigt = true;
+    }
+    Wecker.notify_all();
+    // The controller has let go of the thread in RundeBeendet; it goes once its run is over.
+    if (auftrag == TAuftrag::Rundenende && spiel != nullptr)
+        deleteLater();
+}

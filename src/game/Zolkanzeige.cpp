@@ -1,0 +1,147 @@
+// The drawing of the main screen by TZolk: menu, status panel, level values, points and lives,
+// running time and the download display. Coordinates are client pixels; texts are placed by
+// their top-left corner.
+#include "Zolk.h"
+
+#include "common/Ansi.h"
+#include "common/Farbe.h"
+
+#include <QDir>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Brush, font colour, font name and size as the panel uses them; the style stays as it was.
+void Vorbereiten(TLeinwand& leinwand) {
+    const bool fett = leinwand.Schrift().bold();
+    leinwand.Auffrischen();
+    leinwand.SchriftstilSetzen(fett ? TSchriftstil::Fett : TSchriftstil::Normal);
+}
+
+struct TMenuezelle {
+    const char* Name;
+    char Taste;
+    int Links;
+    int TextOben;
+};
+
+constexpr TMenuezelle Menuezellen[] = {
+    {"Spiel starten", 'S', 0, 278},         {"Spielfeldauswahl", 'A', 150, 278},
+    {"Interneteinstellung", 'I', 300, 278}, {"Bestenlisteauswahl", 'B', 0, 308},
+    {"Bestenliste löschen", 'L', 150, 308},
+};
+
+} // namespace
+
+void TZolk::FensterZeichnen() {
+    TLeinwand& leinwand = Fenster.Leinwand();
+    if (SpielLaeuft) {
+        StatusZeichnen(leinwand);
+        DasLevel->Zeichnen(leinwand);
+    } else {
+        Buch.ListeZeichnen(leinwand, Fenster.ListenKennung(), Fenster.ListenTitel());
+        MenueZeichnen();
+    }
+    if (Fenster.DownloadLaeuft())
+        DownloadAnzeigen(false, 0, 0, QString());
+}
+
+void TZolk::MenueZeichnen() {
+    TLeinwand& leinwand = Fenster.Leinwand();
+    leinwand.Auffrischen();
+    leinwand.SchriftstilSetzen(TSchriftstil::Fett);
+    for (const TMenuezelle& zelle : Menuezellen) {
+        const QString text =
+            QString::fromUtf8(zelle.Name) + QStringLiteral(" (") + QChar(zelle.Taste) + QStringLiteral(")");
+        leinwand.TextAus(zelle.Links + (150 - leinwand.TextBreite(text)) / 2, zelle.TextOben, text);
+    }
+    leinwand.SchriftstilSetzen(TSchriftstil::Normal);
+    const int breite = Fenster.ClientBreite();
+    const auto linie = [&](int x0, int y0, int x1, int y1) {
+        leinwand.BewegeZu(x0, y0);
+        leinwand.LinieZu(x1, y1);
+    };
+    linie(0, 300, breite + 1, 300);
+    linie(0, 330, breite + 1, 330);
+    linie(150, 270, 150, 330);
+    linie(300, 270, 300, 330);
+    linie(450, 270, 450, 300);
+}
+
+void TZolk::StatusZeichnen(TLeinwand& leinwand) {
+    Vorbereiten(leinwand);
+    leinwand.TextAus(5, 5, QStringLiteral("Spiel:"));
+    leinwand.TextAus(105, 5, QStringLiteral("Spielfeld Zeit:"));
+    leinwand.TextAus(205, 5, QStringLiteral("Punkte:"));
+    leinwand.TextAus(305, 5, QStringLiteral("Leben:"));
+    leinwand.TextAus(405, 5, QStringLiteral("bereits gespielte Zeit:"));
+    LevelwerteZeichnen(leinwand);
+}
+
+void TZolk::LevelwerteZeichnen(TLeinwand& leinwand) {
+    Vorbereiten(leinwand);
+    leinwand.TextAus(5, 20, QString::number(static_cast<uint32_t>(DasLevel->LevelNummer)));
+    const uint32_t vorgabe = static_cast<uint32_t>(DasLevel->Zeitvorgabe());
+    leinwand.TextAus(105, 20, QString::fromStdString(MinutenSekundenText(SekundenAlsZeit(vorgabe))));
+}
+
+void TZolk::PunkteZeichnen(TLeinwand& leinwand) {
+    Vorbereiten(leinwand);
+    const QString& alt = Zeichenzustand.Punktetext;
+    leinwand.RechteckFuellen(
+        TRechteck{205, 20, 206 + leinwand.TextBreite(alt), 21 + leinwand.TextHoehe(alt)});
+    Zeichenzustand.Punktetext = QString::number(Punktzahl);
+    leinwand.TextAus(205, 20, Zeichenzustand.Punktetext);
+    leinwand.TextAus(305, 20, LebenText(Lebenszahl, QLocale::system()));
+    SpielzeitZeichnen(leinwand);
+}
+
+void TZolk::SpielzeitZeichnen(TLeinwand& leinwand) {
+    const QString text = UhrLaeuft() ? QString::fromStdString(MinutenSekundenText(Uhr() - Rundenstart))
+                                     : QStringLiteral("00:00");
+    leinwand.TextAus(405, 20, text);
+}
+
+void TZolk::DownloadAnzeigen(bool arbeitsbericht, int32_t erledigt, int32_t gesamt, const QString& text) {
+    auto& z = Zeichenzustand;
+    if (arbeitsbericht) {
+        if (gesamt != 0)
+            z.Downloadgesamt = static_cast<uint32_t>(gesamt);
+        else if (erledigt == 0)
+            return;
+        z.Downloadtext = QString::number(erledigt) + QStringLiteral(" Bytes von ") +
+                         QString::number(z.Downloadgesamt) + QStringLiteral(" Bytes.");
+        if (static_cast<uint32_t>(erledigt) == z.Downloadgesamt) {
+            z.Balkenbreite = 300;
+        } else {
+            const double breite = std::trunc(static_cast<double>(erledigt) / z.Downloadgesamt * 300.0);
+            // A count above the total gives a wider bar, a negative one none.
+            z.Balkenbreite = breite <= 0.0 ? 0u
+                             : breite >= static_cast<double>(std::numeric_limits<uint32_t>::max())
+                                 ? std::numeric_limits<uint32_t>::max()
+                                 : static_cast<uint32_t>(breite);
+        }
+    } else if (!text.isEmpty()) {
+        z.Downloadtext = text;
+    }
+
+    TLeinwand& leinwand = Fenster.Leinwand();
+    leinwand.Auffrischen();
+    leinwand.SchriftstilSetzen(TSchriftstil::Fett);
+    leinwand.TextRechteck(TRechteck{0, 0, 300, 50}, 10, 10, z.Downloadtext);
+    leinwand.Pinselfarbe = Systemfarbe(TSystemfarbe::HighlightText);
+    leinwand.RechteckFuellen(TRechteck{0, 50, 300, 70});
+    if (z.Balkenbreite > 0) {
+        leinwand.Pinselfarbe = Systemfarbe(TSystemfarbe::Highlight);
+        const int breite =
+            static_cast<int>(std::min<uint32_t>(z.Balkenbreite, std::numeric_limits<int>::max()));
+        leinwand.RechteckFuellen(TRechteck{0, 50, breite, 70});
+    }
+}
+
+QString TZolk::LebenText(double leben, const QLocale& gebiet) {
+    QLocale form = gebiet;
+    form.setNumberOptions(form.numberOptions() | QLocale::OmitGroupSeparator);
+    return form.toString(leben, 'g', 15);
+}

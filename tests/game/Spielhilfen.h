@@ -1,0 +1,95 @@
+#pragma once
+
+// Fakes for driving the game controller without a window: a window whose canvas is an image, a
+// sound player that records, a clock the test sets.
+
+#include "common/Leinwand.h"
+#include "common/Stringsbearbeiten.h"
+#include "game/Klang.h"
+#include "game/Spielfenster.h"
+#include "game/Zolk.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QThread>
+#include <string>
+#include <utility>
+#include <vector>
+
+class TTestfenster final : public TSpielfenster {
+public:
+    QImage Bild{920, 710, QImage::Format_RGB32};
+    TLeinwand Flaeche{Bild};
+    std::vector<std::string> Liste;
+    bool FreispielGesetzt = false;
+    int32_t Kennung = 0;
+    std::string Titel = "Punkte Bestenliste";
+    bool Download = false;
+    TAntwort Antwort = TAntwort::OK;
+    std::vector<std::pair<QString, QString>> Meldungen;
+    int Neuzeichnungen = 0;
+    // Set when the canvas is asked for on another thread than the test's.
+    bool FremderFaden = false;
+
+    TTestfenster() { Bild.fill(Qt::white); }
+
+    TLeinwand& Leinwand() override {
+        if (QThread::currentThread() != QCoreApplication::instance()->thread())
+            FremderFaden = true;
+        return Flaeche;
+    }
+    int ClientBreite() const override { return Bild.width(); }
+    int ClientHoehe() const override { return Bild.height(); }
+    void Neuzeichnen() override { ++Neuzeichnungen; }
+    void NachrichtenVerarbeiten() override { QCoreApplication::processEvents(); }
+    std::vector<std::string> Spielliste() const override { return Liste; }
+    bool Freispiel() const override { return FreispielGesetzt; }
+    int32_t ListenKennung() const override { return Kennung; }
+    std::string ListenTitel() const override { return Titel; }
+    bool DownloadLaeuft() const override { return Download; }
+    TAntwort Meldung(const QString& text, const QString& titel) override {
+        Meldungen.emplace_back(text, titel);
+        return Antwort;
+    }
+};
+
+class TKlangprotokoll final : public TKlang {
+public:
+    // The file name (without folder) and whether the player was to wait.
+    std::vector<std::pair<QString, bool>> Gespielt;
+
+    void Abspielen(const QString& pfad, bool warten) override {
+        Gespielt.emplace_back(pfad.section(QLatin1Char('/'), -1), warten);
+    }
+    int Anzahl(const QString& name) const {
+        int n = 0;
+        for (const auto& [datei, warten] : Gespielt)
+            n += datei == name ? 1 : 0;
+        return n;
+    }
+};
+
+// A clock the test moves; it starts on a fixed day.
+struct TTestuhr {
+    TDatumZeit Jetzt = 45000.5;
+    void Weiter(double sekunden) { Jetzt += sekunden / 86400.0; }
+    TUhr Funktion() {
+        return [this] { return Jetzt; };
+    }
+};
+
+// Runs the main thread's messages until the attempt's thread has handed back. The bound only
+// keeps a broken build from hanging; it is no timing requirement.
+inline bool RundeAbwarten(const TZolk& spiel) {
+    QElapsedTimer uhr;
+    uhr.start();
+    while (spiel.AktionLaeuft()) {
+        if (uhr.elapsed() > 60'000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return true;
+}
