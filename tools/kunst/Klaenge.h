@@ -1,0 +1,18 @@
+#pragma once
+
+// The game's sounds, synthesised: 16-bit PCM mono WAV files at 22050 Hz.
+
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+namespace kunst {
+
+struct TKlang {
+    QString Datei;
+    QByteArray Wav;
+};
+
+std::vector<TKlang> KlaengeErzeugen();
+
+} // namespace kunst
