@@ -595,7 +595,7 @@ void Hoehle(QImage& bild, const TRaster& r, int s) {
         Funkeln(p, z, int(w * h / 9000), w, h, s * 0.18, Hex(0xB0E8FF));
         Funkeln(p, z, int(w * h / 12000), w, h, s * 0.15, Hex(0xE0B0FF));
     }
-    TMauerstil fels = Fels(603, s, Hex(0x6A6058), Hex(0xB0A490), RGB{});
+    TMauerstil fels = Fels(603, s, Hex(0x5E5650), Hex(0xA09888), RGB{});
     fels.Schatten = 0.6;
     MauernMalen(bild, r, s, fels, 603);
     WachstumsfelderMalen(bild, r, s, Hex(0xC090FF));

@@ -72,6 +72,10 @@ void Rauschen(TSpur& spur, double start, double dauer, const TVerlauf& huelle, d
     }
 }
 
+TVerlauf Fest(double wert) {
+    return [=](double) { return wert; };
+}
+
 TVerlauf Abklingen(double zeitkonstante, double anstieg = 0.002) {
     return [=](double t) { return std::min(1.0, t / anstieg) * std::exp(-t / zeitkonstante); };
 }
@@ -102,22 +106,23 @@ QByteArray Wav(TSpur spur) {
 TSpur Schritt() {
     TSpur s = Stille(0.03);
     Rauschen(s, 0, 0.03, Abklingen(0.004, 0.0005), 0.10, 0.35, true, 11);
-    Ton(
-        s, 0, 0.03, [](double) { return 1400.0; }, Abklingen(0.005, 0.0005), 0.035, TWelle::Sinus);
+    Ton(s, 0, 0.03, Fest(1400.0), Abklingen(0.005, 0.0005), 0.035, TWelle::Sinus);
     return s;
 }
 
 TSpur Unfall() {
     TSpur s = Stille(0.6);
-    Ton(
-        s, 0, 0.6, [](double t) { return 45 + 80 * std::exp(-t / 0.05); }, Abklingen(0.12), 0.9,
-        TWelle::Sinus);
+    const TVerlauf dumpf = [](double t) { return 45 + 80 * std::exp(-t / 0.05); };
+    Ton(s, 0, 0.6, dumpf, Abklingen(0.12), 0.9, TWelle::Sinus);
     Rauschen(s, 0, 0.3, Abklingen(0.04), 0.9, 0.08, false, 21);
-    Ton(
-        s, 0.06, 0.54,
-        [](double t) { return 560.0 * std::pow(0.25, t / 0.5) * (1 + 0.015 * std::sin(2 * Pi * 9 * t)); },
-        [](double t) { return std::min(1.0, t / 0.01) * std::max(0.0, 1.0 - t / 0.54); }, 0.3,
-        TWelle::Dreieck);
+    // the falling tone: two octaves down, with a little wobble
+    const TVerlauf fallen = [](double t) {
+        return 560.0 * std::pow(0.25, t / 0.5) * (1 + 0.015 * std::sin(2 * Pi * 9 * t));
+    };
+    const TVerlauf ausklingen = [](double t) {
+        return std::min(1.0, t / 0.01) * std::max(0.0, 1.0 - t / 0.54);
+    };
+    Ton(s, 0.06, 0.54, fallen, ausklingen, 0.3, TWelle::Dreieck);
     return s;
 }
 
@@ -125,21 +130,17 @@ TSpur Happen() {
     TSpur s = Stille(0.16);
     Rauschen(s, 0, 0.06, Abklingen(0.012), 0.7, 0.5, true, 31);
     Rauschen(s, 0.055, 0.08, Abklingen(0.014), 0.55, 0.45, true, 32);
-    Ton(
-        s, 0, 0.16, [](double t) { return 170 - 80 * t / 0.16; }, Abklingen(0.04), 0.35, TWelle::Sinus);
+    const TVerlauf schmatzen = [](double t) { return 170 - 80 * t / 0.16; };
+    Ton(s, 0, 0.16, schmatzen, Abklingen(0.04), 0.35, TWelle::Sinus);
     return s;
 }
 
 void Glockenton(TSpur& s, double start, double frequenz, double lautstaerke, double abklingen) {
     const double dauer = static_cast<double>(s.size()) / Rate - start;
-    Ton(
-        s, start, dauer, [=](double) { return frequenz; }, Abklingen(abklingen), lautstaerke, TWelle::Sinus);
-    Ton(
-        s, start, dauer, [=](double) { return frequenz * 2.0; }, Abklingen(abklingen * 0.5),
-        lautstaerke * 0.35, TWelle::Sinus);
-    Ton(
-        s, start, dauer, [=](double) { return frequenz * 3.01; }, Abklingen(abklingen * 0.25),
-        lautstaerke * 0.15, TWelle::Sinus);
+    Ton(s, start, dauer, Fest(frequenz), Abklingen(abklingen), lautstaerke, TWelle::Sinus);
+    Ton(s, start, dauer, Fest(frequenz * 2.0), Abklingen(abklingen * 0.5), lautstaerke * 0.35, TWelle::Sinus);
+    Ton(s, start, dauer, Fest(frequenz * 3.01), Abklingen(abklingen * 0.25), lautstaerke * 0.15,
+        TWelle::Sinus);
 }
 
 TSpur Glocke() {
@@ -151,10 +152,8 @@ TSpur Glocke() {
 
 TSpur Muenze() {
     TSpur s = Stille(0.4);
-    Ton(
-        s, 0, 0.075, [](double) { return 987.77; }, [](double) { return 1.0; }, 0.22, TWelle::Rechteck);
-    Ton(
-        s, 0.075, 0.325, [](double) { return 1318.5; }, Abklingen(0.12, 0.001), 0.22, TWelle::Rechteck);
+    Ton(s, 0, 0.075, Fest(987.77), Fest(1.0), 0.32, TWelle::Rechteck);
+    Ton(s, 0.075, 0.325, Fest(1318.5), Abklingen(0.12, 0.001), 0.32, TWelle::Rechteck);
     return s;
 }
 
@@ -163,27 +162,27 @@ TSpur Zauber() {
     const double noten[] = {1046.5, 1318.5, 1568.0, 2093.0};
     for (int i = 0; i < 4; ++i) {
         const double f = noten[i];
-        Ton(
-            s, i * 0.07, 0.75 - i * 0.07,
-            [f](double t) { return f * (1 + 0.004 * std::sin(2 * Pi * 6 * t)); }, Abklingen(0.25), 0.16,
-            TWelle::Sinus);
+        const TVerlauf schweben = [f](double t) { return f * (1 + 0.004 * std::sin(2 * Pi * 6 * t)); };
+        Ton(s, i * 0.07, 0.75 - i * 0.07, schweben, Abklingen(0.25), 0.16, TWelle::Sinus);
     }
-    Rauschen(
-        s, 0.05, 0.6, [](double t) { return std::exp(-t / 0.3) * (0.5 + 0.5 * std::sin(2 * Pi * 30 * t)); },
-        0.05, 0.9, true, 41);
+    const TVerlauf glitzern = [](double t) {
+        return std::exp(-t / 0.3) * (0.5 + 0.5 * std::sin(2 * Pi * 30 * t));
+    };
+    Rauschen(s, 0.05, 0.6, glitzern, 0.05, 0.9, true, 41);
     return s;
 }
 
 TSpur Gift() {
     TSpur s = Stille(0.5);
-    auto huelle = [](double t) { return std::min(1.0, t / 0.02) * std::min(1.0, (0.5 - t) / 0.15); };
+    const TVerlauf huelle = [](double t) {
+        return std::min(1.0, t / 0.02) * std::min(1.0, (0.5 - t) / 0.15);
+    };
+    // two saw tones a semitone apart, sagging and wobbling
     for (const double verstimmung : {1.0, 1.06}) {
-        Ton(
-            s, 0, 0.5,
-            [=](double t) {
-                return 220.0 * verstimmung * std::pow(0.7, t / 0.5) * (1 + 0.02 * std::sin(2 * Pi * 7 * t));
-            },
-            huelle, 0.16, TWelle::Saege);
+        const TVerlauf sauer = [=](double t) {
+            return 220.0 * verstimmung * std::pow(0.7, t / 0.5) * (1 + 0.02 * std::sin(2 * Pi * 7 * t));
+        };
+        Ton(s, 0, 0.5, sauer, huelle, 0.16, TWelle::Saege);
     }
     // dull it a little
     double tief = 0;
@@ -196,9 +195,8 @@ TSpur Gift() {
 
 TSpur Plopp() {
     TSpur s = Stille(0.12);
-    Ton(
-        s, 0, 0.12, [](double t) { return 300.0 * std::pow(3.0, t / 0.08); }, Abklingen(0.03, 0.004), 0.5,
-        TWelle::Sinus);
+    const TVerlauf steigen = [](double t) { return 300.0 * std::pow(3.0, t / 0.08); };
+    Ton(s, 0, 0.12, steigen, Abklingen(0.03, 0.004), 0.5, TWelle::Sinus);
     return s;
 }
 
