@@ -704,9 +704,9 @@ void Sumpf(QImage& bild, const TRaster& r, int s) {
     const double w = bild.width(), h = bild.height();
     Fuellen(bild, [&](double x, double y) {
         const double a = n.Fbm(x / 70, y / 70, 4), b = n.Fbm(x / 10, y / 10, 2);
-        RGB c = Mischen(Hex(0x3A4220), Hex(0x6A7234), a * 1.4 - 0.2) * (0.85 + 0.3 * b);
+        RGB c = Mischen(Hex(0x434B24), Hex(0x747C3A), a * 1.4 - 0.2) * (0.88 + 0.24 * b);
         const double nass = n.Fbm(x / 45 + 20, y / 45, 3);
-        return Mischen(c, Hex(0x2A3020), Stufe(0.55, 0.68, nass) * 0.7);
+        return Mischen(c, Hex(0x30382A), Stufe(0.5, 0.8, nass) * 0.5);
     });
     TZufall z(902);
     {
