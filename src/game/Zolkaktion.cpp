@@ -9,9 +9,12 @@ TZolkAktion::TZolkAktion(TZolk& spiel, std::shared_ptr<const TTaktwerte> werte)
     : Spiel(&spiel), Werte(std::move(werte)) {}
 
 // Only reached once the run is over (hand-back done, or separated and waited for); the wait
-// covers the few instructions between the last hand-over and the end of run().
+// covers the few instructions between the last hand-over and the end of run(). Taking the lock
+// afterwards orders the thread's last use of the members before their destruction in terms that
+// thread checkers see (QThread::wait's own ordering is invisible to them).
 TZolkAktion::~TZolkAktion() {
     wait();
+    const std::lock_guard sperre(Sperre);
 }
 
 void TZolkAktion::Beenden() {

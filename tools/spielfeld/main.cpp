@@ -1,3 +1,4 @@
+#include "game/Kopflosspiel.h"
 #include "level/Spielfeldwerkzeug.h"
 
 #include <QGuiApplication>
@@ -19,6 +20,8 @@ struct TBefehl {
 constexpr TBefehl Befehle[] = {
     {"bauen", "bauen QUELLE.json ZIEL.spf", Spielfeldwerkzeug::Bauen},
     {"zeigen", "zeigen DATEI.spf", Spielfeldwerkzeug::Zeigen},
+    {"spielen", "spielen DATEI.spf --zuege FOLGE", Kopflosspiel::Spielen},
+    {"bild", "bild DATEI.spf [--zuege FOLGE] ZIEL.png", Kopflosspiel::Bild},
 };
 
 QtMessageHandler QtMeldungen = nullptr;

@@ -1,0 +1,267 @@
+// One game step and the copy of the working surface into the window, against a plain memcpy of
+// the window area as the yardstick.
+//
+// The playfield: the file given as --spielfeld=PATH or in ZOLK_BENCH_SPIELFELD (the largest
+// bundled one, for example), else a generated 40 x 30 playfield with a 1600 x 1200 picture. Its
+// pictures are kept and its grid replaced, so that the snake can mow the field row by row: all
+// free for the ordinary step, all recurring elements for the eating step.
+#include "common/Leinwand.h"
+#include "game/Klang.h"
+#include "game/Spielfenster.h"
+#include "game/Zolk.h"
+#include "highscore/Spielernamenfrage.h"
+#include "level/Spielfelddatei.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr int FensterBreite = 920;
+constexpr int FensterHoehe = 710;
+constexpr int32_t CodeWiederkehrend = 302;
+
+class TBenchfenster final : public TSpielfenster {
+public:
+    QImage Bild{FensterBreite, FensterHoehe, QImage::Format_RGB32};
+    TLeinwand Flaeche{Bild};
+
+    TLeinwand& Leinwand() override { return Flaeche; }
+    int ClientBreite() const override { return Bild.width(); }
+    int ClientHoehe() const override { return Bild.height(); }
+    void Neuzeichnen() override {}
+    void NachrichtenVerarbeiten() override {}
+    std::vector<std::string> Spielliste() const override { return {}; }
+    bool Freispiel() const override { return false; }
+    int32_t ListenKennung() const override { return 0; }
+    std::string ListenTitel() const override { return {}; }
+    bool DownloadLaeuft() const override { return false; }
+    TAntwort Meldung(const QString&, const QString&) override { return TAntwort::OK; }
+};
+
+QString Spielfeldquelle; // from the command line or the environment; empty: generated
+
+TBildeintrag Rechteckbild(int breite, int hoehe, TFarbe farbe) {
+    TBildeintrag e;
+    e.Breite = breite;
+    e.Hoehe = hoehe;
+    e.Rechtecke = {{static_cast<int32_t>(farbe), 0, 0, breite, hoehe}};
+    e.Bild.NeueGroesse(breite, hoehe);
+    e.Bild.Bilddaten().fill(RgbAusFarbe(farbe));
+    return e;
+}
+
+TSpielfelddaten Erzeugt() {
+    TSpielfelddaten d;
+    d.Spielfeldart = 1;
+    d.Schrittdauer = 100;
+    d.Zeitvorgabe = 300;
+    d.Zeitbonus = 1;
+    d.Raster = Rechteckbild(40, 30, 0);
+    // A picture with some structure, so that the copies move real pixels.
+    TBildeintrag bild = Rechteckbild(1600, 1200, 0x206020);
+    for (int y = 0; y < 1200; y += 40)
+        for (int x = (y / 40) % 2 * 40; x < 1600; x += 80)
+            bild.Rechtecke.push_back({0x307030, x, y, x + 40, y + 40});
+    d.Spielfeldbild = bild;
+    TBildeintrag kopf = Rechteckbild(40, 40, 0x0000FF);
+    kopf.Rechtecke.push_back({0xFF00FF, 0, 0, 4, 4});
+    kopf.Bild.Transparent = true;
+    kopf.Bild.TransparenteFarbe = 0xFF00FF;
+    d.Kopfbild = kopf;
+    d.Koerperbild = kopf;
+    return d;
+}
+
+// The playfield with its grid replaced: `fuellung` everywhere, one goal in the bottom-right
+// corner (never reached, so the playfield is never completed), the snake along the top row.
+QByteArray Vorbereitet(int32_t fuellung) {
+    TSpielfelddaten d = Erzeugt();
+    if (!Spielfeldquelle.isEmpty()) {
+        QFile datei(Spielfeldquelle);
+        if (!datei.open(QIODevice::ReadOnly) ||
+            SpielfeldDekodieren(datei.readAll(), SpielfeldKennungstext, d) != TLesestand::Gelesen) {
+            d = Erzeugt();
+            Spielfeldquelle.clear();
+        }
+    }
+    const int spalten = d.Raster.Bild.Breite();
+    const int reihen = d.Raster.Bild.Hoehe();
+    const int zelle = Zellgroesse(d);
+    d.Version = 2;
+    d.Spielfeldart = 1;
+    d.BilderlistenAdresse.clear();
+    d.ErsatzbilderAdresse.clear();
+    d.HatNachfolger = false;
+    d.Raster = Rechteckbild(spalten, reihen, 0);
+    d.Raster.Rechtecke = {{fuellung, 0, 0, spalten, reihen}, {200, spalten - 1, reihen - 1, spalten, reihen}};
+    TSpielfelddaten::TElementeintrag ziel;
+    ziel.Kennfarbe = 200;
+    ziel.Bild = Rechteckbild(zelle, zelle, 0x00A5FF);
+    ziel.Art = 1;
+    TSpielfelddaten::TElementeintrag wieder;
+    wieder.Kennfarbe = CodeWiederkehrend;
+    wieder.Bild = Rechteckbild(zelle, zelle, 0x808000);
+    wieder.Punkte = 1;
+    wieder.Art = 2;
+    d.Elemente.insert(d.Elemente.begin(), {ziel, wieder});
+    d.Startpositionen = {{0, 0}, {1, 0}, {2, 0}, {3, 0}};
+    return SpielfeldKodieren(d);
+}
+
+// A game on the prepared playfield whose snake mows the field row by row; the playfield is
+// loaded again (outside the timing) when the snake reaches the second-last row's end.
+class TMaehen {
+public:
+    explicit TMaehen(int32_t fuellung) {
+        Pfad = QDir(Ordner.path()).filePath(QStringLiteral("Bench.spf"));
+        QFile datei(Pfad);
+        datei.open(QIODevice::WriteOnly);
+        datei.write(Vorbereitet(fuellung));
+        datei.close();
+        Spiel = std::make_unique<TZolk>(QString(), Fenster, Namensfrage, Klang, TBrowser());
+        Laden();
+    }
+
+    void Laden() {
+        if (!Spiel->EinzelspielStarten(Pfad))
+            std::abort();
+        Spalten = Spiel->Level().Matrix().Breite();
+        Reihen = Spiel->Level().Matrix().Hoehe();
+        Richtung = 1;
+    }
+
+    // The direction of the next step, or nothing when the field is mown.
+    std::optional<uint8_t> Naechste() {
+        const TZolkElemente kopf = Spiel->Level().Kopf();
+        if (Richtung == 4) {
+            Richtung = kopf.X() == 0 ? 1 : 2;
+            return Richtung;
+        }
+        const bool amRand = (Richtung == 1 && kopf.X() == Spalten - 1) || (Richtung == 2 && kopf.X() == 0);
+        if (!amRand)
+            return Richtung;
+        if (kopf.Y() >= Reihen - 2)
+            return std::nullopt;
+        Richtung = 4;
+        return Richtung;
+    }
+
+    void Schritt(benchmark::State& state) {
+        std::optional<uint8_t> richtung = Naechste();
+        if (!richtung) {
+            state.PauseTiming();
+            Laden();
+            richtung = Naechste();
+            state.ResumeTiming();
+        }
+        Spiel->RichtungSetzen(*richtung);
+        Spiel->SchrittAusfuehren();
+    }
+
+    TZolk& Zolk() { return *Spiel; }
+
+private:
+    QTemporaryDir Ordner;
+    QString Pfad;
+    TBenchfenster Fenster;
+    TSpielernamenfrage Namensfrage;
+    TStummerKlang Klang;
+    std::unique_ptr<TZolk> Spiel;
+    int Spalten = 0;
+    int Reihen = 0;
+    uint8_t Richtung = 1;
+};
+
+void Kennzahlen(benchmark::State& state, TZolk& spiel) {
+    const TLevel& level = spiel.Level();
+    state.counters["bild_b"] = level.BildBreite();
+    state.counters["bild_h"] = level.BildHoehe();
+    state.counters["anzeige_b"] = level.Anzeige().Breite();
+    state.counters["anzeige_h"] = level.Anzeige().Hoehe();
+}
+
+void BM_GewoehnlicherSchritt(benchmark::State& state) {
+    TMaehen maehen(0);
+    for (auto _ : state)
+        maehen.Schritt(state);
+    Kennzahlen(state, maehen.Zolk());
+    if (maehen.Zolk().Punkte() != 0 || maehen.Zolk().Rundenausgang() != TRundenausgang::Offen)
+        state.SkipWithError("the snake left the free cells");
+}
+
+void BM_SchrittMitElement(benchmark::State& state) {
+    TMaehen maehen(CodeWiederkehrend);
+    for (auto _ : state)
+        maehen.Schritt(state);
+    Kennzahlen(state, maehen.Zolk());
+    if (maehen.Zolk().Punkte() == 0 || maehen.Zolk().Rundenausgang() != TRundenausgang::Offen)
+        state.SkipWithError("the snake ate nothing");
+}
+
+// The working surface stretched into a 920 x 675 area of the window.
+void BM_GestreckteKopie(benchmark::State& state) {
+    TMaehen maehen(0);
+    QImage fenster(FensterBreite, FensterHoehe, QImage::Format_RGB32);
+    TLeinwand leinwand(fenster);
+    const TLevel& level = maehen.Zolk().Level();
+    const TRechteck ziel{0, 35, FensterBreite, FensterHoehe};
+    for (auto _ : state) {
+        leinwand.Kopieren(ziel, level.Arbeitsflaeche().Bilddaten(), level.Quellbereich());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * int64_t{ziel.Breite()} * ziel.Hoehe() * 4);
+}
+
+// The yardstick: as many bytes as the 920 x 675 area holds, copied with memcpy.
+void BM_Speicherkopie(benchmark::State& state) {
+    const size_t bytes = size_t{FensterBreite} * (FensterHoehe - 35) * 4;
+    std::vector<unsigned char> quelle(bytes, 0x5A);
+    std::vector<unsigned char> ziel(bytes);
+    for (auto _ : state) {
+        std::memcpy(ziel.data(), quelle.data(), bytes);
+        benchmark::DoNotOptimize(ziel.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
+}
+
+BENCHMARK(BM_GewoehnlicherSchritt)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(BM_SchrittMitElement)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(BM_GestreckteKopie)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(BM_Speicherkopie)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::vector<char*> argumente;
+    for (int i = 0; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        if (a.startsWith("--spielfeld="))
+            Spielfeldquelle = QString::fromLocal8Bit(a.mid(12));
+        else
+            argumente.push_back(argv[i]);
+    }
+    if (Spielfeldquelle.isEmpty())
+        Spielfeldquelle = qEnvironmentVariable("ZOLK_BENCH_SPIELFELD");
+    int anzahl = static_cast<int>(argumente.size());
+    QGuiApplication anwendung(anzahl, argumente.data());
+    benchmark::Initialize(&anzahl, argumente.data());
+    if (benchmark::ReportUnrecognizedArguments(anzahl, argumente.data()))
+        return 1;
+    benchmark::AddCustomContext("spielfeld", Spielfeldquelle.isEmpty()
+                                                 ? std::string("erzeugt 40x30, Bild 1600x1200")
+                                                 : Spielfeldquelle.toStdString());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

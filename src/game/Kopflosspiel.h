@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QStringList>
+#include <QTextStream>
+
+// Playing a playfield file without a window or tick thread, for the `spielfeld` tool. Each letter
+// of a move string is one tick: r right, l left, o up, u down set the direction, '.' keeps it;
+// then one step runs. Play stops when the playfield is completed or a life is lost. The clock
+// moves one step period per tick, so the time bonus follows the moves alone. The subcommands
+// return 0 done, 1 a refused file, 2 wrong arguments.
+namespace Kopflosspiel {
+
+// spielen DATEI.spf --zuege FOLGE: prints the state after the moves as JSON.
+int Spielen(const QStringList& argumente, QTextStream& aus, QTextStream& fehler);
+// bild DATEI.spf [--zuege FOLGE] ZIEL.png: writes the working surface after the moves as PNG.
+int Bild(const QStringList& argumente, QTextStream& aus, QTextStream& fehler);
+
+} // namespace Kopflosspiel
