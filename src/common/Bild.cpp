@@ -57,8 +57,7 @@ QByteArray FormatVonEndung(QByteArray endung) {
 
 } // namespace
 
-bool TBild::DateiLaden(const QString& pfad) {
-    QImageReader leser(pfad, FormatVonEndung(QFileInfo(pfad).suffix().toLatin1()));
+bool TBild::Lesen(QImageReader& leser) {
     leser.setDecideFormatFromContent(false);
     QImage bild = leser.read();
     if (bild.isNull())
@@ -67,15 +66,15 @@ bool TBild::DateiLaden(const QString& pfad) {
     return true;
 }
 
+bool TBild::DateiLaden(const QString& pfad) {
+    QImageReader leser(pfad, FormatVonEndung(QFileInfo(pfad).suffix().toLatin1()));
+    return Lesen(leser);
+}
+
 bool TBild::DatenLaden(const QByteArray& daten, const QByteArray& endung) {
     QByteArray kopie = daten;
     QBuffer puffer(&kopie);
     puffer.open(QIODevice::ReadOnly);
     QImageReader leser(&puffer, FormatVonEndung(endung));
-    leser.setDecideFormatFromContent(false);
-    QImage bild = leser.read();
-    if (bild.isNull())
-        return false;
-    Uebernehmen(bild);
-    return true;
+    return Lesen(leser);
 }

@@ -7,6 +7,8 @@
 #include <QString>
 #include <cstdint>
 
+class QImageReader;
+
 // A picture: pixels, a transparency flag and the colour that is skipped when it is set.
 // Pictures made by the game hold 32 bits per pixel (QImage::Format_RGB32).
 class TBild {
@@ -42,5 +44,7 @@ public:
     bool DatenLaden(const QByteArray& daten, const QByteArray& endung);
 
 private:
+    bool Lesen(QImageReader& leser);
+
     QImage Pixel;
 };
