@@ -39,8 +39,8 @@ public:
     // an empty folder makes a controller without files, whose book neither reads nor writes one.
     TZolk(QString ordner, TSpielfenster& fenster, TSpielernamenfrage& namensfrage, TKlang& klang,
           TBrowser browser, TUhr uhr = JetztLokal);
-    // Stops a running attempt and waits for its thread (running its pending hand-over without
-    // letting it reach the controller); the book goes last and writes its file.
+    // Stops a running attempt, releases its thread from a hand-over it may wait for (which then
+    // never reaches the controller) and waits for its end; the book goes last and writes its file.
     ~TZolk();
     TZolk(const TZolk&) = delete;
     TZolk& operator=(const TZolk&) = delete;
