@@ -20,14 +20,39 @@ QByteArray Decoderformat(const QByteArray& endung) {
         return "bmp";
     if (endung == "jpg" || endung == "jpeg" || endung == "jpe" || endung == "jfif")
         return "jpg";
-    if (endung == "png" || endung == "ico")
+    if (endung == "png")
         return endung;
     return {};
+}
+
+// Whether every chunk of a PNG file lies inside its bytes. The PNG decoder allocates a text
+// chunk at its declared length (up to 2 GB) before it finds that the bytes end.
+bool PngVollstaendig(const QByteArray& daten) {
+    constexpr qsizetype Signatur = 8;
+    constexpr qsizetype Rahmen = 12; // length, type, CRC
+    if (daten.size() < Signatur)
+        return false;
+    for (qsizetype pos = Signatur; pos < daten.size();) {
+        if (daten.size() - pos < Rahmen)
+            return false;
+        uint32_t laenge = 0;
+        for (int i = 0; i < 4; ++i)
+            laenge = (laenge << 8) | static_cast<uint8_t>(daten[pos + i]);
+        if (laenge > static_cast<uint64_t>(daten.size() - pos - Rahmen))
+            return false;
+        const bool ende = daten.mid(pos + 4, 4) == "IEND";
+        pos += Rahmen + static_cast<qsizetype>(laenge);
+        if (ende)
+            return true;
+    }
+    return true;
 }
 
 // Decodes picture file bytes into a 32-bit picture within the file's pixel budget. The header
 // is asked for the size first, so an oversized picture is refused before it is allocated.
 bool Dekodieren(const QByteArray& daten, const QByteArray& format, TBild& bild, TBildgrenzen& grenzen) {
+    if (format == "png" && !PngVollstaendig(daten))
+        return false;
     {
         QByteArray kopie = daten;
         QBuffer puffer(&kopie);

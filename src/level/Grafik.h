@@ -51,6 +51,6 @@ public:
     // The decoder format named by a stored picture file name: the letters and digits of its
     // extension in lower case. The name is never used as a path.
     static QByteArray Endung(const std::string& dateiname);
-    // Whether pictures of that format are decoded at all (bitmap, JPEG, PNG, icon).
+    // Whether pictures of that format are decoded at all (bitmap, JPEG, PNG).
     static bool EndungBekannt(const QByteArray& endung);
 };

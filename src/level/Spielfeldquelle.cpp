@@ -244,7 +244,7 @@ TBildeintrag TQuellleser::Bild(const QJsonValue& v, const QString& feld) const {
     eintrag.Dateiname = Text(QJsonValue(QFileInfo(name).fileName()), dateifeld);
     const QByteArray endung = TGrafik::Endung(eintrag.Dateiname);
     if (!TGrafik::EndungBekannt(endung))
-        Fehler(dateifeld, "'" + name + "': die Endung nennt kein Bildformat des Spiels (bmp, jpg, png, ico)");
+        Fehler(dateifeld, "'" + name + "': die Endung nennt kein Bildformat des Spiels (bmp, jpg, png)");
     TBild probe;
     if (!probe.DatenLaden(bytes, endung))
         Fehler(dateifeld, "'" + name + "' ist als ." + QString::fromLatin1(endung) + " nicht lesbar");

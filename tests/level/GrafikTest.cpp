@@ -181,6 +181,25 @@ TEST(Grafik, damaged_or_unknown_picture_files_are_refused) {
     }
 }
 
+// Found by fuzzing: the PNG decoder allocated a text chunk at its declared length of 1.5 GB and
+// spent seconds on a 300-byte picture.
+TEST(Grafik, a_png_whose_chunk_runs_past_its_bytes_is_refused_before_decoding) {
+    QByteArray png = Bilddatei(Zweifarbig(), "png");
+    const qsizetype iend = png.indexOf("IEND") - 4;
+    ASSERT_GT(iend, 8);
+    png.insert(iend, TBytes().Roh({0x5A, 0xB4, 0x00, 0x25}).Text("tEXt").Text("datum").Daten());
+    TDateiLeser leser(TBytes().U8(2).Cod("a.png", S::Schritt).I32(static_cast<int32_t>(png.size())).Daten() +
+                      png);
+    TBildeintrag eintrag;
+    EXPECT_FALSE(TGrafik::BildLesen(leser, eintrag));
+
+    QByteArray kurz = Bilddatei(Zweifarbig(), "png");
+    kurz.chop(1); // the end chunk lacks a byte of its checksum
+    TDateiLeser leser2(
+        TBytes().U8(2).Cod("a.png", S::Schritt).I32(static_cast<int32_t>(kurz.size())).Daten() + kurz);
+    EXPECT_FALSE(TGrafik::BildLesen(leser2, eintrag));
+}
+
 TEST(Grafik, the_extension_names_the_decoder_and_nothing_else) {
     const std::vector<std::pair<std::string, QByteArray>> faelle{
         {"wiese.jpg", "jpg"},    {"A.B.PNG", "png"}, {"..\\x.b m_p", "bmp"},
@@ -189,7 +208,7 @@ TEST(Grafik, the_extension_names_the_decoder_and_nothing_else) {
     for (const auto& [name, endung] : faelle)
         EXPECT_EQ(TGrafik::Endung(name), endung) << name;
     EXPECT_TRUE(TGrafik::EndungBekannt("jpeg"));
-    EXPECT_TRUE(TGrafik::EndungBekannt("ico"));
+    EXPECT_FALSE(TGrafik::EndungBekannt("ico"));
     EXPECT_FALSE(TGrafik::EndungBekannt("svg"));
     EXPECT_FALSE(TGrafik::EndungBekannt(""));
 }

@@ -221,7 +221,7 @@ TEST_F(Spielfeldquelle, a_bad_source_names_the_file_and_the_field) {
              q["bild"] = QJsonObject{{"datei", "fehlt.jpg"}};
          }},
         {"Wiese.json: \"bild.datei\": 'Wiese.json': die Endung nennt kein Bildformat des Spiels (bmp, jpg, "
-         "png, ico)",
+         "png)",
          [](QJsonObject& q) {
              q["bild"] = QJsonObject{{"datei", "Wiese.json"}};
          }},

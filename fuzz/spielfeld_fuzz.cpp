@@ -1,0 +1,39 @@
+// Feeds arbitrary bytes to the playfield reader. Reading must stay inside its buffers and end in
+// bounded time and memory; a file that reads completely must, once written back, read again and
+// write back to the same bytes.
+#include "level/Spielfelddatei.h"
+
+#include <QGuiApplication>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+void Schweigen(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(Schweigen); // damaged pictures make the decoders talk
+    // Qt takes the arguments it knows out of argv; libFuzzer's own stay untouched.
+    static int qtArgc = 1;
+    static char* qtArgv[] = {(*argv)[0], nullptr};
+    static QGuiApplication anwendung(qtArgc, qtArgv);
+    (void)argc;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
+    const QByteArray datei(reinterpret_cast<const char*>(daten), static_cast<qsizetype>(groesse));
+    TSpielfelddaten gelesen;
+    if (SpielfeldDekodieren(datei, SpielfeldKennungstext, gelesen) != TLesestand::Gelesen)
+        return 0;
+    const QByteArray geschrieben = SpielfeldKodieren(gelesen);
+    TSpielfelddaten wieder;
+    if (SpielfeldDekodieren(geschrieben, SpielfeldKennungstext, wieder) != TLesestand::Gelesen)
+        std::abort();
+    if (SpielfeldKodieren(wieder) != geschrieben)
+        std::abort();
+    return 0;
+}
