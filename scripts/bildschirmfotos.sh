@@ -27,8 +27,9 @@ for _ in $(seq 50); do
 done
 sleep 1.5
 taste() { xdotool key --window "$fenster" "$1"; sleep "${2:-0.3}"; }
-# A short game on the first playfield (Eissee): two steps right, then up onto the fish, then stop.
-taste s 1; taste space 0.2; taste Up 1; taste Escape 1.5
+# A short game on the first playfield (Wiese, 250 ms a step): seven steps right, then up onto
+# the apple, then stop.
+taste s 1; taste space 1.62; taste Up 1.5; taste Escape 1.5
 # The name prompt has the keyboard focus.
 if xdotool search --name 'Eingabe des Spielernamen' >/dev/null 2>&1; then
     xdotool type "Zolkmeister"; sleep 0.3
@@ -38,7 +39,7 @@ import -window root "$ziel/menue.png"
 taste a 1
 import -window root "$ziel/auswahl.png"
 taste Escape 0.5
-taste s 1.2; taste space 0.8; taste Down 0.5; taste Right 0.6
+taste s 1.2; taste space 1.62; taste Up 1.2; taste Left 1.4; taste Down 0.3
 import -window root "$ziel/spiel.png"
 taste Escape 1
 kill "$spiel" 2>/dev/null || true

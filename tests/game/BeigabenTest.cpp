@@ -27,9 +27,11 @@ std::vector<TLoesung> Loesungen() {
     if (!datei.open(QIODevice::ReadOnly | QIODevice::Text))
         return loesungen;
     while (!datei.atEnd()) {
-        const QStringList teile = QString::fromUtf8(datei.readLine()).simplified().split(QLatin1Char(' '));
-        if (teile.size() == 2)
-            loesungen.push_back({teile[0], teile[1]});
+        // "NAME.spf MOVES"; the name may hold blanks.
+        const QString zeile = QString::fromUtf8(datei.readLine()).trimmed();
+        const auto trenner = zeile.lastIndexOf(QLatin1Char(' '));
+        if (trenner > 0)
+            loesungen.push_back({zeile.left(trenner), zeile.mid(trenner + 1)});
     }
     return loesungen;
 }
