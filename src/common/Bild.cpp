@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QPainter>
 
 void TBild::NeueGroesse(int breite, int hoehe) {
     if (breite <= 0 || hoehe <= 0) {
@@ -28,7 +29,20 @@ void TBild::FarbwertSetzen(int x, int y, TFarbe farbe) {
 }
 
 void TBild::Uebernehmen(const QImage& bild) {
-    Pixel = bild.isNull() ? QImage() : bild.convertToFormat(QImage::Format_RGB32);
+    if (bild.isNull()) {
+        Pixel = QImage();
+        return;
+    }
+    if (!bild.hasAlphaChannel()) {
+        Pixel = bild.convertToFormat(QImage::Format_RGB32);
+        return;
+    }
+    // A picture with an alpha channel is drawn onto a black 32-bit picture of its size.
+    NeueGroesse(bild.width(), bild.height());
+    if (Pixel.isNull())
+        return;
+    QPainter maler(&Pixel);
+    maler.drawImage(0, 0, bild);
 }
 
 QImage TBild::Zeichenvorlage() const {

@@ -15,6 +15,9 @@ class TDateiSchreiber;
 struct TBildgrenzen {
     // Largest width and height of a picture made from rectangles.
     static constexpr int32_t MaxSeite = 8192;
+    // Largest width of a head or body picture: the game turns it into a surface four times its
+    // area (two widths square).
+    static constexpr int32_t MaxFigurenbreite = 2048;
 
     // Pixels all decoded pictures of the file may hold together (512 MB at 32 bits per pixel).
     int64_t PixelRest = int64_t{1} << 27;

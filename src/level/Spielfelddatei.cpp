@@ -125,11 +125,13 @@ TLesestand SpielfeldDekodieren(const QByteArray& datei, std::string_view kennung
     daten.ErsatzbilderAdresse =
         MitAdressen(art) ? leser.CodiertLesen(Spielfeldschluessel::Adresse) : std::string();
 
-    if (!TGrafik::TeilbildLesen(leser, daten.Kopfbild, grenzen))
+    if (!TGrafik::TeilbildLesen(leser, daten.Kopfbild, grenzen) ||
+        daten.Kopfbild.Bild.Breite() > TBildgrenzen::MaxFigurenbreite)
         return TLesestand::Defekt;
     if (art == 0)
         daten.Ueberspringtext2 = leser.CodiertLesen(Spielfeldschluessel::Ueberspringen);
-    if (!TGrafik::TeilbildLesen(leser, daten.Koerperbild, grenzen))
+    if (!TGrafik::TeilbildLesen(leser, daten.Koerperbild, grenzen) ||
+        daten.Koerperbild.Bild.Breite() > TBildgrenzen::MaxFigurenbreite)
         return TLesestand::Defekt;
     if (!StartpositionenLesen(leser, daten))
         return TLesestand::Defekt;

@@ -65,8 +65,8 @@ TEST(Zeichenflaeche, opaque_text_fills_its_background_with_the_brush) {
     const int h = l.TextHoehe(QStringLiteral("Punkte"));
     EXPECT_GT(w, 10);
     EXPECT_GT(h, 5);
-    EXPECT_EQ(bild.Farbwert(10, 5), 0x00FF00);               // background corner
-    EXPECT_EQ(bild.Farbwert(10 + w, 5), 0);                   // just right of the text
+    EXPECT_EQ(bild.Farbwert(10, 5), 0x00FF00); // background corner
+    EXPECT_EQ(bild.Farbwert(10 + w, 5), 0);    // just right of the text
     int rot = 0;
     for (int y = 5; y < 5 + h; ++y)
         for (int x = 10; x < 10 + w; ++x)
@@ -158,6 +158,16 @@ TEST(Zeichenflaeche, bitmap_and_jpeg_load_by_extension_from_memory_and_file) {
     TBild geladen;
     ASSERT_TRUE(geladen.DateiLaden(pfad));
     EXPECT_EQ(geladen.Breite(), 16);
+}
+
+TEST(Zeichenflaeche, decoded_alpha_is_drawn_onto_black) {
+    QImage vorlage(2, 1, QImage::Format_ARGB32);
+    vorlage.setPixel(0, 0, qRgba(255, 255, 255, 0));
+    vorlage.setPixel(1, 0, qRgba(200, 100, 50, 255));
+    TBild bild;
+    ASSERT_TRUE(bild.DatenLaden(Kodiert(vorlage, "png"), "png"));
+    EXPECT_EQ(bild.Farbwert(0, 0), 0);
+    EXPECT_EQ(bild.Farbwert(1, 0), static_cast<int32_t>(FarbeWert(200, 100, 50)));
 }
 
 TEST(Zeichenflaeche, missing_font_falls_back_to_a_sans_serif_face_of_the_same_size) {

@@ -306,6 +306,8 @@ TEST(Spielfelddatei, absurd_counts_and_sizes_are_refused) {
              a.koerper = TBytes().U8(1).I32(3).Roh({1, 2, 3, 0, 0, 0, 0, 0});
          }},
         {"grid wider than the limit", [](TAufbau& a) { a.raster = Rechteckbild(8193, 1, {}); }},
+        {"head too wide to turn", [](TAufbau& a) { a.kopf = Teilbild(Rechteckbild(2049, 1, {}), 0, 0); }},
+        {"body too wide to turn", [](TAufbau& a) { a.koerper = Teilbild(Rechteckbild(2049, 1, {}), 0, 0); }},
     };
     for (const Fall& fall : faelle) {
         TAufbau aufbau;
