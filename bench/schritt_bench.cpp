@@ -7,6 +7,7 @@
 // free for the ordinary step, all recurring elements for the eating step.
 #include "common/Leinwand.h"
 #include "game/Klang.h"
+#include "game/Leinwandfenster.h"
 #include "game/Spielfenster.h"
 #include "game/Zolk.h"
 #include "highscore/Spielernamenfrage.h"
@@ -24,27 +25,9 @@
 
 namespace {
 
-constexpr int FensterBreite = 920;
-constexpr int FensterHoehe = 710;
+constexpr int FensterBreite = TLeinwandfenster::Breite;
+constexpr int FensterHoehe = TLeinwandfenster::Hoehe;
 constexpr int32_t CodeWiederkehrend = 302;
-
-class TBenchfenster final : public TSpielfenster {
-public:
-    QImage Bild{FensterBreite, FensterHoehe, QImage::Format_RGB32};
-    TLeinwand Flaeche{Bild};
-
-    TLeinwand& Leinwand() override { return Flaeche; }
-    int ClientBreite() const override { return Bild.width(); }
-    int ClientHoehe() const override { return Bild.height(); }
-    void Neuzeichnen() override {}
-    void NachrichtenVerarbeiten() override {}
-    std::vector<std::string> Spielliste() const override { return {}; }
-    bool Freispiel() const override { return false; }
-    int32_t ListenKennung() const override { return 0; }
-    std::string ListenTitel() const override { return {}; }
-    bool DownloadLaeuft() const override { return false; }
-    TAntwort Meldung(const QString&, const QString&) override { return TAntwort::OK; }
-};
 
 QString Spielfeldquelle; // from the command line or the environment; empty: generated
 
@@ -171,7 +154,7 @@ public:
 private:
     QTemporaryDir Ordner;
     QString Pfad;
-    TBenchfenster Fenster;
+    TLeinwandfenster Fenster;
     TSpielernamenfrage Namensfrage;
     TStummerKlang Klang;
     std::unique_ptr<TZolk> Spiel;

@@ -1,5 +1,6 @@
 #include "Kopflosspiel.h"
 
+#include "Leinwandfenster.h"
 #include "Zolk.h"
 #include "highscore/Spielernamenfrage.h"
 
@@ -15,32 +16,6 @@ namespace {
 constexpr int Erfolg = 0;
 constexpr int Fehlschlag = 1;
 constexpr int Aufruffehler = 2;
-
-// A window that is only a canvas; file error messages go to the error stream.
-class TKopflosFenster final : public TSpielfenster {
-public:
-    explicit TKopflosFenster(QTextStream& fehler) : Fehler(fehler) { Bild.fill(Qt::black); }
-
-    TLeinwand& Leinwand() override { return Flaeche; }
-    int ClientBreite() const override { return Bild.width(); }
-    int ClientHoehe() const override { return Bild.height(); }
-    void Neuzeichnen() override {}
-    void NachrichtenVerarbeiten() override {}
-    std::vector<std::string> Spielliste() const override { return {}; }
-    bool Freispiel() const override { return false; }
-    int32_t ListenKennung() const override { return 0; }
-    std::string ListenTitel() const override { return {}; }
-    bool DownloadLaeuft() const override { return false; }
-    TAntwort Meldung(const QString& text, const QString& titel) override {
-        Fehler << titel << ": " << text << "\n";
-        return TAntwort::OK;
-    }
-
-private:
-    QTextStream& Fehler;
-    QImage Bild{920, 710, QImage::Format_RGB32};
-    TLeinwand Flaeche{Bild};
-};
 
 struct TAufruf {
     QString Datei;
@@ -110,7 +85,7 @@ QJsonArray Zelle(const TZolkElemente& zelle) {
 
 // Plays the file with the moves and hands the game to `fertig`.
 template <typename TFertig> int Durchspielen(const TAufruf& aufruf, QTextStream& fehler, TFertig fertig) {
-    TKopflosFenster fenster(fehler);
+    TLeinwandfenster fenster(&fehler);
     TSpielernamenfrage namensfrage;
     TStummerKlang klang;
     TDatumZeit jetzt = 45'000.0;

@@ -8,11 +8,17 @@
 #include "game/Klang.h"
 #include "game/Spielfenster.h"
 #include "game/Zolk.h"
+#include "highscore/Spielernamenfrage.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QTemporaryDir>
 #include <QThread>
+#include <QUrl>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -93,3 +99,24 @@ inline bool RundeAbwarten(const TZolk& spiel) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return true;
 }
+
+// The controller with the fake window, a recording sound player, a browser that only remembers,
+// a clock the test moves and a name prompt that answers "Tester"; its folder is temporary.
+class TZolkTestbasis : public ::testing::Test {
+protected:
+    QTemporaryDir Ordner;
+    TTestfenster Fenster;
+    TSpielernamenfrage Namensfrage;
+    TKlangprotokoll Klang;
+    std::vector<QUrl> Geoeffnet;
+    TTestuhr Uhr;
+    std::unique_ptr<TZolk> Spiel;
+
+    void SetUp() override {
+        Namensfrage.Dialog = [](const std::string&) { return std::optional<std::string>("Tester"); };
+        Spiel = std::make_unique<TZolk>(
+            Ordner.path(), Fenster, Namensfrage, Klang,
+            [this](const QUrl& adresse) { Geoeffnet.push_back(adresse); }, Uhr.Funktion());
+    }
+    void TearDown() override { Spiel.reset(); }
+};

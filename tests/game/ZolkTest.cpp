@@ -11,23 +11,8 @@ namespace {
 
 using namespace Spielfeldbau;
 
-class ZolkTest : public ::testing::Test {
+class ZolkTest : public TZolkTestbasis {
 protected:
-    QTemporaryDir Ordner;
-    TTestfenster Fenster;
-    TSpielernamenfrage Namensfrage;
-    TKlangprotokoll Klang;
-    std::vector<QUrl> Geoeffnet;
-    TTestuhr Uhr;
-    std::unique_ptr<TZolk> Spiel;
-
-    void SetUp() override {
-        Namensfrage.Dialog = [](const std::string&) { return std::optional<std::string>("Tester"); };
-        Spiel = std::make_unique<TZolk>(
-            Ordner.path(), Fenster, Namensfrage, Klang,
-            [this](const QUrl& adresse) { Geoeffnet.push_back(adresse); }, Uhr.Funktion());
-    }
-
     void Einzelspiel(const TSpielfelddaten& daten) {
         ASSERT_TRUE(Spiel->EinzelspielStarten(Schreiben(Ordner.path(), "Feld.spf", daten)));
     }

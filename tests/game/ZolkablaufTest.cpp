@@ -59,24 +59,8 @@ public:
     }
 };
 
-class ZolkablaufTest : public ::testing::Test {
+class ZolkablaufTest : public TZolkTestbasis {
 protected:
-    QTemporaryDir Ordner;
-    TTestfenster Fenster;
-    TSpielernamenfrage Namensfrage;
-    TKlangprotokoll Klang;
-    std::vector<QUrl> Geoeffnet;
-    TTestuhr Uhr;
-    std::unique_ptr<TZolk> Spiel;
-
-    void SetUp() override {
-        Namensfrage.Dialog = [](const std::string&) { return std::optional<std::string>("Tester"); };
-        Spiel = std::make_unique<TZolk>(
-            Ordner.path(), Fenster, Namensfrage, Klang,
-            [this](const QUrl& adresse) { Geoeffnet.push_back(adresse); }, Uhr.Funktion());
-    }
-    void TearDown() override { Spiel.reset(); }
-
     void Ablegen(const std::string& name, const TSpielfelddaten& daten) {
         Schreiben(Ordner.path(), name, daten);
     }
