@@ -32,7 +32,7 @@ TAboutBox::TAboutBox(QWidget* eltern)
 
     ProductName = Beschriftung(QStringLiteral("Zolk"), Panel1, 88, 16);
     Version = Beschriftung(QStringLiteral("Version: 1.0I"), Panel1, 88, 37);
-    Beschreibung = new QLabel(QStringLiteral("Ein Schlangenspiel mit eigenen Spielfeldern"), Panel1);
+    Beschreibung = new QLabel(QStringLiteral("Ein Schlangenspiel"), Panel1);
     Beschreibung->setWordWrap(true);
     Beschreibung->setGeometry(88, 58, 141, 2 * fontMetrics().height());
     Copyright = Beschriftung(QStringLiteral("Alle Rechte bei den Entwicklern von Zolk."), Panel1, 8, 80);
