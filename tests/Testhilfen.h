@@ -11,8 +11,8 @@ public:
     TBytes& I32(int32_t wert);
     TBytes& U8(uint8_t wert);
     TBytes& Roh(std::initializer_list<int> bytes);
-    TBytes& Text(const std::string& text); // the bytes alone, no length, no terminator
-    TBytes& Str(const std::string& text);  // string: N, bytes, 0
+    TBytes& Text(const std::string& text);                    // the bytes alone, no length, no terminator
+    TBytes& Str(const std::string& text);                     // string: N, bytes, 0
     TBytes& Cod(const std::string& text, uint8_t schluessel); // coded string
     TBytes& Real(double wert);
     const QByteArray& Daten() const { return Inhalt; }

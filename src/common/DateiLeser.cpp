@@ -40,7 +40,9 @@ uint8_t TDateiLeser::Byte() {
     return static_cast<uint8_t>(Daten[Pos++]);
 }
 
-bool TDateiLeser::Flag() { return Byte() != 0; }
+bool TDateiLeser::Flag() {
+    return Byte() != 0;
+}
 
 double TDateiLeser::Real() {
     if (Rest() < 8) {
@@ -78,7 +80,9 @@ std::string TDateiLeser::StringLesen() {
     return std::string(puffer.constData(), static_cast<size_t>(ende < 0 ? puffer.size() : ende));
 }
 
-bool TDateiLeser::KennungPruefen(std::string_view kennung) { return StringLesen() == kennung; }
+bool TDateiLeser::KennungPruefen(std::string_view kennung) {
+    return StringLesen() == kennung;
+}
 
 std::string TDateiLeser::CodiertLesen(uint8_t schluessel) {
     const int32_t n = Int32();

@@ -12,7 +12,9 @@ void TDateiSchreiber::Int32(int32_t wert) {
         Daten.append(static_cast<char>((u >> (8 * i)) & 0xFFu));
 }
 
-void TDateiSchreiber::Byte(uint8_t wert) { Daten.append(static_cast<char>(wert)); }
+void TDateiSchreiber::Byte(uint8_t wert) {
+    Daten.append(static_cast<char>(wert));
+}
 
 void TDateiSchreiber::Real(double wert) {
     uint64_t bits;

@@ -2,8 +2,8 @@
 
 #include <QFontMetrics>
 #include <QPainter>
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -15,7 +15,9 @@ QFont SchriftNachName(const QString& name, int punkte, TSchriftstil stil) {
     return schrift;
 }
 
-QFont TLeinwand::StandardSchrift() { return SchriftNachName(QStringLiteral("MS Sans Serif"), 8, TSchriftstil::Normal); }
+QFont TLeinwand::StandardSchrift() {
+    return SchriftNachName(QStringLiteral("MS Sans Serif"), 8, TSchriftstil::Normal);
+}
 
 void TLeinwand::Auffrischen() {
     Pinselfarbe = Systemfarbe(TSystemfarbe::BtnFace);
@@ -31,7 +33,9 @@ void TLeinwand::SchriftgroesseSetzen(int punkte) {
     SchriftArt.setPixelSize(static_cast<int>(std::lround(punkte * 96.0 / 72.0)));
 }
 
-void TLeinwand::SchriftstilSetzen(TSchriftstil stil) { SchriftArt.setBold(stil == TSchriftstil::Fett); }
+void TLeinwand::SchriftstilSetzen(TSchriftstil stil) {
+    SchriftArt.setBold(stil == TSchriftstil::Fett);
+}
 
 void TLeinwand::RechteckFuellen(const TRechteck& r) {
     if (r.Rechts <= r.Links || r.Unten <= r.Oben)
@@ -73,9 +77,13 @@ void TLeinwand::TextRechteck(const TRechteck& r, int x, int y, const QString& te
     maler.drawText(x, y + masse.ascent(), text);
 }
 
-int TLeinwand::TextBreite(const QString& text) const { return QFontMetrics(SchriftArt).horizontalAdvance(text); }
+int TLeinwand::TextBreite(const QString& text) const {
+    return QFontMetrics(SchriftArt).horizontalAdvance(text);
+}
 
-int TLeinwand::TextHoehe(const QString&) const { return QFontMetrics(SchriftArt).height(); }
+int TLeinwand::TextHoehe(const QString&) const {
+    return QFontMetrics(SchriftArt).height();
+}
 
 void TLeinwand::LinieZu(int x, int y) {
     // Bresenham from the pen to (x, y), leaving out the end point.

@@ -40,9 +40,13 @@ uint32_t TagesMillisekunden(TDatumZeit spanne) {
 
 } // namespace
 
-uint32_t ZeitInSekunden(TDatumZeit spanne) { return TagesMillisekunden(spanne) / 1000; }
+uint32_t ZeitInSekunden(TDatumZeit spanne) {
+    return TagesMillisekunden(spanne) / 1000;
+}
 
-uint32_t ZeitInMillisekunden(TDatumZeit spanne) { return TagesMillisekunden(spanne); }
+uint32_t ZeitInMillisekunden(TDatumZeit spanne) {
+    return TagesMillisekunden(spanne);
+}
 
 std::string MinutenSekundenText(TDatumZeit spanne) {
     const uint32_t s = ZeitInSekunden(spanne);

@@ -30,4 +30,6 @@ std::string TStromLeser::StreamStringLesen() {
     return std::string(anfang, laenge);
 }
 
-bool TStromLeser::StreamKennungPruefen(std::string_view kennung) { return StreamStringLesen() == kennung; }
+bool TStromLeser::StreamKennungPruefen(std::string_view kennung) {
+    return StreamStringLesen() == kennung;
+}

@@ -61,7 +61,7 @@ const TEntfernbaresElement* TSpielfeldMatrix::Element(int32_t code) const {
 }
 
 void TSpielfeldMatrix::ElementZeichnen(TLeinwand& leinwand, int32_t zellgroesse, int32_t code, int32_t x,
-                                      int32_t y) const {
+                                       int32_t y) const {
     const TEntfernbaresElement* art = Element(code);
     if (art == nullptr || !art->Elementbild || art->Elementbild->Leer())
         return;

@@ -8,7 +8,9 @@
 
 namespace {
 
-QByteArray Bytes(std::initializer_list<int> b) { return TBytes().Roh(b); }
+QByteArray Bytes(std::initializer_list<int> b) {
+    return TBytes().Roh(b);
+}
 
 TEST(Datensatz, strings_and_tags_are_length_prefixed_and_terminated) {
     TDateiSchreiber s;
@@ -26,11 +28,12 @@ TEST(Datensatz, strings_and_tags_are_length_prefixed_and_terminated) {
 
 TEST(Datensatz, coded_strings_shift_each_byte_by_the_key) {
     TDateiSchreiber s;
-    s.CodiertSchreiben("abc", 0);   // key 0: K = N = 4
-    s.CodiertSchreiben("abc", 7);   // K = 7
-    s.CodiertSchreiben("", 9);      // N = 1 and nothing after it
-    s.CodiertSchreiben("\xFE", 3);  // wraps modulo 256
-    EXPECT_EQ(s.Inhalt(), Bytes({4, 0, 0, 0, 0x65, 0x66, 0x67, 4, 0, 0, 0, 0x68, 0x69, 0x6A, 1, 0, 0, 0, 2, 0, 0, 0, 0x01}));
+    s.CodiertSchreiben("abc", 0);  // key 0: K = N = 4
+    s.CodiertSchreiben("abc", 7);  // K = 7
+    s.CodiertSchreiben("", 9);     // N = 1 and nothing after it
+    s.CodiertSchreiben("\xFE", 3); // wraps modulo 256
+    EXPECT_EQ(s.Inhalt(), Bytes({4,    0,    0, 0, 0x65, 0x66, 0x67, 4, 0, 0, 0,   0x68,
+                                 0x69, 0x6A, 1, 0, 0,    0,    2,    0, 0, 0, 0x01}));
     TDateiLeser l(s.Inhalt());
     EXPECT_EQ(l.CodiertLesen(0), "abc");
     EXPECT_EQ(l.CodiertLesen(7), "abc");

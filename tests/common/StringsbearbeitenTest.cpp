@@ -1,5 +1,5 @@
-#include "common/Ansi.h"
 #include "common/Stringsbearbeiten.h"
+#include "common/Ansi.h"
 
 #include <gtest/gtest.h>
 
