@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <algorithm>
 
 namespace {
 
@@ -29,35 +28,30 @@ struct TKopf {
 TKopf KopfLesen(const QByteArray& anfang, std::string_view kennung) {
     TKopf kopf;
     TDateiLeser leser(anfang);
-    if (!leser.KennungPruefen(kennung)) {
+    TSpielfelddaten daten;
+    const auto gelesen = [&kopf](int32_t) {
+        kopf.KennungGelesen = true;
+        return true;
+    };
+    switch (SpielfeldkopfLesen(leser, kennung, daten, gelesen)) {
+    case TLesestand::Gelesen:
+        kopf.Stand = TKopf::TStand::Vollstaendig;
+        break;
+    case TLesestand::FalscheKennung:
         kopf.Stand = leser.ZuKurz() ? TKopf::TStand::ZuKurz : TKopf::TStand::FremdeKennung;
         return kopf;
-    }
-    kopf.Version = static_cast<uint32_t>(leser.Int32());
-    if (leser.ZuKurz())
-        return kopf;
-    if (kopf.Version > 2) {
+    case TLesestand::FalscheVersion:
         kopf.Stand = TKopf::TStand::FremdeVersion;
         return kopf;
+    default:
+        break; // the file ended early
     }
-    kopf.SpielfeldKennung = leser.Int32();
-    if (leser.ZuKurz())
-        return kopf;
-    kopf.KennungGelesen = true;
-    leser.Int32(); // Zeitvorgabe
-    leser.Int32(); // Zeitbonus
-    if (kopf.Version >= 1) {
-        kopf.HatNachfolger = leser.Flag();
-        if (kopf.HatNachfolger) {
-            kopf.ImmerWaehlbar = leser.Byte();
-            leser.CodiertLesen(Spielfeldschluessel::Nachfolger);
-            leser.Int32(); // NachfolgerKennung
-            kopf.FreispielListe = leser.CodiertLesen(Spielfeldschluessel::Freispiel);
-        }
-    }
-    kopf.Spielfeldart = kopf.Version == 2 ? leser.Byte() : (leser.Flag() ? 1 : 0);
-    if (!leser.ZuKurz())
-        kopf.Stand = TKopf::TStand::Vollstaendig;
+    kopf.Version = daten.Version;
+    kopf.SpielfeldKennung = daten.SpielfeldKennung;
+    kopf.HatNachfolger = daten.HatNachfolger;
+    kopf.ImmerWaehlbar = daten.ImmerWaehlbar;
+    kopf.FreispielListe = daten.FreispielListe;
+    kopf.Spielfeldart = daten.Spielfeldart;
     return kopf;
 }
 

@@ -64,12 +64,9 @@ bool StartpositionenLesen(TDateiLeser& leser, TSpielfelddaten& daten) {
 
 } // namespace
 
-TLesestand SpielfeldDekodieren(const QByteArray& datei, std::string_view kennung, TSpielfelddaten& daten,
-                               const std::function<bool(int32_t spielfeldKennung)>& kennungPruefen) {
-    TDateiLeser leser(datei);
-    TBildgrenzen grenzen;
+TLesestand SpielfeldkopfLesen(TDateiLeser& leser, std::string_view kennung, TSpielfelddaten& daten,
+                              const std::function<bool(int32_t spielfeldKennung)>& kennungPruefen) {
     daten.FreispielListe.clear();
-
     if (!leser.KennungPruefen(kennung))
         return TLesestand::FalscheKennung;
     const auto version = static_cast<uint32_t>(leser.Int32());
@@ -98,6 +95,17 @@ TLesestand SpielfeldDekodieren(const QByteArray& datei, std::string_view kennung
     }
 
     daten.Spielfeldart = version >= 2 ? leser.Byte() : (leser.Flag() ? 1 : 0);
+    return leser.ZuKurz() ? TLesestand::Defekt : TLesestand::Gelesen;
+}
+
+TLesestand SpielfeldDekodieren(const QByteArray& datei, std::string_view kennung, TSpielfelddaten& daten,
+                               const std::function<bool(int32_t spielfeldKennung)>& kennungPruefen) {
+    TDateiLeser leser(datei);
+    TBildgrenzen grenzen;
+    if (const TLesestand kopf = SpielfeldkopfLesen(leser, kennung, daten, kennungPruefen);
+        kopf != TLesestand::Gelesen)
+        return kopf;
+
     const uint8_t art = daten.Spielfeldart;
     daten.Ueberspringtext1 = leser.CodiertLesen(Spielfeldschluessel::Ueberspringen);
     daten.Ueberspringzahl = art == 0 ? leser.Int32() : 0;

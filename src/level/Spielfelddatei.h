@@ -32,6 +32,13 @@ enum class TLesestand {
     LeeresRaster,   // the grid has width 0: quiet, nothing after the grid was read
 };
 
+class TDateiLeser;
+
+// Reads the head of a playfield file, from the tag to Spielfeldart, as SpielfeldDekodieren does;
+// Gelesen when all of it stood in the file. The playfield scan reads no further.
+TLesestand SpielfeldkopfLesen(TDateiLeser& leser, std::string_view kennung, TSpielfelddaten& daten,
+                              const std::function<bool(int32_t spielfeldKennung)>& kennungPruefen = {});
+
 // Reads a whole playfield file from its bytes into `daten`. After the identity number has been
 // read, `kennungPruefen` (when given) decides whether reading goes on. Reading ends in bounded
 // time and memory whatever the bytes hold.
