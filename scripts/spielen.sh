@@ -4,4 +4,4 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/abhaengigkeiten.sh
 bash scripts/bauen.sh --target zolk spielfelder
-exec ./build/zolk
+exec ./build/zolk "$@"

@@ -5,12 +5,16 @@
 #include "game/Zolk.h"
 #include "highscore/Bestenlistenauswahl.h"
 #include "highscore/SpielernameEingabe.h"
+#include "level/Netzherunterlader.h"
 #include "selection/SpielfeldAuswahl.h"
+#include "common/Ansi.h"
+#include "settings/Downloaddienst.h"
 #include "settings/Einstellungen.h"
 #include "settings/Info.h"
 #include "settings/Internet.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -20,6 +24,8 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -59,6 +65,22 @@ int TastencodeVon(const QKeyEvent& ereignis) {
     }
 }
 
+// Counts a handler of the window while it runs.
+class TAufruf {
+public:
+    explicit TAufruf(int& tiefe) : Tiefe(tiefe) { ++Tiefe; }
+    ~TAufruf() { --Tiefe; }
+    TAufruf(const TAufruf&) = delete;
+    TAufruf& operator=(const TAufruf&) = delete;
+
+private:
+    int& Tiefe;
+};
+
+int32_t Int32Begrenzt(int64_t wert) {
+    return static_cast<int32_t>(std::clamp<int64_t>(wert, 0, std::numeric_limits<int32_t>::max()));
+}
+
 } // namespace
 
 TForm1::TForm1(QString programmordner, std::unique_ptr<TKlang> klang)
@@ -76,8 +98,23 @@ TForm1::TForm1(QString programmordner, std::unique_ptr<TKlang> klang)
         return Meldungsbox(this, text, titel);
     };
 
+    Dienst = std::make_unique<TDownloaddienst>();
+    Dienst->Proxy = [this] { return TProxyangabe{Internet->Proxyserver(), Internet->Proxyport()}; };
+    Dienst->Beginn = [this] { DownloadBeginn(); };
+    Dienst->Fortschritt = [this](int64_t erledigt, int64_t gesamt, bool erster) {
+        DownloadFortschritt(erledigt, gesamt, erster);
+    };
+    Dienst->Ende = [this] { DownloadEnde(); };
+
     DasSpiel = std::make_unique<TZolk>(Programmordner, *this, Spielername, *Klang,
                                        [](const QUrl& adresse) { QDesktopServices::openUrl(adresse); });
+    DasSpiel->Level().HerunterladerSetzen(std::make_unique<TNetzherunterlader>(
+        [this](const std::string& adresse, int64_t hoechstens) { return Dienst->Holen(adresse, hoechstens); },
+        TKatalogauskunft{
+            [this](const std::string& name) {
+                return GehaltenerKatalog ? GehaltenerKatalog->Adresse(name) : std::string();
+            },
+            [this] { return GehaltenerKatalog && GehaltenerKatalog->Vollstaendig(); }}));
 
     // The dialogs in the order the program has always made them.
     Auswahl = std::make_unique<TSpielfeldAuswahl1>(Programmordner, DasSpiel->Bestenliste(), this);
@@ -91,7 +128,81 @@ TForm1::TForm1(QString programmordner, std::unique_ptr<TKlang> klang)
         return DasSpiel ? DasSpiel->ListenNummer(titel) : 0;
     };
     Listenauswahl->Neuzeichnen = [this] { Neuzeichnen(); };
-    Internet->Geschlossen = [this] { Auswahl->ListenAktualisieren(true); };
+    Auswahl->Katalog = [this] { return KatalogHolen(); };
+    Internet->Geschlossen = [this] {
+        // New settings take effect at once: the catalogue is fetched again when they allow it.
+        GehaltenerKatalog.reset();
+        Auswahl->ListenAktualisieren(true);
+    };
+}
+
+void TForm1::ServerSetzen(const QString& server) {
+    Katalogquelle = Katalogadresse(server);
+}
+
+const TKataloglesung* TForm1::KatalogHolen() {
+    if (!GehaltenerKatalog) {
+        if (Katalogquelle.isEmpty())
+            return nullptr;
+        std::optional<QByteArray> daten = Dienst->Holen(TextZuAnsi(Katalogquelle), Downloadgrenze::Liste);
+        if (!daten)
+            return nullptr; // the next refresh tries again
+        GehaltenerKatalog.emplace(std::move(*daten));
+    }
+    return GehaltenerKatalog->Leer() ? nullptr : &GehaltenerKatalog->Lesung();
+}
+
+void TForm1::DownloadBeginn() {
+    DownloadAktiv = true;
+    // Keys and clicks do nothing while a request runs; painting goes on.
+    qApp->installEventFilter(this);
+    if (DasSpiel)
+        DasSpiel->DownloadAnzeigen(false, 0, 0, QStringLiteral("Internetverbindung aufbauen"));
+    Neuzeichnen();
+}
+
+void TForm1::DownloadFortschritt(int64_t erledigt, int64_t gesamt, bool erster) {
+    if (!DasSpiel)
+        return;
+    if (erster)
+        DasSpiel->DownloadAnzeigen(true, 0, Int32Begrenzt(gesamt), QString());
+    else
+        DasSpiel->DownloadAnzeigen(true, Int32Begrenzt(erledigt), 0, QString());
+}
+
+void TForm1::DownloadEnde() {
+    DownloadAktiv = false;
+    qApp->removeEventFilter(this);
+    Neuzeichnen();
+}
+
+bool TForm1::eventFilter(QObject* ziel, QEvent* ereignis) {
+    if (!DownloadAktiv)
+        return QWidget::eventFilter(ziel, ereignis);
+    switch (ereignis->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+        return true;
+    case QEvent::Close:
+        // Only the main window may close during a download: it cancels the download first.
+        if (ziel != this && ziel->isWidgetType()) {
+            ereignis->ignore();
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(ziel, ereignis);
 }
 
 TForm1::~TForm1() {
@@ -145,6 +256,7 @@ void TForm1::showEvent(QShowEvent* ereignis) {
 }
 
 void TForm1::FormActivate() {
+    const TAufruf aufruf(Aufruftiefe);
     const QRect schirm = screen() ? screen()->geometry() : QRect(0, 0, 1024, 768);
     const int rahmenBreite = frameGeometry().width() - width();
     const int rahmenHoehe = frameGeometry().height() - height();
@@ -159,6 +271,7 @@ void TForm1::FormActivate() {
     EinstellungenLesen();
     Auswahl->ListenAktualisieren(true);
     Listenauswahl->Fuellen(DasSpiel->ListenauswahlAktualisieren());
+    DasSpiel->InternetOrdnerBereinigen();
     Neuzeichnen();
 }
 
@@ -223,17 +336,40 @@ void TForm1::EinstellungenSchreiben() {
 }
 
 void TForm1::closeEvent(QCloseEvent* ereignis) {
+    if (DownloadAktiv || Aufruftiefe > 0) {
+        // The download is cancelled; the close runs once the handlers under way have ended.
+        ereignis->ignore();
+        if (DownloadAktiv)
+            Dienst->Sperren();
+        if (!SchliessenWartet) {
+            SchliessenWartet = true;
+            QTimer::singleShot(0, this, [this] { SpaeterSchliessen(); });
+        }
+        return;
+    }
     FormClose();
     ereignis->accept();
 }
 
+void TForm1::SpaeterSchliessen() {
+    if (DownloadAktiv || Aufruftiefe > 0 || QApplication::activeModalWidget()) {
+        QTimer::singleShot(20, this, [this] { SpaeterSchliessen(); });
+        return;
+    }
+    SchliessenWartet = false;
+    close();
+}
+
 void TForm1::FormClose() {
-    if (Geschlossen || DownloadAktiv)
+    if (Geschlossen)
         return;
     Geschlossen = true;
+    Dienst->Sperren(); // nothing is fetched any more
     DasSpiel->SpielAbbrechen();
     EinstellungenSchreiben();
+    DasSpiel->InternetOrdnerBereinigen();
     DasSpiel.reset(); // the book writes "Bestenliste.dat"
+    GehaltenerKatalog.reset();
 }
 
 void TForm1::keyPressEvent(QKeyEvent* ereignis) {
@@ -242,11 +378,12 @@ void TForm1::keyPressEvent(QKeyEvent* ereignis) {
         QWidget::keyPressEvent(ereignis);
         return;
     }
+    const TAufruf aufruf(Aufruftiefe);
     FormKeyDown(taste);
 }
 
 void TForm1::FormKeyDown(int taste) {
-    if (!DasSpiel)
+    if (!DasSpiel || DownloadAktiv)
         return;
     switch (taste) {
     case TasteEsc:
@@ -300,11 +437,12 @@ void TForm1::DialogZeigen(QWidget& dialog) {
 
 void TForm1::mousePressEvent(QMouseEvent* ereignis) {
     const QPoint p = ereignis->position().toPoint();
+    const TAufruf aufruf(Aufruftiefe);
     FormMouseDown(p.x(), p.y());
 }
 
 void TForm1::FormMouseDown(int x, int y) {
-    if (!DasSpiel)
+    if (!DasSpiel || DownloadAktiv)
         return;
     if (DasSpiel->Laeuft()) {
         DasSpiel->LinkOeffnen(x, y);
@@ -326,6 +464,9 @@ void TForm1::FormMouseDown(int x, int y) {
 }
 
 void TForm1::mouseDoubleClickEvent(QMouseEvent*) {
+    if (DownloadAktiv)
+        return;
+    const TAufruf aufruf(Aufruftiefe);
     Info->exec();
 }
 

@@ -4,14 +4,17 @@
 #include "game/Klang.h"
 #include "game/Spielfenster.h"
 #include "highscore/Spielernamenfrage.h"
+#include "selection/Katalog.h"
 
 #include <QImage>
 #include <QString>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 class TAboutBox;
 class TBestenlistenauswahl1;
+class TDownloaddienst;
 class TInternet1;
 class TSpielernameEingabe1;
 class TSpielfeldAuswahl1;
@@ -27,6 +30,15 @@ public:
     // Without a sound player given, sounds play through Qt Multimedia.
     explicit TForm1(QString programmordner, std::unique_ptr<TKlang> klang = {});
     ~TForm1() override;
+
+    // The download server, HOST or HOST:PORT, whose catalogue the lists offer; an empty or
+    // malformed text fetches no catalogue.
+    void ServerSetzen(const QString& server);
+    // The one HTTP client of the program.
+    TDownloaddienst& Downloaddienst() const { return *Dienst; }
+    // The downloaded catalogue; null until a refresh fetched one, and after the internet
+    // settings closed.
+    const TKatalog* Katalog() const { return GehaltenerKatalog ? &*GehaltenerKatalog : nullptr; }
 
     // The game controller; null after the window has closed.
     TZolk* Spiel() const { return DasSpiel.get(); }
@@ -59,6 +71,7 @@ public:
     TAntwort Meldung(const QString& text, const QString& titel) override;
 
 protected:
+    bool eventFilter(QObject* ziel, QEvent* ereignis) override;
     void showEvent(QShowEvent* ereignis) override;
     void closeEvent(QCloseEvent* ereignis) override;
     void keyPressEvent(QKeyEvent* ereignis) override;
@@ -76,6 +89,13 @@ private:
     void EinstellungenLesen();
     void EinstellungenSchreiben();
     void DialogZeigen(QWidget& dialog);
+    const TKataloglesung* KatalogHolen();
+    void DownloadBeginn();
+    void DownloadFortschritt(int64_t erledigt, int64_t gesamt, bool erster);
+    void DownloadEnde();
+    // A close that came while a handler of the window or a download was under way runs once
+    // both have ended.
+    void SpaeterSchliessen();
 
     QString Programmordner;
     TSpielernamenfrage Spielername;
@@ -86,6 +106,12 @@ private:
     bool Aktiviert = false;
     bool Geschlossen = false;
     bool DownloadAktiv = false;
+    // Handlers of the window under way (a close waits for them to end).
+    int Aufruftiefe = 0;
+    bool SchliessenWartet = false;
+    QString Katalogquelle;
+    std::optional<TKatalog> GehaltenerKatalog;
+    std::unique_ptr<TDownloaddienst> Dienst;
 
     std::unique_ptr<TZolk> DasSpiel;
     std::unique_ptr<TSpielfeldAuswahl1> Auswahl;

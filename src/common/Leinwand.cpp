@@ -137,6 +137,28 @@ void TLeinwand::BildStrecken(const TRechteck& r, const TBild& bild) {
     maler.drawImage(r.Qt(), bild.Zeichenvorlage());
 }
 
+TRechteck TLeinwand::BildStreckenGeschnitten(int64_t x, int64_t y, int64_t breite, int64_t hoehe,
+                                             const TBild& bild) {
+    if (bild.Leer() || breite <= 0 || hoehe <= 0)
+        return {};
+    const int64_t links = std::max<int64_t>(x, 0);
+    const int64_t oben = std::max<int64_t>(y, 0);
+    const int64_t rechts = std::min<int64_t>(x + breite, Ziel->width());
+    const int64_t unten = std::min<int64_t>(y + hoehe, Ziel->height());
+    if (links >= rechts || oben >= unten)
+        return {};
+    const TRechteck sichtbar{static_cast<int>(links), static_cast<int>(oben), static_cast<int>(rechts),
+                             static_cast<int>(unten)};
+    const double sx = static_cast<double>(bild.Breite()) / static_cast<double>(breite);
+    const double sy = static_cast<double>(bild.Hoehe()) / static_cast<double>(hoehe);
+    const QRectF quelle(static_cast<double>(links - x) * sx, static_cast<double>(oben - y) * sy,
+                        static_cast<double>(rechts - links) * sx, static_cast<double>(unten - oben) * sy);
+    QPainter maler(Ziel);
+    maler.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    maler.drawImage(QRectF(sichtbar.Qt()), bild.Zeichenvorlage(), quelle);
+    return sichtbar;
+}
+
 void TLeinwand::Kopieren(const TRechteck& ziel, const QImage& quelle, const TRechteck& quellbereich) {
     if (ziel.Rechts <= ziel.Links || ziel.Unten <= ziel.Oben || quelle.isNull())
         return;

@@ -66,6 +66,10 @@ public:
     void BildZeichnen(int x, int y, const TBild& bild);
     // The picture stretched to fill the rectangle, honouring its transparency.
     void BildStrecken(const TRechteck& r, const TBild& bild);
+    // The picture stretched into the rectangle at (x, y) of the size given, in figures that may
+    // reach far beyond the canvas: only the part on the canvas is drawn, from the matching part
+    // of the picture. Gives that part; an empty rectangle when nothing shows.
+    TRechteck BildStreckenGeschnitten(int64_t x, int64_t y, int64_t breite, int64_t hoehe, const TBild& bild);
     // Copies the source rectangle of another image into the target rectangle, stretched when the
     // sizes differ (nearest pixel, so enlarged pixel art stays crisp).
     void Kopieren(const TRechteck& ziel, const QImage& quelle, const TRechteck& quellbereich);

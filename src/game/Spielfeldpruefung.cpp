@@ -4,6 +4,7 @@
 #include "common/DateiLeser.h"
 #include "common/Stringsbearbeiten.h"
 #include "highscore/Bestenliste.h"
+#include "level/Herunterlader.h"
 #include "level/Spielfelddatei.h"
 
 #include <QDir>
@@ -125,4 +126,22 @@ std::vector<std::string> SpielfelderPruefen(const std::vector<std::string>& name
             behalten.push_back(name);
     }
     return behalten;
+}
+
+void InternetOrdnerBereinigen(const QString& programmordner, THerunterlader& netz) {
+    if (programmordner.isEmpty() || !netz.KatalogVollstaendig())
+        return;
+    const QString pfad = QDir(programmordner).filePath(QStringLiteral("Spielfelder/Internet"));
+    const QDir ordner(pfad);
+    if (ordner.exists()) {
+        const QFileInfoList eintraege =
+            ordner.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        for (const QFileInfo& eintrag : eintraege) {
+            if (eintrag.isSymLink() || !eintrag.isFile())
+                continue;
+            if (netz.SpielfeldAdresse(DateinameOhneEndung(TextZuAnsi(eintrag.fileName()))).empty())
+                QFile::remove(eintrag.absoluteFilePath());
+        }
+    }
+    QDir().rmdir(pfad); // only an empty folder goes
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 class TBestenliste;
+class THerunterlader;
 
 // What the header of a playfield file says about it.
 struct TKopfpruefung {
@@ -30,3 +31,8 @@ std::vector<std::string> SpielfelderPruefen(const std::vector<std::string>& name
 
 // Whether a name from the list may stand for a file in the playfield folder.
 bool SchlichterDateiname(const std::string& name);
+
+// Deletes the downloaded playfields in <programmordner>/Spielfelder/Internet that the catalogue
+// no longer lists, then removes the folder if it is empty. Runs only while a catalogue read to
+// its end is held; touches only regular files directly in that folder.
+void InternetOrdnerBereinigen(const QString& programmordner, THerunterlader& netz);

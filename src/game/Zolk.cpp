@@ -1,6 +1,7 @@
 #include "Zolk.h"
 
 #include "common/Ansi.h"
+#include "Spielfeldpruefung.h"
 #include "level/Spielfelddatei.h"
 
 #include <QDir>
@@ -52,7 +53,7 @@ uint8_t Umgekehrt(uint8_t richtung) {
 }
 
 // A sound name from a playfield file names a file in the sound folder, nothing beyond it.
-bool SchlichterDateiname(const std::string& name) {
+bool Klangdateiname(const std::string& name) {
     if (name.empty() || name == "." || name == "..")
         return false;
     for (const char zeichen : name)
@@ -357,8 +358,12 @@ void TZolk::ZeitlisteAnmelden(int32_t spielfeldKennung, const std::string& name)
     Buch.ZeitlisteAnmelden(spielfeldKennung, name);
 }
 
+void TZolk::InternetOrdnerBereinigen() {
+    ::InternetOrdnerBereinigen(Ordner, DasLevel->Herunterlader());
+}
+
 void TZolk::KlangSpielen(const std::string& datei, bool warten) {
-    if (Ordner.isEmpty() || !SchlichterDateiname(datei))
+    if (Ordner.isEmpty() || !Klangdateiname(datei))
         return;
     Klang.Abspielen(QDir(Ordner).filePath(QStringLiteral("Sound/") + AnsiZuText(datei)), warten);
 }

@@ -74,6 +74,8 @@ public:
     std::vector<std::string> ListenauswahlAktualisieren() const;
     int32_t ListenNummer(const std::string& titel) const;
     void ZeitlisteAnmelden(int32_t spielfeldKennung, const std::string& name);
+    // Deletes downloaded playfields the held catalogue no longer lists.
+    void InternetOrdnerBereinigen();
 
     // Drawing of the main screen.
 

@@ -263,6 +263,12 @@ QByteArray TGrafik::Endung(const std::string& dateiname) {
     return endung;
 }
 
+bool TGrafik::BildDekodieren(const QByteArray& daten, const QByteArray& endung, TBild& bild,
+                             TBildgrenzen& grenzen) {
+    const QByteArray format = Decoderformat(endung);
+    return !format.isEmpty() && Dekodieren(daten, format, bild, grenzen);
+}
+
 bool TGrafik::EndungBekannt(const QByteArray& endung) {
     return !Decoderformat(endung).isEmpty();
 }

@@ -51,6 +51,11 @@ public:
     // the surface are left out. The surface takes the picture's transparency.
     static void DrehungenErzeugen(const TBild& bild, TBild& drehungen);
 
+    // Decodes picture file bytes of the format named by `endung` (as Endung gives it) within
+    // the budget. False for a format the game does not decode and for bytes that do not decode.
+    static bool BildDekodieren(const QByteArray& daten, const QByteArray& endung, TBild& bild,
+                               TBildgrenzen& grenzen);
+
     // The decoder format named by a stored picture file name: the letters and digits of its
     // extension in lower case. The name is never used as a path.
     static QByteArray Endung(const std::string& dateiname);

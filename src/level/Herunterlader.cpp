@@ -1,11 +1,21 @@
 #include "Herunterlader.h"
 
+std::string THerunterlader::SpielfeldAdresse(const std::string&) {
+    return {};
+}
+
+bool THerunterlader::KatalogVollstaendig() const {
+    return false;
+}
+
 bool THerunterlader::SpielfeldHolen(const std::string&, const QString&) {
     return false;
 }
 
-bool THerunterlader::BilderHolen(const std::string&, TBild&, TBild&, std::vector<std::string>&) {
-    return false;
+TBilderstand THerunterlader::BilderHolen(const std::string&, TBild&, TBild&, std::vector<std::string>&) {
+    return TBilderstand::Fehlgeschlagen;
 }
 
-void THerunterlader::ErsatzbilderHolen(const std::string&, std::vector<TEntfernbaresElement>&) {}
+bool THerunterlader::ErsatzbilderHolen(const std::string&, std::vector<TEntfernbaresElement>&) {
+    return true;
+}

@@ -8,12 +8,26 @@
 
 class TBild;
 
-// The network side of loading a playfield: fetching an Internet playfield, its picture list and
-// its replacement element pictures. This base has no network: every download fails, as a failed
-// download does, silently.
+// How fetching a picture list went.
+enum class TBilderstand {
+    Bereit,         // the playfield picture is ready: no list, or at least one picture drawn
+    Fehlgeschlagen, // the list could not be fetched or used, or every picture failed: quiet
+    Defekt,         // the list ends inside an entry: the file error message is due
+};
+
+// The network side of loading a playfield: the catalogue lookup, fetching an Internet playfield,
+// its picture list and its replacement element pictures. This base has no network and no
+// catalogue: every download fails, as a failed download does, silently.
 class THerunterlader {
 public:
     virtual ~THerunterlader() = default;
+
+    // The download address the catalogue gives for a playfield name; empty when no catalogue is
+    // held or it does not list the name.
+    virtual std::string SpielfeldAdresse(const std::string& name);
+    // A catalogue is held that was read to its end with the right tag and version, so a
+    // downloaded playfield it does not list is one the server no longer offers.
+    virtual bool KatalogVollstaendig() const;
 
     // Fetches the Internet playfield `name` into the file `pfad` (its folder may not exist yet).
     // True when the file is there and complete; a failure leaves no file behind.
@@ -21,12 +35,12 @@ public:
 
     // Fetches the picture list at `adresse`, draws its pictures into `bild`, fills their
     // rectangles of `verweiskarte` (already sized and zero) with link number + 1 and appends the
-    // link targets to `verweise`. False when the list cannot be fetched or used, or every picture
-    // failed.
-    virtual bool BilderHolen(const std::string& adresse, TBild& bild, TBild& verweiskarte,
-                             std::vector<std::string>& verweise);
+    // link targets to `verweise`.
+    virtual TBilderstand BilderHolen(const std::string& adresse, TBild& bild, TBild& verweiskarte,
+                                     std::vector<std::string>& verweise);
 
     // Fetches the replacement pictures at `adresse` and draws them over the pictures of the
-    // listed kinds. A failure leaves the pictures as they are.
-    virtual void ErsatzbilderHolen(const std::string& adresse, std::vector<TEntfernbaresElement>& elemente);
+    // listed kinds; a picture that fails leaves its kind's picture as it is. False only when the
+    // list ends inside an entry.
+    virtual bool ErsatzbilderHolen(const std::string& adresse, std::vector<TEntfernbaresElement>& elemente);
 };

@@ -115,14 +115,36 @@ bool TLevel::SpielfeldLesen(const QString& pfad, std::string_view kennung, TLein
         OeffnenFehlerMelden(Meldung, pfad);
         return false;
     }
-    return SpielfeldUebernehmen(daten);
+    return SpielfeldUebernehmen(daten, pfad);
 }
 
-bool TLevel::SpielfeldUebernehmen(TSpielfelddaten& daten) {
+bool TLevel::SpielfeldUebernehmen(TSpielfelddaten& daten, const QString& pfad) {
     TBild bild = daten.Spielfeldbild.Bild;
     bild.Transparent = false;
-    if (!BilderLaden(daten.BilderlistenAdresse, bild))
+    switch (BilderLaden(daten.BilderlistenAdresse, bild)) {
+    case TBilderstand::Bereit:
+        break;
+    case TBilderstand::Fehlgeschlagen:
         return false;
+    case TBilderstand::Defekt:
+        OeffnenFehlerMelden(Meldung, pfad);
+        return false;
+    }
+    std::vector<TEntfernbaresElement> arten;
+    for (const TSpielfelddaten::TElementeintrag& eintrag : daten.Elemente) {
+        TEntfernbaresElement art;
+        *art.Elementbild = eintrag.Bild.Bild;
+        art.Kennfarbe = eintrag.Kennfarbe;
+        art.Punkte = eintrag.Punkte;
+        art.Leben = eintrag.Leben;
+        art.ArtSetzen(eintrag.Art);
+        art.Sound = eintrag.Sound;
+        arten.push_back(std::move(art));
+    }
+    if (!ErsatzbilderLaden(daten.ErsatzbilderAdresse, arten)) {
+        OeffnenFehlerMelden(Meldung, pfad);
+        return false;
+    }
 
     Kennung = daten.SpielfeldKennung;
     Vorgabe = daten.Zeitvorgabe;
@@ -146,17 +168,8 @@ bool TLevel::SpielfeldUebernehmen(TSpielfelddaten& daten) {
 
     HintergrundBild = bild;
     ElementBild = bild;
-    for (const TSpielfelddaten::TElementeintrag& eintrag : daten.Elemente) {
-        TEntfernbaresElement art;
-        *art.Elementbild = eintrag.Bild.Bild;
-        art.Kennfarbe = eintrag.Kennfarbe;
-        art.Punkte = eintrag.Punkte;
-        art.Leben = eintrag.Leben;
-        art.ArtSetzen(eintrag.Art);
-        art.Sound = eintrag.Sound;
+    for (const TEntfernbaresElement& art : arten)
         Spielfeld.ElementHinzufuegen(art);
-    }
-    ErsatzbilderLaden(daten.ErsatzbilderAdresse);
     TLeinwand elemente(ElementBild.Bilddaten());
     Spielfeld.ElementeZeichnen(elemente, static_cast<int32_t>(Zelle));
     ArbeitsBild = ElementBild;
@@ -191,18 +204,20 @@ QString TLevel::SpielfeldPfad(const std::string& name) {
     return pfad;
 }
 
-bool TLevel::BilderLaden(const std::string& adresse, TBild& bild) {
+std::string TLevel::SpielfeldAdresse(const std::string& name) {
+    return Netz->SpielfeldAdresse(name);
+}
+
+TBilderstand TLevel::BilderLaden(const std::string& adresse, TBild& bild) {
     Karte.NeueGroesse(bild.Breite(), bild.Hoehe());
     Ziele.clear();
     if (adresse.empty())
-        return true;
+        return TBilderstand::Bereit;
     return Netz->BilderHolen(adresse, bild, Karte, Ziele);
 }
 
-void TLevel::ErsatzbilderLaden(const std::string& adresse) {
-    if (adresse.empty())
-        return;
-    Netz->ErsatzbilderHolen(adresse, Spielfeld.Elemente());
+bool TLevel::ErsatzbilderLaden(const std::string& adresse, std::vector<TEntfernbaresElement>& arten) {
+    return adresse.empty() || Netz->ErsatzbilderHolen(adresse, arten);
 }
 
 void TLevel::ZolkAufstellen() {

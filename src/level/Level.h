@@ -60,10 +60,14 @@ public:
     // The file of a play-list name; the empty text for an empty name or one that is no plain
     // file name. An Internet playfield missing on disk is fetched first.
     QString SpielfeldPfad(const std::string& name);
+    // The download address the held catalogue gives for a playfield name; empty when none.
+    std::string SpielfeldAdresse(const std::string& name);
     // The link map sized like the picture and cleared, the link targets emptied; for a non-empty
     // address the picture list is fetched and drawn.
-    bool BilderLaden(const std::string& adresse, TBild& bild);
-    void ErsatzbilderLaden(const std::string& adresse);
+    TBilderstand BilderLaden(const std::string& adresse, TBild& bild);
+    // The replacement pictures drawn over the element kinds; false when the list is damaged.
+    bool ErsatzbilderLaden(const std::string& adresse, std::vector<TEntfernbaresElement>& arten);
+    THerunterlader& Herunterlader() { return *Netz; }
 
     // The snake and the step.
 
@@ -138,7 +142,7 @@ public:
     const std::vector<std::string>& Verweise() const { return Ziele; }
 
 private:
-    bool SpielfeldUebernehmen(TSpielfelddaten& daten);
+    bool SpielfeldUebernehmen(TSpielfelddaten& daten, const QString& pfad);
     TRechteck Zellrechteck(int32_t x, int32_t y) const;
     // Copies the quadrant of a rotation surface onto the picture's own rectangle.
     static void Ausschneiden(const TBild& drehungen, int qx, int qy, TBild& bild);

@@ -258,10 +258,14 @@ void TSpielfeldAuswahl1::ListenAktualisieren(bool neueZumZiel) {
             namen.push_back(TextZuAnsi(eintrag));
         sammlung = SpielfelderPruefen(namen, SpielfeldKennungstext, Freispiel(), Programmordner, Buch);
     }
-    if (InternetAktiviert && InternetAktiviert() && !Freispiel() && Katalogeintraege) {
-        for (const TKatalogeintrag& eintrag : Katalogeintraege()) {
-            Buch.ZeitlisteAnmelden(eintrag.Nummer, eintrag.Name);
-            sammlung.push_back(eintrag.Name);
+    if (InternetAktiviert && InternetAktiviert() && !Freispiel() && Katalog) {
+        if (const TKataloglesung* katalog = Katalog()) {
+            for (const TKatalogeintrag& eintrag : katalog->Eintraege) {
+                Buch.ZeitlisteAnmelden(eintrag.Nummer, eintrag.Name);
+                sammlung.push_back(eintrag.Name);
+            }
+            if (katalog->Abgebrochen)
+                return;
         }
     }
     Abgleichen(DstList, sammlung);

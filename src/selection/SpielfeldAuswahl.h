@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Katalog.h"
 #include "common/Dialogform.h"
 
 #include <QString>
@@ -16,12 +17,6 @@ class QPushButton;
 class QToolButton;
 class TBestenliste;
 
-// One entry of the downloaded playfield catalogue as the lists need it.
-struct TKatalogeintrag {
-    int32_t Nummer = 0;
-    std::string Name; // 8-bit text, no extension
-};
-
 // The playfield selection: the available playfields on the left (sorted, ignoring case), the
 // play list on the right in play order, and the free-play switch. Its lists and check box are
 // the program's current choice while it is hidden too.
@@ -33,12 +28,14 @@ public:
 
     // Whether the internet settings allow the catalogue; unset: they do not.
     std::function<bool()> InternetAktiviert;
-    // The entries of the held catalogue, downloading it first when none is held; empty when there
-    // is none. Consulted only when the internet is enabled and free play is off.
-    std::function<std::vector<TKatalogeintrag>()> Katalogeintraege;
+    // The held catalogue, downloaded first when none is held; null when there is none. Consulted
+    // only when the internet is enabled and free play is off.
+    std::function<const TKataloglesung*()> Katalog;
 
     // Brings both lists in step with the playfields that exist; names new to both lists go to
-    // the end of the play list when `neueZumZiel`, else into the sorted source list.
+    // the end of the play list when `neueZumZiel`, else into the sorted source list. A catalogue
+    // that ends inside an entry leaves both lists as they were (its entries read before that
+    // are registered with the book all the same).
     void ListenAktualisieren(bool neueZumZiel);
 
     // The play list (DstList) in order, as 8-bit names.

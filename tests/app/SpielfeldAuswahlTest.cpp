@@ -183,7 +183,8 @@ TEST_F(SpielfeldAuswahl, free_play_box_filters_both_lists_and_unticking_returns_
     Spielfeld("kette.spf", {.Version = 1, .SpielfeldKennung = 2, .HatNachfolger = true});
     Spielfeld("alt.spf", {.Version = 0, .SpielfeldKennung = 3});
     Dialog.InternetAktiviert = [] { return true; };
-    Dialog.Katalogeintraege = [] { return std::vector<TKatalogeintrag>{{5, "Netzfeld"}}; };
+    const TKataloglesung katalog{{{5, "Netzfeld", "http://127.0.0.1/Netzfeld.spf"}}, true, false};
+    Dialog.Katalog = [&katalog] { return &katalog; };
 
     Dialog.ListenAktualisieren(true); // as at start-up: folder order, then the catalogue
     EXPECT_EQ(Eintraege(Dialog.DstList), (Namen{"alt.spf", "einzeln.spf", "kette.spf", "Netzfeld"}));

@@ -49,13 +49,14 @@ TSpielfelddaten MitNachfolger(TSpielfelddaten d, const std::string& datei, int32
 class TLinknetz final : public THerunterlader {
 public:
     std::vector<std::string> Ziele;
-    bool BilderHolen(const std::string&, TBild&, TBild& karte, std::vector<std::string>& verweise) override {
+    TBilderstand BilderHolen(const std::string&, TBild&, TBild& karte,
+                             std::vector<std::string>& verweise) override {
         verweise = Ziele;
         for (size_t i = 0; i < Ziele.size(); ++i)
             for (int y = 0; y < 4; ++y)
                 for (int x = 0; x < 4; ++x)
                     karte.FarbwertSetzen(static_cast<int>(4 * i) + x, y, static_cast<TFarbe>(i + 1));
-        return true;
+        return TBilderstand::Bereit;
     }
 };
 

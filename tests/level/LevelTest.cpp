@@ -43,12 +43,13 @@ public:
             Spielfelder->push_back(name);
         return false;
     }
-    bool BilderHolen(const std::string&, TBild&, TBild& karte, std::vector<std::string>& verweise) override {
+    TBilderstand BilderHolen(const std::string&, TBild&, TBild& karte,
+                             std::vector<std::string>& verweise) override {
         verweise.push_back("https://example.org/");
         for (int y = 2; y < 6; ++y)
             for (int x = 2; x < 8; ++x)
                 karte.FarbwertSetzen(x, y, 1);
-        return true;
+        return TBilderstand::Bereit;
     }
 };
 
@@ -283,7 +284,7 @@ TEST_F(LevelTest, picture_list_address_without_network_fails_the_load) {
     EXPECT_TRUE(Meldungen.empty());
 
     TBild bild(12, 8);
-    EXPECT_TRUE(Level.BilderLaden("", bild));
+    EXPECT_EQ(Level.BilderLaden("", bild), TBilderstand::Bereit);
     EXPECT_EQ(Level.Verweiskarte().Breite(), 12);
     EXPECT_EQ(Level.Verweiskarte().Hoehe(), 8);
     EXPECT_EQ(Level.Verweiskarte().Farbwert(5, 5), 0);

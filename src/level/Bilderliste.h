@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// How reading a downloaded list ended.
+enum class TListenstand {
+    Gelesen,     // tag, version and every entry were there
+    Unbrauchbar, // empty, another tag or another version: the list names nothing
+    Abgebrochen, // the list ends inside an entry: a damaged download
+};
+
+// One picture of a picture list: where it is drawn on the playfield picture and the link its
+// rectangle opens.
+struct TBildverweis {
+    std::string Verweis;
+    std::string Adresse;
+    int32_t X = 0;
+    int32_t Y = 0;
+    int32_t Breite = 0;
+    int32_t Hoehe = 0;
+};
+
+// The picture list of a playfield ("Bilder-Position+Daten", version 0).
+struct TBilderliste {
+    static constexpr std::string_view Kennung = "Bilder-Position+Daten";
+    // A list may name at most this many pictures; entries beyond it are not read.
+    static constexpr uint32_t MaxEintraege = 256;
+
+    TListenstand Stand = TListenstand::Unbrauchbar;
+    std::vector<TBildverweis> Eintraege;
+
+    static TBilderliste Lesen(const QByteArray& daten);
+    QByteArray Schreiben() const;
+};

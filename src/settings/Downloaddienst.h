@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+// The proxy as the internet settings hold it: server and port as typed.
+struct TProxyangabe {
+    std::string Server;
+    std::string Port;
+};
+
+// The port a proxy port text means: a decimal number from 1 to 65535, otherwise 80.
+uint16_t Proxyport(const std::string& text);
+
+// Whether the game fetches from an address at all: http or https with a host.
+bool AdresseErlaubt(const QString& adresse);
+
+// The one HTTP client of the program. A request blocks its caller while the window's event loop
+// keeps running (painting, timers, sockets); one request runs at a time. Only a complete body of
+// status 200 counts; every failure gives no data and says nothing.
+class TDownloaddienst {
+public:
+    TDownloaddienst();
+    ~TDownloaddienst();
+    TDownloaddienst(const TDownloaddienst&) = delete;
+    TDownloaddienst& operator=(const TDownloaddienst&) = delete;
+
+    // Read at every request.
+    std::function<TProxyangabe()> Proxy;
+    // Before a request: a download begins.
+    std::function<void()> Beginn;
+    // Progress of the body: the first report of a request carries the announced length
+    // (0 when none was announced) with 0 bytes done; later ones the bytes so far.
+    std::function<void(int64_t erledigt, int64_t gesamt, bool erster)> Fortschritt;
+    // After a request, whatever its outcome.
+    std::function<void()> Ende;
+
+    // No byte for this long fails the request; so does a request that takes longer than the
+    // deadline altogether. At most this many redirects are followed.
+    int StilleMs = 20000;
+    int FristMs = 120000;
+    int Umleitungen = 3;
+
+    // GET of the address; the body when the server answered 200 with at most `hoechstens` bytes
+    // and the whole announced length arrived.
+    std::optional<QByteArray> Holen(const std::string& adresse, int64_t hoechstens);
+
+    bool Laeuft() const { return Aktiv != nullptr; }
+    // Cancels the running request and refuses every later one (the program is closing).
+    void Sperren();
+    bool Gesperrt() const { return Zu; }
+
+private:
+    std::unique_ptr<QNetworkAccessManager> Netz;
+    QNetworkReply* Aktiv = nullptr;
+    bool Zu = false;
+};
