@@ -2,6 +2,7 @@
 
 #include "common/Ansi.h"
 
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
@@ -54,31 +55,51 @@ void TDownloaddienst::Sperren() {
 std::optional<QByteArray> TDownloaddienst::Holen(const std::string& adresse, int64_t hoechstens) {
     if (Zu || Aktiv)
         return std::nullopt;
-    const QUrl url(AnsiZuText(adresse), QUrl::StrictMode);
+    QUrl url(AnsiZuText(adresse), QUrl::StrictMode);
     if (!UrlErlaubt(url))
         return std::nullopt;
 
     if (Beginn)
         Beginn();
-    if (Zu) { // closed while the display was drawn
-        if (Ende)
-            Ende();
-        return std::nullopt;
+    std::optional<QByteArray> ergebnis;
+    if (!Zu) { // not closed while the display was drawn
+        const TProxyangabe proxy = Proxy ? Proxy() : TProxyangabe{};
+        if (proxy.Server.empty())
+            Netz->setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+        else
+            Netz->setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, AnsiZuText(proxy.Server), Proxyport(proxy.Port)));
+        QDeadlineTimer frist(FristMs);
+        for (int umleitung = 0; umleitung <= Umleitungen && !Zu; ++umleitung) {
+            const TAbrufergebnis abruf = Abrufen(url, hoechstens, frist);
+            if (abruf.Koerper) {
+                ergebnis = abruf.Koerper;
+                break;
+            }
+            // Redirects go to web addresses only, and never from https down to http.
+            const QUrl ziel = url.resolved(abruf.Umleitung);
+            const bool abwaerts = url.scheme().toLower() == QLatin1String("https") &&
+                                  ziel.scheme().toLower() != QLatin1String("https");
+            if (abruf.Umleitung.isEmpty() || !UrlErlaubt(ziel) || abwaerts)
+                break;
+            url = ziel;
+        }
     }
+    if (Ende)
+        Ende();
+    return ergebnis;
+}
 
-    const TProxyangabe proxy = Proxy ? Proxy() : TProxyangabe{};
-    if (proxy.Server.empty())
-        Netz->setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
-    else
-        Netz->setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, AnsiZuText(proxy.Server), Proxyport(proxy.Port)));
-
+TDownloaddienst::TAbrufergebnis TDownloaddienst::Abrufen(const QUrl& url, int64_t hoechstens,
+                                                         const QDeadlineTimer& frist) {
+    TAbrufergebnis ergebnis;
+    if (frist.hasExpired())
+        return ergebnis;
     QNetworkRequest anfrage(url);
     anfrage.setRawHeader("Accept", "text/html, */*");
     anfrage.setRawHeader("User-Agent", "Mozilla/3.0 (compatible; Indy Library)");
     // Sizes are checked on the bytes as they come: nothing may grow after the check.
     anfrage.setRawHeader("Accept-Encoding", "identity");
-    anfrage.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
-    anfrage.setMaximumRedirectsAllowed(Umleitungen);
+    anfrage.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     anfrage.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     anfrage.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     anfrage.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
@@ -92,50 +113,28 @@ std::optional<QByteArray> TDownloaddienst::Holen(const std::string& adresse, int
     QByteArray koerper;
     bool fehlgeschlagen = false;
     bool berichtet = false;
-    QUrl bisher = url;
 
+    auto status = [r] { return r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(); };
     auto scheitern = [&] {
         fehlgeschlagen = true;
         r->abort();
     };
-    auto statusGut = [&] { return r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200; };
 
     QObject kontext; // ends every connection with this request
-    QObject::connect(r, &QNetworkReply::redirected, &kontext, [&](const QUrl& ziel) {
-        const bool abwaerts = bisher.scheme().toLower() == QLatin1String("https") &&
-                              ziel.scheme().toLower() != QLatin1String("https");
-        if (!UrlErlaubt(ziel) || abwaerts) {
-            scheitern();
-            return;
-        }
-        bisher = ziel;
-        emit r->redirectAllowed();
-    });
     QObject::connect(r, &QNetworkReply::metaDataChanged, &kontext, [&] {
-        const QVariant status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (!status.isValid())
-            return;
-        const int code = status.toInt();
-        if (code >= 300 && code < 400)
-            return; // a redirect: judged by `redirected`, or fails at the end
-        if (code != 200) {
-            scheitern();
-            return;
-        }
+        const int code = status();
+        if (code != 200)
+            return; // interim answers and redirects are judged at the end
         const QByteArray kodierung = r->rawHeader("Content-Encoding").trimmed().toLower();
-        if (!kodierung.isEmpty() && kodierung != "identity") {
-            scheitern();
-            return;
-        }
         const QVariant laenge = r->header(QNetworkRequest::ContentLengthHeader);
-        if (laenge.isValid() && laenge.toLongLong() > hoechstens)
+        if ((!kodierung.isEmpty() && kodierung != "identity") || (laenge.isValid() && laenge.toLongLong() > hoechstens))
             scheitern();
     });
     QObject::connect(r, &QNetworkReply::readyRead, &kontext, [&] {
         if (fehlgeschlagen)
             return;
-        if (!statusGut()) {
-            scheitern();
+        if (status() != 200) { // no byte of an error page or a redirect is kept
+            r->skip(r->bytesAvailable());
             return;
         }
         koerper.append(r->read(hoechstens + 1 - koerper.size()));
@@ -143,7 +142,7 @@ std::optional<QByteArray> TDownloaddienst::Holen(const std::string& adresse, int
             scheitern();
     });
     QObject::connect(r, &QNetworkReply::downloadProgress, &kontext, [&](qint64 erhalten, qint64 gesamt) {
-        if (fehlgeschlagen || !statusGut() || !Fortschritt)
+        if (fehlgeschlagen || status() != 200 || !Fortschritt)
             return;
         if (!berichtet) {
             berichtet = true;
@@ -152,32 +151,29 @@ std::optional<QByteArray> TDownloaddienst::Holen(const std::string& adresse, int
         Fortschritt(erhalten, 0, false);
     });
 
-    QTimer frist;
-    frist.setSingleShot(true);
-    QObject::connect(&frist, &QTimer::timeout, &kontext, scheitern);
-    frist.start(FristMs);
+    QTimer uhr;
+    uhr.setSingleShot(true);
+    QObject::connect(&uhr, &QTimer::timeout, &kontext, scheitern);
+    uhr.start(std::max<qint64>(frist.remainingTime(), 0));
 
     if (!r->isFinished()) {
         QEventLoop schleife;
         QObject::connect(r, &QNetworkReply::finished, &schleife, &QEventLoop::quit);
         schleife.exec(QEventLoop::AllEvents);
     }
-    frist.stop();
+    uhr.stop();
     Aktiv = nullptr;
 
-    if (!fehlgeschlagen && !Zu && r->error() == QNetworkReply::NoError && statusGut()) {
+    const int code = status();
+    if (!fehlgeschlagen && !Zu && code == 200 && r->error() == QNetworkReply::NoError) {
         koerper.append(r->read(hoechstens + 1 - koerper.size()));
         const QVariant laenge = r->header(QNetworkRequest::ContentLengthHeader);
-        if (koerper.size() > hoechstens || (laenge.isValid() && laenge.toLongLong() != koerper.size()))
-            fehlgeschlagen = true;
-    } else {
-        fehlgeschlagen = true;
+        if (koerper.size() <= hoechstens && (!laenge.isValid() || laenge.toLongLong() == koerper.size()))
+            ergebnis.Koerper = std::move(koerper);
+    } else if (!fehlgeschlagen && !Zu && (code == 301 || code == 302 || code == 303 || code == 307 || code == 308)) {
+        ergebnis.Umleitung = r->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
     }
     QObject::disconnect(r, nullptr, nullptr, nullptr);
     antwort.release()->deleteLater();
-    if (Ende)
-        Ende();
-    if (fehlgeschlagen)
-        return std::nullopt;
-    return koerper;
+    return ergebnis;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QString>
+#include <QUrl>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -59,6 +61,13 @@ public:
     bool Gesperrt() const { return Zu; }
 
 private:
+    struct TAbrufergebnis {
+        std::optional<QByteArray> Koerper;
+        QUrl Umleitung; // where a redirect points, relative or not
+    };
+    // One GET without following redirects.
+    TAbrufergebnis Abrufen(const QUrl& url, int64_t hoechstens, const QDeadlineTimer& frist);
+
     std::unique_ptr<QNetworkAccessManager> Netz;
     QNetworkReply* Aktiv = nullptr;
     bool Zu = false;

@@ -1,0 +1,188 @@
+#include "Testserver.h"
+#include "settings/Downloaddienst.h"
+
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace {
+
+using TVerhalten = TTestserver::TVerhalten;
+
+class DownloaddienstTest : public ::testing::Test {
+protected:
+    TTestserver Server;
+    TDownloaddienst Dienst;
+    TProxyangabe Proxy;
+    int Beginne = 0;
+    int Enden = 0;
+    std::vector<std::pair<int64_t, int64_t>> Berichte; // (bytes done, announced length)
+
+    void SetUp() override {
+        ASSERT_TRUE(Server.Port() != 0);
+        Dienst.Proxy = [this] { return Proxy; };
+        Dienst.Beginn = [this] { ++Beginne; };
+        Dienst.Ende = [this] { ++Enden; };
+        Dienst.Fortschritt = [this](int64_t erledigt, int64_t gesamt, bool erster) {
+            if (erster)
+                Berichte.clear();
+            Berichte.emplace_back(erledigt, gesamt);
+        };
+        Dienst.StilleMs = 2000;
+        Dienst.FristMs = 5000;
+    }
+
+    std::optional<QByteArray> Holen(const QString& pfad, int64_t hoechstens = 1 << 20) {
+        return Dienst.Holen(Server.Adresse(pfad).toStdString(), hoechstens);
+    }
+};
+
+TEST_F(DownloaddienstTest, body_of_status_200_arrives_with_the_requests_headers_and_progress) {
+    const QByteArray koerper(5000, 'x');
+    Server.Anlegen("/a.dat", koerper);
+    const auto ergebnis = Holen("/a.dat");
+    ASSERT_TRUE(ergebnis.has_value());
+    EXPECT_EQ(*ergebnis, koerper);
+    ASSERT_EQ(Server.Anfragen().size(), 1u);
+    const auto& anfrage = Server.Anfragen()[0];
+    EXPECT_EQ(anfrage.Methode, "GET");
+    EXPECT_EQ(anfrage.Kopf.value("accept"), "text/html, */*");
+    EXPECT_EQ(anfrage.Kopf.value("user-agent"), "Mozilla/3.0 (compatible; Indy Library)");
+    EXPECT_EQ(anfrage.Kopf.value("accept-encoding"), "identity");
+    EXPECT_FALSE(anfrage.Kopf.contains("authorization"));
+    EXPECT_EQ(Beginne, 1);
+    EXPECT_EQ(Enden, 1);
+    ASSERT_GE(Berichte.size(), 2u);
+    EXPECT_EQ(Berichte.front(), (std::pair<int64_t, int64_t>{0, 5000})); // the announced length first
+    EXPECT_EQ(Berichte.back().first, 5000);
+}
+
+// Every failure gives no data, and the display ends as it began.
+TEST_F(DownloaddienstTest, faults_of_the_server_give_no_data) {
+    struct TFall {
+        const char* Name;
+        TTestserver::TAntwort Antwort;
+        int64_t Hoechstens = 1 << 20;
+    };
+    const QByteArray koerper(3000, 'k');
+    const TFall faelle[] = {
+        {"404 with a body", {404, "Fehlerseite", {}}},
+        {"500", {500, "kaputt", {}}},
+        {"204 without a body", {204, {}, {}}},
+        {"407 from a server", {407, "Anmeldung", {}}},
+        {"401 asking for credentials", {401, "Anmeldung", {{"WWW-Authenticate", "Basic realm=\"x\""}}}},
+        {"announced length above the cap", {200, koerper, {}}, 2999},
+        {"no length, body above the cap", {200, koerper, {}, TVerhalten::OhneLaenge}, 2999},
+        {"gzip despite identity", {200, koerper, {{"Content-Encoding", "gzip"}}}},
+        {"dropped in the middle of the body", {200, koerper, {}, TVerhalten::Abbrechen}},
+        {"garbage instead of HTTP", {200, "SO NICHT\r\n\r\nirgendwas", {}, TVerhalten::Roh}},
+        {"closed without a byte", {200, {}, {}, TVerhalten::Roh}},
+    };
+    for (const TFall& fall : faelle) {
+        Server.Anlegen("/f", fall.Antwort);
+        const int enden = Enden;
+        EXPECT_FALSE(Holen("/f", fall.Hoechstens).has_value()) << fall.Name;
+        EXPECT_EQ(Enden, enden + 1) << fall.Name;
+    }
+    // The cap itself is allowed.
+    Server.Anlegen("/f", {200, koerper, {}, TVerhalten::OhneLaenge});
+    EXPECT_EQ(Holen("/f", 3000).value_or(QByteArray()), koerper);
+}
+
+TEST_F(DownloaddienstTest, a_silent_server_and_a_dripping_one_are_given_up) {
+    Dienst.StilleMs = 300;
+    Server.Anlegen("/still", {200, "x", {}, TVerhalten::Stocken});
+    EXPECT_FALSE(Holen("/still").has_value());
+
+    Dienst.StilleMs = 2000;
+    Dienst.FristMs = 700; // a byte every 100 ms never lets the silence time-out fire
+    Server.Anlegen("/tropfen", {200, QByteArray(100, 't'), {}, TVerhalten::Tropfen});
+    EXPECT_FALSE(Holen("/tropfen").has_value());
+}
+
+TEST_F(DownloaddienstTest, redirects_are_followed_three_times_and_only_to_web_addresses) {
+    Server.Anlegen("/ziel", "angekommen");
+    Server.Umleiten("/r1", "/ziel");
+    Server.Umleiten("/r2", "/r1", 301);
+    Server.Umleiten("/r3", "/r2", 307);
+    Server.Umleiten("/r4", "/r3");
+    EXPECT_EQ(Holen("/r3").value_or(QByteArray()), "angekommen");
+    EXPECT_FALSE(Holen("/r4").has_value());
+
+    Server.Umleiten("/datei", "file:///etc/passwd");
+    EXPECT_FALSE(Holen("/datei").has_value());
+    Server.Umleiten("/daten", "data:text/plain,hallo");
+    EXPECT_FALSE(Holen("/daten").has_value());
+}
+
+TEST_F(DownloaddienstTest, only_http_and_https_addresses_with_a_host_are_fetched) {
+    const std::string adressen[] = {"",
+                                    "file:///etc/passwd",
+                                    "data:text/plain,hallo",
+                                    "ftp://127.0.0.1/x",
+                                    "http:///ohne-host",
+                                    "Spielfelder.dat",
+                                    "qrc:/x"};
+    for (const std::string& adresse : adressen)
+        EXPECT_FALSE(Dienst.Holen(adresse, 100).has_value()) << adresse;
+    EXPECT_EQ(Beginne, 0); // nothing was even begun
+    EXPECT_TRUE(Server.Anfragen().empty());
+    EXPECT_TRUE(AdresseErlaubt(QStringLiteral("HTTPS://example.org/a.png")));
+}
+
+TEST_F(DownloaddienstTest, a_refused_connection_fails_quietly) {
+    const quint16 frei = FreierPort();
+    EXPECT_FALSE(Dienst.Holen("http://127.0.0.1:" + std::to_string(frei) + "/x", 100).has_value());
+    EXPECT_EQ(Enden, 1);
+}
+
+TEST_F(DownloaddienstTest, proxy_port_text_means_its_number_or_80) {
+    const std::pair<std::string, uint16_t> faelle[] = {
+        {"8080", 8080}, {"1", 1}, {"65535", 65535}, {"", 80},     {"0", 80},     {"65536", 80},
+        {"-1", 80},     {"80a", 80}, {" 81", 80},   {"abc", 80},  {"99999999999", 80},
+    };
+    for (const auto& [text, port] : faelle)
+        EXPECT_EQ(Proxyport(text), port) << text;
+}
+
+TEST_F(DownloaddienstTest, requests_go_through_the_proxy_of_the_settings) {
+    TTestproxy proxy;
+    ASSERT_TRUE(proxy.Laeuft()) << "tinyproxy fehlt";
+    Server.Anlegen("/p.dat", "durch den Proxy");
+    Proxy = {"127.0.0.1", std::to_string(proxy.Port())};
+    EXPECT_EQ(Holen("/p.dat").value_or(QByteArray()), "durch den Proxy");
+    EXPECT_TRUE(proxy.Protokoll().contains(Server.Adresse(QStringLiteral("/p.dat"))));
+    EXPECT_EQ(Server.AnzahlFuer("/p.dat"), 1);
+
+    // A proxy that is not there fails the request; an empty server means no proxy at all.
+    Proxy = {"127.0.0.1", std::to_string(FreierPort())};
+    EXPECT_FALSE(Holen("/p.dat").has_value());
+    Proxy = {};
+    qputenv("http_proxy", "http://127.0.0.1:1");
+    EXPECT_EQ(Holen("/p.dat").value_or(QByteArray()), "durch den Proxy");
+    qunsetenv("http_proxy");
+}
+
+TEST_F(DownloaddienstTest, a_proxy_that_wants_credentials_fails_without_asking) {
+    TTestproxy proxy(QStringLiteral("spieler"), QStringLiteral("geheim"));
+    ASSERT_TRUE(proxy.Laeuft()) << "tinyproxy fehlt";
+    Server.Anlegen("/p.dat", "durch den Proxy");
+    Proxy = {"127.0.0.1", std::to_string(proxy.Port())};
+    EXPECT_FALSE(Holen("/p.dat").has_value());
+    EXPECT_EQ(Server.AnzahlFuer("/p.dat"), 0);
+}
+
+TEST_F(DownloaddienstTest, a_locked_service_cancels_the_running_request_and_fetches_nothing_more) {
+    Server.Anlegen("/still", {200, "x", {}, TVerhalten::Stocken});
+    Server.Anlegen("/a", "a");
+    QTimer::singleShot(100, [this] { Dienst.Sperren(); });
+    EXPECT_FALSE(Holen("/still").has_value());
+    EXPECT_FALSE(Dienst.Laeuft());
+    EXPECT_FALSE(Holen("/a").has_value());
+    EXPECT_EQ(Server.AnzahlFuer("/a"), 0);
+}
+
+} // namespace
