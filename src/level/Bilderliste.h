@@ -1,16 +1,11 @@
 #pragma once
 
+#include "common/Downloadliste.h"
+
 #include <QByteArray>
 #include <cstdint>
 #include <string>
 #include <vector>
-
-// How reading a downloaded list ended.
-enum class TListenstand {
-    Gelesen,     // tag, version and every entry were there
-    Unbrauchbar, // empty, another tag or another version: the list names nothing
-    Abgebrochen, // the list ends inside an entry: a damaged download
-};
 
 // One picture of a picture list: where it is drawn on the playfield picture and the link its
 // rectangle opens.

@@ -1,7 +1,6 @@
 #include "Katalog.h"
 
-#include "common/DateiSchreiber.h"
-#include "common/StromLeser.h"
+#include "common/Downloadliste.h"
 
 #include <QUrl>
 #include <algorithm>
@@ -13,39 +12,25 @@ TKatalog::TKatalog(QByteArray daten) : Groesse(daten.size()), Inhalt(Lesen(daten
 
 TKataloglesung TKatalog::Lesen(const QByteArray& daten) {
     TKataloglesung lesung;
-    if (daten.isEmpty())
-        return lesung;
-    TStromLeser leser(daten);
-    try {
-        if (!leser.StreamKennungPruefen(Kennung) || leser.Int32() != 0)
-            return lesung;
-        lesung.Gueltig = true;
-        const uint32_t anzahl = std::min(static_cast<uint32_t>(leser.Int32()), MaxEintraege);
-        for (uint32_t i = 0; i < anzahl; ++i) {
-            TKatalogeintrag eintrag;
-            eintrag.Nummer = leser.Int32();
-            eintrag.Name = leser.StreamStringLesen();
-            eintrag.Adresse = leser.StreamStringLesen();
-            if (NameBrauchbar(eintrag.Name))
-                lesung.Eintraege.push_back(std::move(eintrag));
-        }
-    } catch (const TLesefehler&) {
-        lesung.Abgebrochen = true;
-    }
+    const TListenstand stand = ListeLesen(daten, Kennung, MaxEintraege, [&lesung](TStromLeser& leser) {
+        TKatalogeintrag eintrag;
+        eintrag.Nummer = leser.Int32();
+        eintrag.Name = leser.StreamStringLesen();
+        eintrag.Adresse = leser.StreamStringLesen();
+        if (NameBrauchbar(eintrag.Name))
+            lesung.Eintraege.push_back(std::move(eintrag));
+    });
+    lesung.Gueltig = stand != TListenstand::Unbrauchbar;
+    lesung.Abgebrochen = stand == TListenstand::Abgebrochen;
     return lesung;
 }
 
 QByteArray TKatalog::Schreiben(const std::vector<TKatalogeintrag>& eintraege) {
-    TDateiSchreiber schreiber;
-    schreiber.KennungSchreiben(Kennung);
-    schreiber.Int32(0);
-    schreiber.Int32(static_cast<int32_t>(eintraege.size()));
-    for (const TKatalogeintrag& eintrag : eintraege) {
+    return ListeSchreiben(Kennung, eintraege, [](TDateiSchreiber& schreiber, const TKatalogeintrag& eintrag) {
         schreiber.Int32(eintrag.Nummer);
         schreiber.StringSchreiben(eintrag.Name);
         schreiber.StringSchreiben(eintrag.Adresse);
-    }
-    return schreiber.Inhalt();
+    });
 }
 
 bool TKatalog::NameBrauchbar(std::string_view name) {

@@ -1,4 +1,5 @@
 #include "../level/Spielfeldbau.h"
+#include "Dialogbeobachter.h"
 #include "Testhilfen.h"
 #include "app/Unit1.h"
 #include "common/Farbe.h"
@@ -27,29 +28,6 @@
 namespace {
 
 using namespace Spielfeldbau;
-
-// Answers the next modal dialog that opens with `antwort`, and remembers which one it was.
-class TDialogbeobachter {
-public:
-    QString Geoeffnet;
-    std::function<void(QWidget*)> Antwort = [](QWidget* w) { w->close(); };
-
-    void Warten() {
-        QTimer::singleShot(20, &Kontext, [this] { Pruefen(); });
-    }
-
-private:
-    void Pruefen() {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            Geoeffnet = QString::fromLatin1(modal->metaObject()->className());
-            Antwort(modal);
-            return;
-        }
-        QTimer::singleShot(20, &Kontext, [this] { Pruefen(); });
-    }
-
-    QObject Kontext; // ends the polling with the observer
-};
 
 class HauptfensterTest : public ::testing::Test {
 protected:

@@ -115,14 +115,15 @@ void TTestserver::Beantworten(QTcpSocket* verbindung, const TAnfrage& anfrage) {
     case TVerhalten::Tropfen: {
         auto* takt = new QTimer(verbindung);
         auto rest = std::make_shared<QByteArray>(antwort.Koerper);
-        QObject::connect(takt, &QTimer::timeout, verbindung, [verbindung, rest, takt] {
+        const int groesse = std::max(antwort.Tropfengroesse, 1);
+        QObject::connect(takt, &QTimer::timeout, verbindung, [verbindung, rest, takt, groesse] {
             if (rest->isEmpty()) {
                 takt->stop();
                 verbindung->disconnectFromHost();
                 return;
             }
-            verbindung->write(rest->left(1));
-            rest->remove(0, 1);
+            verbindung->write(rest->left(groesse));
+            rest->remove(0, std::min<qsizetype>(groesse, rest->size()));
         });
         takt->start(100);
         return;

@@ -22,7 +22,7 @@ public:
         OhneLaenge, // no Content-Length: the body ends when the connection closes
         Abbrechen,  // announces the whole body, sends half of it, closes
         Stocken,    // reads the request, never answers
-        Tropfen,    // headers, then one byte of the body every 100 ms
+        Tropfen,    // headers, then Tropfengroesse bytes of the body every 100 ms
         Roh,        // sends Koerper as it stands, no status line or headers
     };
 
@@ -31,6 +31,7 @@ public:
         QByteArray Koerper;
         QList<QPair<QByteArray, QByteArray>> Kopf;
         TVerhalten Verhalten = TVerhalten::Normal;
+        int Tropfengroesse = 1;
     };
 
     struct TAnfrage {

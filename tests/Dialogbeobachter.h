@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QApplication>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+// Answers the next modal dialog that opens with `antwort`, and remembers which one it was.
+class TDialogbeobachter {
+public:
+    QString Geoeffnet;
+    std::function<void(QWidget*)> Antwort = [](QWidget* w) { w->close(); };
+
+    void Warten() {
+        QTimer::singleShot(20, &Kontext, [this] { Pruefen(); });
+    }
+
+private:
+    void Pruefen() {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            Geoeffnet = QString::fromLatin1(modal->metaObject()->className());
+            Antwort(modal);
+            return;
+        }
+        QTimer::singleShot(20, &Kontext, [this] { Pruefen(); });
+    }
+
+    QObject Kontext; // ends the polling with the observer
+};

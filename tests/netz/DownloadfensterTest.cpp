@@ -1,0 +1,350 @@
+#include "../level/Spielfeldbau.h"
+#include "Dialogbeobachter.h"
+#include "Testhilfen.h"
+#include "Testserver.h"
+#include "app/Unit1.h"
+#include "game/Zolk.h"
+#include "highscore/Bestenliste.h"
+#include "highscore/SpielernameEingabe.h"
+#include "level/Bilderliste.h"
+#include "level/Spielfelddatei.h"
+#include "selection/Katalog.h"
+#include "selection/SpielfeldAuswahl.h"
+#include "settings/Downloaddienst.h"
+#include "settings/Internet.h"
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using namespace Spielfeldbau;
+using TVerhalten = TTestserver::TVerhalten;
+
+const QByteArray Katalogpfad = "/daten/zolk/spielfelder/Spielfelder.dat";
+
+// A playfield whose one goal lies right in front of the snake's head.
+TSpielfelddaten Einfach(int32_t kennung = 4711) {
+    TSpielfelddaten daten = Plan({"#######", "#....g#", "#######"}, {{1, 1}, {2, 1}, {3, 1}, {4, 1}});
+    daten.SpielfeldKennung = kennung;
+    return daten;
+}
+
+QByteArray Png(int breite, int hoehe, QRgb farbe) {
+    QImage bild(breite, hoehe, QImage::Format_RGB32);
+    bild.fill(farbe);
+    QByteArray bytes;
+    QBuffer puffer(&bytes);
+    puffer.open(QIODevice::WriteOnly);
+    bild.save(&puffer, "PNG");
+    return bytes;
+}
+
+class DownloadfensterTest : public ::testing::Test {
+protected:
+    QTemporaryDir Ordner;
+    TTestserver Server;
+    QStringList Meldungen;
+
+    void Katalog(const std::vector<std::pair<std::string, int32_t>>& felder) {
+        std::vector<TKatalogeintrag> eintraege;
+        for (const auto& [name, nummer] : felder)
+            eintraege.push_back({nummer, name, Adresse("/" + name + ".spf")});
+        Server.Anlegen(Katalogpfad, TKatalog::Schreiben(eintraege));
+    }
+    std::string Adresse(const std::string& pfad) const {
+        return Server.Adresse(QString::fromStdString(pfad)).toStdString();
+    }
+    void Anbieten(const std::string& name, const TSpielfelddaten& daten) {
+        Server.Anlegen(QByteArray::fromStdString("/" + name + ".spf"), SpielfeldKodieren(daten));
+    }
+    QString Internetdatei(const QString& name) const {
+        return QDir(Ordner.path()).filePath(QStringLiteral("Spielfelder/Internet/") + name);
+    }
+
+    std::unique_ptr<TForm1> Fenster() {
+        auto fenster = std::make_unique<TForm1>(Ordner.path(), std::make_unique<TStummerKlang>());
+        fenster->Meldungsfenster = [this](const QString& text, const QString& titel) {
+            Meldungen.append(titel + QStringLiteral(": ") + text);
+            return TAntwort::OK;
+        };
+        fenster->ServerSetzen(Server.HostMitPort());
+        fenster->Downloaddienst().StilleMs = 3000;
+        fenster->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(fenster.get()));
+        QTest::qWait(50); // the activation runs once the window is on the screen
+        return fenster;
+    }
+
+    static QStringList Eintraege(const QListWidget* liste) {
+        QStringList namen;
+        for (int i = 0; i < liste->count(); ++i)
+            namen.append(liste->item(i)->text());
+        return namen;
+    }
+
+    // Closes the internet settings through their OK button, as a player would.
+    static void InternetEinstellungen(TForm1& fenster, const std::function<void(TInternet1&)>& aendern) {
+        TDialogbeobachter beobachter;
+        beobachter.Antwort = [&](QWidget* w) {
+            auto* dialog = qobject_cast<TInternet1*>(w);
+            ASSERT_NE(dialog, nullptr);
+            aendern(*dialog);
+            QTest::mouseClick(dialog->OKBtn, Qt::LeftButton);
+        };
+        beobachter.Warten();
+        QTest::keyClick(&fenster, Qt::Key_I);
+        EXPECT_EQ(beobachter.Geoeffnet, QStringLiteral("TInternet1"));
+    }
+};
+
+TEST_F(DownloadfensterTest, first_start_lists_the_local_playfields_then_the_catalogue_fetched_once) {
+    Schreiben(Ordner.path(), "Eins.spf", Einfach(1));
+    Schreiben(Ordner.path(), "Zwei.spf", Einfach(2));
+    Katalog({{"Nordsee", 11}, {"Alpen", 12}});
+    auto fenster = Fenster();
+    auto& auswahl = fenster->SpielfeldAuswahl1();
+    EXPECT_EQ(Eintraege(auswahl.DstList), (QStringList{"Eins.spf", "Zwei.spf", "Nordsee", "Alpen"}));
+    EXPECT_EQ(fenster->Spiel()->Bestenliste().SpielfeldKennungVonTitel("Alpen"), 12);
+    ASSERT_EQ(Server.AnzahlFuer(Katalogpfad), 1);
+
+    // Showing the selection refreshes the lists from the held catalogue.
+    TDialogbeobachter beobachter;
+    beobachter.Warten();
+    QTest::keyClick(fenster.get(), Qt::Key_A);
+    EXPECT_EQ(beobachter.Geoeffnet, QStringLiteral("TSpielfeldAuswahl1"));
+    EXPECT_EQ(Server.AnzahlFuer(Katalogpfad), 1);
+
+    // Closing the internet settings fetches it anew; unticking takes the catalogue's playfields
+    // away, ticking brings them back at the end of the play list.
+    InternetEinstellungen(*fenster, [](TInternet1&) {});
+    EXPECT_EQ(Server.AnzahlFuer(Katalogpfad), 2);
+    InternetEinstellungen(*fenster, [](TInternet1& d) { d.CheckBox1->setChecked(false); });
+    EXPECT_EQ(Eintraege(auswahl.DstList), (QStringList{"Eins.spf", "Zwei.spf"}));
+    EXPECT_EQ(fenster->Katalog(), nullptr);
+    auswahl.ZielTextSetzen("Zwei.spf\r\n");
+    auswahl.QuellTextSetzen("Eins.spf\r\n");
+    InternetEinstellungen(*fenster, [](TInternet1& d) { d.CheckBox1->setChecked(true); });
+    EXPECT_EQ(Eintraege(auswahl.DstList), (QStringList{"Zwei.spf", "Nordsee", "Alpen"}));
+    EXPECT_EQ(Server.AnzahlFuer(Katalogpfad), 3);
+
+    // Free play consults no catalogue.
+    auswahl.FreispielSetzen(true);
+    EXPECT_TRUE(Eintraege(auswahl.DstList).isEmpty());
+    auswahl.FreispielSetzen(false);
+    EXPECT_EQ(Eintraege(auswahl.SrcList), (QStringList{"Alpen", "Eins.spf", "Nordsee", "Zwei.spf"}));
+}
+
+TEST_F(DownloadfensterTest, a_failed_or_broken_catalogue_leaves_the_game_running) {
+    Schreiben(Ordner.path(), "Eins.spf", Einfach(1));
+    Server.Anlegen(Katalogpfad, {500, "kaputt", {}});
+    auto fenster = Fenster();
+    EXPECT_EQ(Eintraege(fenster->SpielfeldAuswahl1().DstList), QStringList{"Eins.spf"});
+    EXPECT_EQ(fenster->Katalog(), nullptr); // the next refresh tries again
+
+    // One that ends inside an entry leaves both lists as they were, names read before registered.
+    Server.Anlegen(Katalogpfad, TKatalog::Schreiben({{21, "Heide", Adresse("/Heide.spf")},
+                                                     {22, "Moor", Adresse("/Moor.spf")}})
+                                    .chopped(4));
+    fenster->SpielfeldAuswahl1().ListenAktualisieren(true);
+    EXPECT_EQ(Eintraege(fenster->SpielfeldAuswahl1().DstList), QStringList{"Eins.spf"});
+    EXPECT_EQ(fenster->Spiel()->Bestenliste().SpielfeldKennungVonTitel("Heide"), 21);
+    ASSERT_NE(fenster->Katalog(), nullptr);
+    EXPECT_FALSE(fenster->Katalog()->Vollstaendig());
+    QTest::keyClick(fenster.get(), Qt::Key_S);
+    EXPECT_TRUE(fenster->Spiel()->Laeuft());
+}
+
+TEST_F(DownloadfensterTest, a_downloaded_playfield_is_played_and_later_runs_play_it_from_disk) {
+    Katalog({{"Nordsee", 11}});
+    Anbieten("Nordsee", Einfach(11));
+    {
+        auto fenster = Fenster();
+        ASSERT_EQ(fenster->Spielliste(), std::vector<std::string>{"Nordsee"});
+        QTest::keyClick(fenster.get(), Qt::Key_S);
+        ASSERT_TRUE(fenster->Spiel()->Laeuft());
+        EXPECT_TRUE(QFile::exists(Internetdatei("Nordsee.spf")));
+        EXPECT_EQ(fenster->Spiel()->Level().SpielfeldKennung(), 11);
+
+        TDialogbeobachter beobachter;
+        beobachter.Antwort = [](QWidget* w) {
+            auto* dialog = qobject_cast<TSpielernameEingabe1*>(w);
+            ASSERT_NE(dialog, nullptr);
+            dialog->Edit1->setText(QStringLiteral("Mia"));
+            QTest::mouseClick(dialog->OKBtn, Qt::LeftButton);
+        };
+        beobachter.Warten();
+        QTest::keyClick(fenster.get(), Qt::Key_Space);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !fenster->Spiel()->Laeuft() && !fenster->Spiel()->AktionLaeuft(); }, 10000));
+        // Completed: the goal, the time bonus and the lives bonus are in the points.
+        const auto& punkte = fenster->Spiel()->Bestenliste().Punkteliste().Eintraege;
+        ASSERT_EQ(punkte.size(), 1u);
+        EXPECT_GT(punkte[0].Wert, 3000u);
+        fenster->close();
+    }
+    EXPECT_EQ(Server.AnzahlFuer("/Nordsee.spf"), 1);
+
+    // The server no longer serves the file: the next run plays the one on disk.
+    Server.Entfernen("/Nordsee.spf");
+    auto fenster = Fenster();
+    QTest::keyClick(fenster.get(), Qt::Key_S);
+    EXPECT_TRUE(fenster->Spiel()->Laeuft());
+    EXPECT_EQ(fenster->Spiel()->Level().SpielfeldKennung(), 11);
+    EXPECT_EQ(Server.AnzahlFuer("/Nordsee.spf"), 1);
+}
+
+TEST_F(DownloadfensterTest, a_playfield_the_catalogue_does_not_list_is_skipped) {
+    Katalog({{"Nordsee", 11}});
+    Schreiben(Ordner.path(), "Eins.spf", Einfach(1));
+    auto fenster = Fenster();
+    fenster->SpielfeldAuswahl1().ZielTextSetzen("Fehlt\r\nEins.spf\r\n");
+    QTest::keyClick(fenster.get(), Qt::Key_S);
+    ASSERT_TRUE(fenster->Spiel()->Laeuft());
+    EXPECT_EQ(fenster->Spiel()->Level().LevelNummer, 2);
+    EXPECT_EQ(Server.AnzahlFuer("/Fehlt.spf"), 0);
+    EXPECT_TRUE(Meldungen.isEmpty());
+}
+
+TEST_F(DownloadfensterTest, picture_list_links_reach_the_link_map_and_the_cursor) {
+    Katalog({{"Bilder", 31}});
+    TSpielfelddaten daten = Einfach(31);
+    daten.Spielfeldart = 2;
+    daten.BilderlistenAdresse = Adresse("/bilder.dat");
+    Anbieten("Bilder", daten);
+    TBilderliste liste;
+    liste.Eintraege = {{"https://zolk.example/fehlt", Adresse("/fehlt.png"), 0, 0, 4, 4},
+                       {"https://zolk.example/readme", Adresse("/rot.png"), 8, 0, 8, 4}};
+    Server.Anlegen("/bilder.dat", liste.Schreiben());
+    Server.Anlegen("/rot.png", Png(2, 2, qRgb(255, 0, 0)));
+    auto fenster = Fenster();
+    QTest::keyClick(fenster.get(), Qt::Key_S);
+    ASSERT_TRUE(fenster->Spiel()->Laeuft());
+    const TLevel& level = fenster->Spiel()->Level();
+    EXPECT_EQ(level.Verweise(), (std::vector<std::string>{"https://zolk.example/fehlt", "https://zolk.example/readme"}));
+    const TRechteck a = level.Anzeige();
+    const double massstab = static_cast<double>(a.Breite()) / level.BildBreite();
+    const QPoint zweites(a.Links + static_cast<int>(10 * massstab), a.Oben + static_cast<int>(2 * massstab));
+    const QPoint erstes(a.Links + static_cast<int>(2 * massstab), a.Oben + static_cast<int>(2 * massstab));
+    EXPECT_EQ(level.VerweiswertAn(zweites.x(), zweites.y()), 2);
+    EXPECT_EQ(level.VerweiswertAn(erstes.x(), erstes.y()), 0);
+    QTest::mouseMove(fenster.get(), zweites);
+    EXPECT_EQ(fenster->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseMove(fenster.get(), erstes);
+    EXPECT_EQ(fenster->cursor().shape(), Qt::ArrowCursor);
+    // The picture was drawn over the playfield picture.
+    EXPECT_EQ(static_cast<TFarbe>(level.Hintergrund().Farbwert(10, 2)), FarbeWert(255, 0, 0));
+}
+
+TEST_F(DownloadfensterTest, a_cut_picture_list_shows_the_file_error_message) {
+    Katalog({{"Bilder", 31}});
+    TSpielfelddaten daten = Einfach(31);
+    daten.Spielfeldart = 3;
+    daten.BilderlistenAdresse = Adresse("/bilder.dat");
+    Anbieten("Bilder", daten);
+    TBilderliste liste;
+    liste.Eintraege = {{"https://zolk.example/", Adresse("/rot.png"), 0, 0, 4, 4}};
+    Server.Anlegen("/bilder.dat", liste.Schreiben().chopped(2));
+    auto fenster = Fenster();
+    QTest::keyClick(fenster.get(), Qt::Key_S);
+    EXPECT_FALSE(fenster->Spiel()->Laeuft());
+    EXPECT_EQ(Meldungen, QStringList{QStringLiteral("Dateifehler: Fehler beim öffnen der Datei: ") +
+                                     Internetdatei("Bilder.spf")});
+}
+
+TEST_F(DownloadfensterTest, the_download_display_shows_the_connection_then_the_bytes) {
+    Katalog({{"Nordsee", 11}});
+    const QByteArray feld = SpielfeldKodieren(Einfach(11));
+    Server.Anlegen("/Nordsee.spf", {200, feld, {}, TVerhalten::Tropfen, static_cast<int>(feld.size() / 8)});
+    auto fenster = Fenster();
+    QString text;
+    uint32_t balken = 0;
+    bool laeuft = false;
+    QTimer::singleShot(450, [&] {
+        text = fenster->Spiel()->Downloadtext();
+        balken = fenster->Spiel()->Balkenbreite();
+        laeuft = fenster->DownloadLaeuft();
+    });
+    QTest::keyClick(fenster.get(), Qt::Key_S);
+    EXPECT_TRUE(laeuft);
+    const QRegularExpressionMatch treffer =
+        QRegularExpression(QStringLiteral("^(\\d+) Bytes von (\\d+) Bytes\\.$")).match(text);
+    ASSERT_TRUE(treffer.hasMatch()) << text.toStdString();
+    EXPECT_EQ(treffer.captured(2).toLongLong(), feld.size());
+    EXPECT_GT(balken, 0u);
+    EXPECT_LT(balken, 300u);
+    EXPECT_FALSE(fenster->DownloadLaeuft());
+    EXPECT_TRUE(fenster->Spiel()->Laeuft());
+}
+
+TEST_F(DownloadfensterTest, keys_do_nothing_and_a_close_cancels_a_stalled_download_then_closes_as_usual) {
+    Katalog({{"Nordsee", 11}});
+    Server.Anlegen("/Nordsee.spf", {200, "x", {}, TVerhalten::Stocken});
+    auto fenster = Fenster();
+    fenster->Downloaddienst().StilleMs = 60000;
+    fenster->Downloaddienst().FristMs = 120000;
+    QString text;
+    bool dialogOffen = true;
+    QTimer::singleShot(300, [&] {
+        text = fenster->Spiel()->Downloadtext();
+        QTest::keyClick(fenster.get(), Qt::Key_A); // would open the selection
+        QTest::mouseDClick(fenster.get(), Qt::LeftButton, {}, QPoint(600, 450)); // the About box
+        dialogOffen = QApplication::activeModalWidget() != nullptr;
+        fenster->close();
+    });
+    QTest::keyClick(fenster.get(), Qt::Key_S);
+    EXPECT_EQ(text, QStringLiteral("Internetverbindung aufbauen"));
+    EXPECT_FALSE(dialogOffen);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fenster->Spiel() == nullptr; }, 5000));
+    EXPECT_FALSE(fenster->isVisible());
+    EXPECT_TRUE(QFile::exists(QDir(Ordner.path()).filePath("Daten.dat")));
+    EXPECT_TRUE(QFile::exists(QDir(Ordner.path()).filePath("Bestenliste.dat")));
+    EXPECT_FALSE(QFile::exists(Internetdatei("Nordsee.spf")));
+    EXPECT_TRUE(Meldungen.isEmpty());
+}
+
+TEST_F(DownloadfensterTest, a_close_during_the_first_catalogue_download_still_saves) {
+    Server.Anlegen(Katalogpfad, {200, "x", {}, TVerhalten::Stocken});
+    auto fenster = std::make_unique<TForm1>(Ordner.path(), std::make_unique<TStummerKlang>());
+    fenster->ServerSetzen(Server.HostMitPort());
+    fenster->Downloaddienst().StilleMs = 60000;
+    QTimer::singleShot(300, [&] { fenster->close(); });
+    fenster->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fenster->Spiel() == nullptr; }, 5000));
+    EXPECT_TRUE(QFile::exists(QDir(Ordner.path()).filePath("Daten.dat")));
+    EXPECT_TRUE(QFile::exists(QDir(Ordner.path()).filePath("Bestenliste.dat")));
+}
+
+TEST_F(DownloadfensterTest, start_and_close_delete_downloaded_playfields_the_catalogue_dropped) {
+    Katalog({{"Nordsee", 11}});
+    Anbieten("Nordsee", Einfach(11));
+    QDir().mkpath(Internetdatei(""));
+    DateiAnlegen(Internetdatei("Nordsee.spf"), SpielfeldKodieren(Einfach(11)));
+    DateiAnlegen(Internetdatei("Alt.spf"), "alt");
+    {
+        auto fenster = Fenster();
+        EXPECT_TRUE(QFile::exists(Internetdatei("Nordsee.spf")));
+        EXPECT_FALSE(QFile::exists(Internetdatei("Alt.spf")));
+        DateiAnlegen(Internetdatei("Neu.spf"), "neu");
+        fenster->close();
+    }
+    EXPECT_FALSE(QFile::exists(Internetdatei("Neu.spf")));
+    EXPECT_TRUE(QFile::exists(Internetdatei("Nordsee.spf")));
+
+    // The server drops it: the next start deletes it and the empty folder.
+    Katalog({});
+    auto fenster = Fenster();
+    EXPECT_FALSE(QDir(Internetdatei("")).exists());
+}
+
+} // namespace
