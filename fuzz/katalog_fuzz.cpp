@@ -1,0 +1,28 @@
+// The catalogue reader over arbitrary bytes: it ends in bounded time, keeps only plain file
+// names, and what it read writes back into bytes that read the same.
+#include "selection/Katalog.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
+    const QByteArray bytes(reinterpret_cast<const char*>(daten), static_cast<qsizetype>(groesse));
+    const TKatalog katalog(bytes);
+    const TKataloglesung& lesung = katalog.Lesung();
+    for (const TKatalogeintrag& eintrag : lesung.Eintraege) {
+        if (!TKatalog::NameBrauchbar(eintrag.Name) || katalog.Adresse(eintrag.Name).empty() != eintrag.Adresse.empty())
+            std::abort();
+    }
+    if (lesung.Abgebrochen && katalog.Vollstaendig())
+        std::abort();
+    const TKataloglesung wieder = TKatalog::Lesen(TKatalog::Schreiben(lesung.Eintraege));
+    if (wieder.Abgebrochen || wieder.Eintraege.size() != lesung.Eintraege.size())
+        std::abort();
+    for (size_t i = 0; i < wieder.Eintraege.size(); ++i) {
+        const TKatalogeintrag& a = lesung.Eintraege[i];
+        const TKatalogeintrag& b = wieder.Eintraege[i];
+        if (a.Nummer != b.Nummer || a.Name != b.Name || a.Adresse != b.Adresse)
+            std::abort();
+    }
+    return 0;
+}
