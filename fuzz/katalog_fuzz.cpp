@@ -4,13 +4,19 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <set>
+#include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
     const QByteArray bytes(reinterpret_cast<const char*>(daten), static_cast<qsizetype>(groesse));
     const TKatalog katalog(bytes);
     const TKataloglesung& lesung = katalog.Lesung();
+    std::set<std::string> gesehen;
     for (const TKatalogeintrag& eintrag : lesung.Eintraege) {
-        if (!TKatalog::NameBrauchbar(eintrag.Name) || katalog.Adresse(eintrag.Name).empty() != eintrag.Adresse.empty())
+        if (!TKatalog::NameBrauchbar(eintrag.Name))
+            std::abort();
+        // The first entry of a name gives its address.
+        if (gesehen.insert(eintrag.Name).second && katalog.Adresse(eintrag.Name) != eintrag.Adresse)
             std::abort();
     }
     if (lesung.Abgebrochen && katalog.Vollstaendig())

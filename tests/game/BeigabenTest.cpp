@@ -1,4 +1,4 @@
-#include "game/Kopflosspiel.h"
+#include "werkzeuge/Kopflosspiel.h"
 #include "game/Spielfeldpruefung.h"
 #include "highscore/Bestenliste.h"
 #include "highscore/Spielernamenfrage.h"

@@ -1,4 +1,4 @@
-#include "game/Kopflosspiel.h"
+#include "werkzeuge/Kopflosspiel.h"
 #include "level/Spielfeldbau.h"
 
 #include <QDir>

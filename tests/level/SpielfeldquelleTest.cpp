@@ -1,4 +1,4 @@
-#include "level/Spielfeldquelle.h"
+#include "werkzeuge/Spielfeldquelle.h"
 #include "Testhilfen.h"
 #include "level/Spielfelddatei.h"
 

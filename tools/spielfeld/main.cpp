@@ -1,5 +1,5 @@
-#include "game/Kopflosspiel.h"
-#include "level/Spielfeldwerkzeug.h"
+#include "werkzeuge/Kopflosspiel.h"
+#include "werkzeuge/Spielfeldwerkzeug.h"
 
 #include <QGuiApplication>
 #include <QTextStream>

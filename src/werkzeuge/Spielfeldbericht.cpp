@@ -1,6 +1,6 @@
 #include "Spielfeldbericht.h"
 
-#include "Spielfeldmatrix.h"
+#include "level/Spielfeldmatrix.h"
 #include "common/Ansi.h"
 
 #include <QJsonArray>

@@ -1,7 +1,7 @@
 #include "Kopflosspiel.h"
 
-#include "Leinwandfenster.h"
-#include "Zolk.h"
+#include "game/Leinwandfenster.h"
+#include "game/Zolk.h"
 #include "highscore/Spielernamenfrage.h"
 
 #include <QJsonArray>

@@ -1,7 +1,9 @@
 #include "Spielfeldquelle.h"
 
-#include "Grafik.h"
-#include "Spielfelddatei.h"
+#include "Quellfelder.h"
+
+#include "level/Grafik.h"
+#include "level/Spielfelddatei.h"
 #include "common/Ansi.h"
 
 #include <QBuffer>
@@ -20,25 +22,7 @@
 
 namespace {
 
-// A fault in the source: the field it lies in (empty for the whole file) and what is wrong.
-struct TQuellfehler {
-    QString Feld;
-    QString Text;
-};
-
-[[noreturn]] void Fehler(const QString& feld, const QString& text) {
-    throw TQuellfehler{feld, text};
-}
-
-QString Unterfeld(const QString& feld, const QString& name) {
-    return feld.isEmpty() ? name : feld + "." + name;
-}
-QString Eintrag(const QString& feld, qsizetype i) {
-    return feld + "[" + QString::number(i) + "]";
-}
-
-// A 24-bit colour value: the largest code a grid picture can hold.
-constexpr int64_t MaxFarbe = 0xFFFFFF;
+using namespace Quellfelder;
 
 class TQuellleser {
 public:
@@ -49,114 +33,11 @@ public:
 private:
     QDir Ordner;
 
-    static void NurFelder(const QJsonObject& o, const QString& feld,
-                          std::initializer_list<const char*> erlaubt);
-    static QJsonValue Pflicht(const QJsonObject& o, const QString& feld, const char* name);
-    static QJsonObject Objekt(const QJsonValue& v, const QString& feld);
-    static QJsonArray Feldliste(const QJsonValue& v, const QString& feld);
-    static int64_t Ganzzahl(const QJsonValue& v, const QString& feld, int64_t min, int64_t max);
-    static int32_t Int32(const QJsonValue& v, const QString& feld);
-    static uint8_t Byte(const QJsonValue& v, const QString& feld, int64_t min = 0, int64_t max = 255);
-    static double Real(const QJsonValue& v, const QString& feld);
-    static bool Wahrheit(const QJsonValue& v, const QString& feld);
-    static TFarbe Farbe(const QJsonValue& v, const QString& feld);
-    static std::string Text(const QJsonValue& v, const QString& feld);
-
     QByteArray DateiLesen(const QString& name, const QString& feld) const;
     TBildeintrag Bild(const QJsonValue& v, const QString& feld) const;
     TBildeintrag Teilbild(const QJsonValue& v, const QString& feld) const;
     void RasterLesen(const QJsonValue& v, TSpielfelddaten& d) const;
 };
-
-void TQuellleser::NurFelder(const QJsonObject& o, const QString& feld,
-                            std::initializer_list<const char*> erlaubt) {
-    for (auto it = o.begin(); it != o.end(); ++it) {
-        bool bekannt = false;
-        for (const char* name : erlaubt)
-            bekannt = bekannt || it.key() == QLatin1String(name);
-        if (!bekannt)
-            Fehler(Unterfeld(feld, it.key()), "unbekanntes Feld");
-    }
-}
-
-QJsonValue TQuellleser::Pflicht(const QJsonObject& o, const QString& feld, const char* name) {
-    if (!o.contains(QLatin1String(name)))
-        Fehler(Unterfeld(feld, name), "fehlt");
-    return o.value(QLatin1String(name));
-}
-
-QJsonObject TQuellleser::Objekt(const QJsonValue& v, const QString& feld) {
-    if (!v.isObject())
-        Fehler(feld, "ein Objekt erwartet");
-    return v.toObject();
-}
-
-QJsonArray TQuellleser::Feldliste(const QJsonValue& v, const QString& feld) {
-    if (!v.isArray())
-        Fehler(feld, "eine Liste erwartet");
-    return v.toArray();
-}
-
-int64_t TQuellleser::Ganzzahl(const QJsonValue& v, const QString& feld, int64_t min, int64_t max) {
-    if (!v.isDouble())
-        Fehler(feld, "eine Zahl erwartet");
-    const double d = v.toDouble();
-    if (!std::isfinite(d) || std::trunc(d) != d)
-        Fehler(feld, "eine ganze Zahl erwartet");
-    if (d < static_cast<double>(min) || d > static_cast<double>(max))
-        Fehler(feld, QString("%1 liegt nicht zwischen %2 und %3").arg(d, 0, 'f', 0).arg(min).arg(max));
-    return static_cast<int64_t>(d);
-}
-
-int32_t TQuellleser::Int32(const QJsonValue& v, const QString& feld) {
-    return static_cast<int32_t>(
-        Ganzzahl(v, feld, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
-
-uint8_t TQuellleser::Byte(const QJsonValue& v, const QString& feld, int64_t min, int64_t max) {
-    return static_cast<uint8_t>(Ganzzahl(v, feld, min, max));
-}
-
-double TQuellleser::Real(const QJsonValue& v, const QString& feld) {
-    if (!v.isDouble() || !std::isfinite(v.toDouble()))
-        Fehler(feld, "eine Zahl erwartet");
-    return v.toDouble();
-}
-
-bool TQuellleser::Wahrheit(const QJsonValue& v, const QString& feld) {
-    if (v.isBool())
-        return v.toBool();
-    return Ganzzahl(v, feld, 0, 1) != 0;
-}
-
-// A colour value (red in the low byte) or "#RRGGBB".
-TFarbe TQuellleser::Farbe(const QJsonValue& v, const QString& feld) {
-    if (v.isString()) {
-        const QString text = v.toString();
-        bool ok = text.size() == 7 && text[0] == '#';
-        const uint rgb = ok ? text.mid(1).toUInt(&ok, 16) : 0;
-        if (!ok)
-            Fehler(feld, "'" + text + "' ist keine Farbe der Form #RRGGBB");
-        return FarbeWert(static_cast<int>(rgb >> 16), static_cast<int>(rgb >> 8), static_cast<int>(rgb));
-    }
-    return static_cast<TFarbe>(Ganzzahl(v, feld, 0, MaxFarbe));
-}
-
-std::string TQuellleser::Text(const QJsonValue& v, const QString& feld) {
-    if (!v.isString())
-        Fehler(feld, "ein Text erwartet");
-    const QString text = v.toString();
-    const std::string ansi = TextZuAnsi(text);
-    if (AnsiZuText(ansi) != text) {
-        for (QChar z : text)
-            if (AnsiZuText(TextZuAnsi(QString(z))) != QString(z))
-                Fehler(feld, QString("Zeichen '%1' gibt es in Windows-1252 nicht").arg(z));
-        Fehler(feld, "Text ist nicht in Windows-1252 darstellbar");
-    }
-    if (ansi.find('\0') != std::string::npos)
-        Fehler(feld, "Text enthält ein Nullzeichen");
-    return ansi;
-}
 
 QByteArray TQuellleser::DateiLesen(const QString& name, const QString& feld) const {
     QFile datei(Ordner.filePath(name));
@@ -478,43 +359,15 @@ void TQuellleser::Lesen(const QJsonObject& q, TSpielfelddaten& d) {
     }
 }
 
-// Line and column of a byte offset, for JSON syntax errors.
-QString Stelle(const QByteArray& text, qsizetype offset) {
-    qsizetype zeile = 1;
-    qsizetype spalte = 1;
-    for (qsizetype i = 0; i < offset && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++zeile;
-            spalte = 1;
-        } else {
-            ++spalte;
-        }
-    }
-    return QString("Zeile %1, Spalte %2").arg(zeile).arg(spalte);
-}
-
 } // namespace
 
 bool TSpielfeldquelle::Lesen(const QString& pfad, TSpielfelddaten& daten, QString& fehler) {
     const QString name = QFileInfo(pfad).fileName();
-    QFile datei(pfad);
-    if (!datei.open(QIODevice::ReadOnly)) {
-        fehler = name + ": Datei nicht lesbar";
+    QJsonObject quelle;
+    if (!Quellfelder::JsonLesen(pfad, quelle, fehler))
         return false;
-    }
-    const QByteArray text = datei.readAll();
-    QJsonParseError syntax;
-    const QJsonDocument dokument = QJsonDocument::fromJson(text, &syntax);
-    if (syntax.error != QJsonParseError::NoError) {
-        fehler = name + ": " + Stelle(text, syntax.offset) + ": " + syntax.errorString();
-        return false;
-    }
-    if (!dokument.isObject()) {
-        fehler = name + ": ein JSON-Objekt erwartet";
-        return false;
-    }
     try {
-        TQuellleser(pfad).Lesen(dokument.object(), daten);
+        TQuellleser(pfad).Lesen(quelle, daten);
 
         // What the game will read from it: the decoded pictures, and a check that it reads at all.
         TSpielfelddaten gelesen;
@@ -540,7 +393,7 @@ bool TSpielfeldquelle::Lesen(const QString& pfad, TSpielfelddaten& daten, QStrin
         }
         daten = std::move(gelesen);
     } catch (const TQuellfehler& f) {
-        fehler = f.Feld.isEmpty() ? name + ": " + f.Text : name + ": \"" + f.Feld + "\": " + f.Text;
+        fehler = Quellfelder::Fehlertext(name, f);
         return false;
     }
     return true;

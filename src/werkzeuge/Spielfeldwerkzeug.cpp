@@ -1,7 +1,7 @@
 #include "Spielfeldwerkzeug.h"
 
 #include "Spielfeldbericht.h"
-#include "Spielfelddatei.h"
+#include "level/Spielfelddatei.h"
 #include "Spielfeldquelle.h"
 #include "common/DateiLeser.h"
 #include "common/DateiSchreiber.h"

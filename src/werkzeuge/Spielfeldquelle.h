@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Spielfelddaten.h"
+#include "level/Spielfelddaten.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Spielfelddatei.h"
-#include "Spielfelddaten.h"
+#include "level/Spielfelddatei.h"
+#include "level/Spielfelddaten.h"
 
 #include <QByteArray>
 #include <QJsonObject>
