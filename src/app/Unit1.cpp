@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "Fensterrahmen.h"
+#include "common/DateiSchreiber.h"
 #include "common/Farbe.h"
 #include "game/Klangspieler.h"
 #include "game/Zolk.h"
@@ -15,6 +16,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -76,6 +78,10 @@ TForm1::TForm1(QString programmordner, std::unique_ptr<TKlang> klang)
     Meldungsfenster = [this](const QString& text, const QString& titel) {
         return Meldungsbox(this, text, titel);
     };
+
+    // A save killed while it wrote leaves its new file behind.
+    for (const char* datei : {"Daten.dat", "Bestenliste.dat"})
+        TDateiSchreiber::UeberresteEntfernen(QDir(Programmordner).filePath(QString::fromLatin1(datei)));
 
     DasSpiel = std::make_unique<TZolk>(Programmordner, *this, Spielername, *Klang,
                                        [](const QUrl& adresse) { QDesktopServices::openUrl(adresse); });
@@ -322,8 +328,9 @@ void TForm1::FormMouseDown(int x, int y) {
 }
 
 void TForm1::mouseDoubleClickEvent(QMouseEvent* ereignis) {
-    (void)ereignis;
-    Info->exec();
+    // Both presses of a double click also come as presses of their own.
+    if (ereignis->button() == Qt::LeftButton)
+        Info->exec();
 }
 
 void TForm1::mouseMoveEvent(QMouseEvent* ereignis) {

@@ -246,7 +246,12 @@ TEST(Internet, every_close_runs_the_close_callback_and_edits_stay) {
         },
         [&] {
             QTest::keyClicks(dialog.Edit2, QStringLiteral("acht"));
+            // No cancel button: Escape leaves the dialog open.
             QTest::keyClick(&dialog, Qt::Key_Escape);
+            QTest::keyClick(dialog.Edit2, Qt::Key_Escape);
+            EXPECT_TRUE(dialog.isVisible());
+            EXPECT_EQ(geschlossen, 1);
+            dialog.close();
         },
         [&] {
             dialog.CheckBox1->click();
