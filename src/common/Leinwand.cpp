@@ -146,9 +146,13 @@ void TLeinwand::VorlageZeichnen(int x, int y, const QImage& vorlage) {
         return;
     }
     const auto breite = static_cast<size_t>(rechts - links);
+    // Row addresses from the start of the pixels: scanLine() of a writable picture checks for
+    // sharing every time, and one picture is drawn many times.
+    uchar* const ziel = Ziel->bits();
+    const auto zeilenlaenge = static_cast<size_t>(Ziel->bytesPerLine());
     for (int64_t zy = oben; zy < unten; ++zy) {
         const auto* von = reinterpret_cast<const QRgb*>(vorlage.constScanLine(static_cast<int>(zy - y))) + (links - x);
-        auto* nach = reinterpret_cast<QRgb*>(Ziel->scanLine(static_cast<int>(zy))) + links;
+        auto* nach = reinterpret_cast<QRgb*>(ziel + static_cast<size_t>(zy) * zeilenlaenge) + links;
         if (deckend) {
             std::memcpy(nach, von, breite * sizeof(QRgb));
             continue;

@@ -232,9 +232,12 @@ void TGrafik::DrehungenErzeugen(const TBild& bild, TBild& drehungen) {
     const QImage& quelle = bild.Bilddaten();
     QImage& ziel = drehungen.Bilddaten();
     const int zielhoehe = 2 * h;
+    // Row addresses taken once: scanLine() of a writable picture checks for sharing every time.
+    uchar* const anfang = ziel.bits();
+    const auto zeilenlaenge = static_cast<size_t>(ziel.bytesPerLine());
     const auto setzen = [&](int x, int y, QRgb p) {
         if (y < zielhoehe)
-            reinterpret_cast<QRgb*>(ziel.scanLine(y))[x] = p;
+            reinterpret_cast<QRgb*>(anfang + static_cast<size_t>(y) * zeilenlaenge)[x] = p;
     };
     for (int y = 0; y < std::min(w, h); ++y) {
         const auto* zeile = reinterpret_cast<const QRgb*>(quelle.constScanLine(y));

@@ -22,8 +22,8 @@ struct TBildgrenzen {
     // Most grid cells that hold an element code. Each is a listed position to draw at the load.
     static constexpr int64_t MaxElementzellen = int64_t{1} << 20;
     // Most pixels that drawing every element of the grid may write at the load (each element
-    // counted with its picture clipped to the playfield picture): about a quarter second.
-    static constexpr int64_t MaxElementzeichenpixel = int64_t{1} << 28;
+    // counted with its picture clipped to the playfield picture): a few tenths of a second.
+    static constexpr int64_t MaxElementzeichenpixel = int64_t{1} << 27;
 
     // Pixels all decoded pictures of the file may hold together (64 MB at 32 bits per pixel). A
     // level keeps about five surfaces of the playfield picture's size and the matrix a copy of

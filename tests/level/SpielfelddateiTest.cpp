@@ -320,11 +320,11 @@ TEST(Spielfelddatei, absurd_counts_and_sizes_are_refused) {
          }},
         {"more element cells than 2^20",
          [](TAufbau& a) { a.raster = Rechteckbild(1025, 1024, {{202, 0, 0, 1025, 1024}}); }},
-        {"drawing the elements beyond 2^28 pixels",
+        {"drawing the elements beyond 2^27 pixels",
          [](TAufbau& a) {
              a.raster = Rechteckbild(1024, 1024, {{202, 0, 0, 1024, 1024}});
              a.spielfeldbild = Rechteckbild(1024, 1024, {});
-             a.elemente = TBytes().I32(1).I32(202).Daten() + Teilbild(Rechteckbild(17, 16, {}), 0, 0) +
+             a.elemente = TBytes().I32(1).I32(202).Daten() + Teilbild(Rechteckbild(16, 9, {}), 0, 0) +
                           TBytes().Cod("", S::Element).I32(0).Real(0.0).U8(1).Daten();
          }},
     };
@@ -335,13 +335,13 @@ TEST(Spielfelddatei, absurd_counts_and_sizes_are_refused) {
     }
 }
 
-// The bounds themselves are accepted: 2^20 element cells whose 16 x 16 pictures write 2^28
+// The bounds themselves are accepted: 2^20 element cells whose 16 x 8 pictures write 2^27
 // pixels, head and body pictures of 2048 x 2048.
 TEST(Spielfelddatei, files_at_the_bounds_are_read) {
     TAufbau aufbau;
     aufbau.raster = Rechteckbild(1024, 1024, {{202, 0, 0, 1024, 1024}});
     aufbau.spielfeldbild = Rechteckbild(1024, 1024, {});
-    aufbau.elemente = TBytes().I32(2).I32(202).Daten() + Teilbild(Rechteckbild(16, 16, {}), 0, 0) +
+    aufbau.elemente = TBytes().I32(2).I32(202).Daten() + Teilbild(Rechteckbild(16, 8, {}), 0, 0) +
                       TBytes().Cod("", S::Element).I32(0).Real(0.0).U8(1).Daten() +
                       // a second kind of the same code is never drawn and costs nothing
                       TBytes().I32(202).Daten() + Teilbild(Rechteckbild(64, 64, {}), 0, 0) +
