@@ -2,7 +2,8 @@
 # Installs the Debian packages the game, its tools and its tests need; does nothing when all are there.
 set -euo pipefail
 pakete=(cmake ninja-build g++ clang libclang-rt-14-dev qt6-base-dev qt6-multimedia-dev libgtest-dev
-        libbenchmark-dev xvfb xauth imagemagick fonts-dejavu-core ccache libgl-dev tinyproxy)
+        libbenchmark-dev xvfb xauth imagemagick fonts-dejavu-core ccache libgl-dev tinyproxy
+        openbox xdotool x11-utils wmctrl)
 fehlend=()
 for p in "${pakete[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || fehlend+=("$p")

@@ -1,5 +1,7 @@
 #include "Unit1.h"
 
+#include "Fensterrahmen.h"
+#include "common/DateiSchreiber.h"
 #include "common/Farbe.h"
 #include "game/Klangspieler.h"
 #include "game/Zolk.h"
@@ -18,6 +20,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -97,6 +100,10 @@ TForm1::TForm1(QString programmordner, std::unique_ptr<TKlang> klang)
     Meldungsfenster = [this](const QString& text, const QString& titel) {
         return Meldungsbox(this, text, titel);
     };
+
+    // A save killed while it wrote leaves its new file behind.
+    for (const char* datei : {"Daten.dat", "Bestenliste.dat"})
+        TDateiSchreiber::UeberresteEntfernen(QDir(Programmordner).filePath(QString::fromLatin1(datei)));
 
     Dienst = std::make_unique<TDownloaddienst>();
     Dienst->Proxy = [this] { return TProxyangabe{Internet->Proxyserver(), Internet->Proxyport()}; };
@@ -250,23 +257,24 @@ void TForm1::showEvent(QShowEvent* ereignis) {
     QWidget::showEvent(ereignis);
     if (!Aktiviert) {
         Aktiviert = true;
-        // Once the window is on the screen, so that its frame is known.
-        QTimer::singleShot(0, this, [this] { FormActivate(); });
+        // Once the window manager has told the window's frame: sizes and places are outer ones.
+        Fensterrahmen::RahmenAbwarten(*this, [this] { FormActivate(); });
     }
 }
 
 void TForm1::FormActivate() {
     const TAufruf aufruf(Aufruftiefe);
     const QRect schirm = screen() ? screen()->geometry() : QRect(0, 0, 1024, 768);
-    const int rahmenBreite = frameGeometry().width() - width();
-    const int rahmenHoehe = frameGeometry().height() - height();
+    Fensterrahmen::AussenMindestgroesseSetzen(*this, QSize(460, 365));
     const int breite = std::min(920, schirm.width());
     const int hoehe = 710;
-    resize(breite - rahmenBreite, hoehe - rahmenHoehe);
     if (schirm.height() < hoehe) {
+        resize(Fensterrahmen::ClientGroesse(*this, QSize(breite, hoehe)));
         showMaximized();
     } else {
-        move(schirm.x() + (schirm.width() - breite) / 2, schirm.y() + (schirm.height() - 30 - hoehe) / 2);
+        Fensterrahmen::AussenGeometrieSetzen(
+            *this, QRect(schirm.x() + (schirm.width() - breite) / 2,
+                         schirm.y() + (schirm.height() - 30 - hoehe) / 2, breite, hoehe));
     }
     EinstellungenLesen();
     Auswahl->ListenAktualisieren(true);
@@ -280,8 +288,6 @@ void TForm1::EinstellungenLesen() {
     if (!lesung.Gelesen)
         return;
     const TEinstellungen& w = lesung.Werte;
-    const int rahmenBreite = frameGeometry().width() - width();
-    const int rahmenHoehe = frameGeometry().height() - height();
     QRect rahmen = frameGeometry();
     if (lesung.Vorhanden(TEinstellungsfeld::Breite) && w.Breite > 0)
         rahmen.setWidth(w.Breite);
@@ -291,17 +297,13 @@ void TForm1::EinstellungenLesen() {
         rahmen.moveTop(w.Oben);
     if (lesung.Vorhanden(TEinstellungsfeld::Links))
         rahmen.moveLeft(w.Links);
-    if (lesung.Vorhanden(TEinstellungsfeld::Fensterzustand) && w.Fensterzustand == 2) {
-        setGeometry(rahmen.x(), rahmen.y(), rahmen.width() - rahmenBreite, rahmen.height() - rahmenHoehe);
+    if (isMaximized())
+        showNormal();
+    Fensterrahmen::AussenGeometrieSetzen(*this, rahmen);
+    if (lesung.Vorhanden(TEinstellungsfeld::Fensterzustand) && w.Fensterzustand == 2)
         showMaximized();
-    } else {
-        if (isMaximized())
-            showNormal();
-        resize(std::max(rahmen.width() - rahmenBreite, 1), std::max(rahmen.height() - rahmenHoehe, 1));
-        move(rahmen.topLeft());
-        if (lesung.Vorhanden(TEinstellungsfeld::Fensterzustand) && w.Fensterzustand == 1)
-            showMinimized();
-    }
+    else if (lesung.Vorhanden(TEinstellungsfeld::Fensterzustand) && w.Fensterzustand == 1)
+        showMinimized();
     Spielername.Spielername = w.Spielername;
     Listenauswahl->ListenKennung = w.ListenKennung;
     Listenauswahl->ListenTitel = w.ListenTitel;
@@ -463,8 +465,9 @@ void TForm1::FormMouseDown(int x, int y) {
     }
 }
 
-void TForm1::mouseDoubleClickEvent(QMouseEvent*) {
-    if (DownloadAktiv)
+void TForm1::mouseDoubleClickEvent(QMouseEvent* ereignis) {
+    // Both presses of a double click also come as presses of their own.
+    if (DownloadAktiv || ereignis->button() != Qt::LeftButton)
         return;
     const TAufruf aufruf(Aufruftiefe);
     Info->exec();

@@ -71,11 +71,21 @@ QByteArray FormatVonEndung(QByteArray endung) {
 
 } // namespace
 
-bool TBild::Lesen(QImageReader& leser) {
+bool TBild::Lesen(QImageReader& leser, bool alphaVerwerfen) {
     leser.setDecideFormatFromContent(false);
     QImage bild = leser.read();
     if (bild.isNull())
         return false;
+    if (alphaVerwerfen && bild.hasAlphaChannel()) {
+        // Non-premultiplied, so the colour values stay as stored; then every pixel opaque.
+        bild.convertTo(QImage::Format_ARGB32);
+        for (int y = 0; y < bild.height(); ++y) {
+            auto* zeile = reinterpret_cast<QRgb*>(bild.scanLine(y));
+            for (int x = 0; x < bild.width(); ++x)
+                zeile[x] |= 0xFF000000u;
+        }
+        bild.reinterpretAsFormat(QImage::Format_RGB32);
+    }
     Uebernehmen(bild);
     return true;
 }
@@ -91,4 +101,12 @@ bool TBild::DatenLaden(const QByteArray& daten, const QByteArray& endung) {
     puffer.open(QIODevice::ReadOnly);
     QImageReader leser(&puffer, FormatVonEndung(endung));
     return Lesen(leser);
+}
+
+bool TBild::BitmapLaden(const QByteArray& daten) {
+    QByteArray kopie = daten;
+    QBuffer puffer(&kopie);
+    puffer.open(QIODevice::ReadOnly);
+    QImageReader leser(&puffer, "bmp");
+    return Lesen(leser, true);
 }

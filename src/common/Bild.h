@@ -42,9 +42,12 @@ public:
     bool DateiLaden(const QString& pfad);
     // Decodes picture file bytes; `endung` is the file name extension that names the format.
     bool DatenLaden(const QByteArray& daten, const QByteArray& endung);
+    // Decodes a Windows bitmap file as stored: the colour values of its pixels, whatever alpha
+    // its header declares (as a bitmap is drawn where alpha means nothing).
+    bool BitmapLaden(const QByteArray& daten);
 
 private:
-    bool Lesen(QImageReader& leser);
+    bool Lesen(QImageReader& leser, bool alphaVerwerfen = false);
 
     QImage Pixel;
 };

@@ -2,6 +2,9 @@
 
 #include "Schluessel.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <cstring>
 #include <limits>
@@ -54,4 +57,18 @@ bool TDateiSchreiber::Speichern(const QString& pfad) const {
         return false;
     }
     return datei.commit();
+}
+
+void TDateiSchreiber::UeberresteEntfernen(const QString& pfad) {
+    const QFileInfo datei(pfad);
+    const QDir ordner = datei.absoluteDir();
+    // QSaveFile names its new file after the target with a random six-character suffix.
+    const QRegularExpression muster(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(datei.fileName()) + QStringLiteral("\\.[A-Za-z0-9]{6}")));
+    const QStringList kandidaten =
+        ordner.entryList({datei.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : kandidaten) {
+        if (muster.match(name).hasMatch())
+            QFile::remove(ordner.filePath(name));
+    }
 }

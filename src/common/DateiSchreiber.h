@@ -24,6 +24,10 @@ public:
     // Writes the bytes to the path atomically (new file, then rename). False on any failure.
     bool Speichern(const QString& pfad) const;
 
+    // Deletes what saves to the path left behind when the program was killed while writing:
+    // the new files "<name>.XXXXXX" (six letters or digits) beside it, which were never renamed.
+    static void UeberresteEntfernen(const QString& pfad);
+
 private:
     QByteArray Daten;
 };

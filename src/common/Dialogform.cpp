@@ -50,10 +50,3 @@ void TDialogform::keyPressEvent(QKeyEvent* ereignis) {
     }
     QDialog::keyPressEvent(ereignis);
 }
-
-bool NameVor(const QString& a, const QString& b) {
-    const int ohneFall = QString::compare(a, b, Qt::CaseInsensitive);
-    if (ohneFall != 0)
-        return ohneFall < 0;
-    return QString::compare(a, b, Qt::CaseSensitive) < 0;
-}

@@ -33,7 +33,3 @@ private:
     TDialogmitte Mitte;
     QPushButton* Abbruchknopf = nullptr;
 };
-
-// The order of names in the sorted lists of the dialogs: alphabetical, ignoring case; names that
-// differ only in case keep a fixed order among themselves.
-bool NameVor(const QString& a, const QString& b);

@@ -125,8 +125,49 @@ void TLeinwand::FarbwertSetzen(int x, int y, TFarbe farbe) {
 void TLeinwand::BildZeichnen(int x, int y, const TBild& bild) {
     if (bild.Leer())
         return;
-    QPainter maler(Ziel);
-    maler.drawImage(QPoint(x, y), bild.Zeichenvorlage());
+    VorlageZeichnen(x, y, bild.Zeichenvorlage());
+}
+
+void TLeinwand::VorlageZeichnen(int x, int y, const QImage& vorlage) {
+    if (vorlage.isNull())
+        return;
+    // The part of the picture that lands on the target, in 64 bits: corners far outside are
+    // left out before any drawing code sees them.
+    const int64_t links = std::max<int64_t>(x, 0);
+    const int64_t oben = std::max<int64_t>(y, 0);
+    const int64_t rechts = std::min<int64_t>(int64_t{x} + vorlage.width(), Ziel->width());
+    const int64_t unten = std::min<int64_t>(int64_t{y} + vorlage.height(), Ziel->height());
+    if (links >= rechts || oben >= unten)
+        return;
+    const bool deckend = vorlage.format() == QImage::Format_RGB32;
+    if (Ziel->format() != QImage::Format_RGB32 || (!deckend && vorlage.format() != QImage::Format_ARGB32)) {
+        QPainter maler(Ziel);
+        maler.drawImage(QPoint(x, y), vorlage);
+        return;
+    }
+    const auto breite = static_cast<size_t>(rechts - links);
+    // Row addresses from the start of the pixels: scanLine() of a writable picture checks for
+    // sharing every time, and one picture is drawn many times.
+    uchar* const ziel = Ziel->bits();
+    const auto zeilenlaenge = static_cast<size_t>(Ziel->bytesPerLine());
+    for (int64_t zy = oben; zy < unten; ++zy) {
+        const auto* von = reinterpret_cast<const QRgb*>(vorlage.constScanLine(static_cast<int>(zy - y))) + (links - x);
+        auto* nach = reinterpret_cast<QRgb*>(ziel + static_cast<size_t>(zy) * zeilenlaenge) + links;
+        if (deckend) {
+            std::memcpy(nach, von, breite * sizeof(QRgb));
+            continue;
+        }
+        for (size_t i = 0; i < breite; ++i) {
+            const QRgb p = von[i];
+            const int alpha = qAlpha(p);
+            if (alpha == 255)
+                nach[i] = p;
+            else if (alpha != 0) // partly transparent: blended as the painter would
+                nach[i] = qRgb((qRed(p) * alpha + qRed(nach[i]) * (255 - alpha)) / 255,
+                               (qGreen(p) * alpha + qGreen(nach[i]) * (255 - alpha)) / 255,
+                               (qBlue(p) * alpha + qBlue(nach[i]) * (255 - alpha)) / 255);
+        }
+    }
 }
 
 void TLeinwand::BildStrecken(const TRechteck& r, const TBild& bild) {
@@ -161,6 +202,9 @@ TRechteck TLeinwand::BildStreckenGeschnitten(int64_t x, int64_t y, int64_t breit
 
 void TLeinwand::Kopieren(const TRechteck& ziel, const QImage& quelle, const TRechteck& quellbereich) {
     if (ziel.Rechts <= ziel.Links || ziel.Unten <= ziel.Oben || quelle.isNull())
+        return;
+    // A target wholly outside (a cell far off the grid) draws nothing.
+    if (ziel.Rechts <= 0 || ziel.Unten <= 0 || ziel.Links >= Ziel->width() || ziel.Oben >= Ziel->height())
         return;
     if (ziel.Breite() == quellbereich.Breite() && ziel.Hoehe() == quellbereich.Hoehe() &&
         quelle.format() == Ziel->format() && quelle.rect().contains(quellbereich.Qt()) &&

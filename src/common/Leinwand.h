@@ -64,6 +64,9 @@ public:
 
     // The picture with its top-left corner at (x, y), honouring its transparency.
     void BildZeichnen(int x, int y, const TBild& bild);
+    // A picture as TBild::Zeichenvorlage gives it, with its top-left corner at (x, y): opaque
+    // pixels are copied, pixels of alpha 0 skipped. For drawing one picture many times.
+    void VorlageZeichnen(int x, int y, const QImage& vorlage);
     // The picture stretched to fill the rectangle, honouring its transparency.
     void BildStrecken(const TRechteck& r, const TBild& bild);
     // The picture stretched into the rectangle at (x, y) of the size given, in figures that may

@@ -150,19 +150,7 @@ bool TZolk::NaechstesSpielfeld(TLeinwand& leinwand) {
 }
 
 uint8_t TZolk::Startrichtung() const {
-    const TZolkElemente kopf = DasLevel->Kopf();
-    const TZolkElemente hals = DasLevel->Hals();
-    const int64_t dx = int64_t{kopf.X()} - hals.X();
-    const int64_t dy = int64_t{kopf.Y()} - hals.Y();
-    if (dx > 0)
-        return 1;
-    if (dx < 0)
-        return 2;
-    if (dy > 0)
-        return 4;
-    if (dy < 0)
-        return 3;
-    return 0;
+    return DasLevel->RichtungVomHals();
 }
 
 void TZolk::RundeStarten() {

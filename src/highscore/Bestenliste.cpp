@@ -56,7 +56,8 @@ TBestenliste::~TBestenliste() {
 }
 
 bool TBestenliste::Laden(const QString& pfad, std::string_view kennung) {
-    if (!QFileInfo::exists(pfad))
+    // A folder in the file's place counts as no file; the save at the end will say it fails.
+    if (!QFileInfo(pfad).isFile())
         return true;
     std::optional<TDateiLeser> datei = TDateiLeser::Oeffnen(pfad);
     const bool gelesen = datei && Lesen(*datei, kennung);

@@ -1,6 +1,7 @@
 #include "Bestenlistenauswahl.h"
 
 #include "common/Ansi.h"
+#include "common/Namensfolge.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -25,13 +26,8 @@ TBestenlistenauswahl1::TBestenlistenauswahl1(QWidget* eltern)
 
 void TBestenlistenauswahl1::EintragHinzufuegen(const std::string& titel) {
     const QString text = AnsiZuText(titel);
-    int stelle = ComboBox1->count();
-    for (int i = 0; i < ComboBox1->count(); ++i) {
-        if (NameVor(text, ComboBox1->itemText(i))) {
-            stelle = i;
-            break;
-        }
-    }
+    const int stelle = Namensfolge::Einfuegestelle(*ComboBox1, ComboBox1->count(), Namensfolge::Schluessel(text),
+                                                   [](const QComboBox& box, int i) { return box.itemText(i); });
     ComboBox1->insertItem(stelle, text);
     if (ComboBox1->currentIndex() < 0)
         ComboBox1->setCurrentIndex(0);
@@ -40,8 +36,24 @@ void TBestenlistenauswahl1::EintragHinzufuegen(const std::string& titel) {
 void TBestenlistenauswahl1::Fuellen(const std::vector<std::string>& titel) {
     ComboBox1->clear();
     ComboBox1->clearEditText();
+    // One sort and one insertion for all: adding them one by one costs a search and a model
+    // update each. As when they are added one by one, the first title added is the one shown.
+    QStringList texte;
+    texte.reserve(static_cast<qsizetype>(titel.size()));
     for (const std::string& t : titel)
-        EintragHinzufuegen(t);
+        texte.append(AnsiZuText(t));
+    const std::vector<qsizetype> folge = Namensfolge::Reihenfolge(texte);
+    QStringList sortiert;
+    sortiert.reserve(texte.size());
+    int erster = -1;
+    for (const qsizetype index : folge) {
+        if (index == 0)
+            erster = static_cast<int>(sortiert.size());
+        sortiert.append(texte[index]);
+    }
+    ComboBox1->insertItems(0, sortiert);
+    if (erster >= 0)
+        ComboBox1->setCurrentIndex(erster);
 }
 
 void TBestenlistenauswahl1::OKBtnClick() {

@@ -50,7 +50,8 @@ bool PngVollstaendig(const QByteArray& daten) {
 
 // Decodes picture file bytes into a 32-bit picture within the file's pixel budget. The header
 // is asked for the size first, so an oversized picture is refused before it is allocated.
-bool Dekodieren(const QByteArray& daten, const QByteArray& format, TBild& bild, TBildgrenzen& grenzen) {
+bool Dekodieren(const QByteArray& daten, const QByteArray& format, TBild& bild, TBildgrenzen& grenzen,
+                bool alsGespeichert = false) {
     if (format == "png" && !PngVollstaendig(daten))
         return false;
     {
@@ -65,7 +66,7 @@ bool Dekodieren(const QByteArray& daten, const QByteArray& format, TBild& bild, 
                 grenzen.PixelRest)
             return false;
     }
-    if (!bild.DatenLaden(daten, format))
+    if (!(alsGespeichert ? bild.BitmapLaden(daten) : bild.DatenLaden(daten, format)))
         return false;
     const int64_t flaeche = static_cast<int64_t>(bild.Breite()) * static_cast<int64_t>(bild.Hoehe());
     if (flaeche > grenzen.PixelRest) {
@@ -150,8 +151,9 @@ bool TGrafik::BildLesen(TDateiLeser& leser, TBildeintrag& eintrag, TBildgrenzen&
         return RechteckeLesen(leser, eintrag, grenzen);
     case 1:
         eintrag.Kodierung = TBildkodierung::Bitmapdatei;
+        // A bitmap record is used as stored: an alpha mask in its header does not hide colours.
         return DateibytesLesen(leser, eintrag) &&
-               Dekodieren(eintrag.Dateidaten, "bmp", eintrag.Bild, grenzen);
+               Dekodieren(eintrag.Dateidaten, "bmp", eintrag.Bild, grenzen, true);
     default: {
         eintrag.Kodierung = TBildkodierung::Bilddatei;
         eintrag.Dateiname = leser.CodiertLesen(Spielfeldschluessel::Schritt);
@@ -230,9 +232,12 @@ void TGrafik::DrehungenErzeugen(const TBild& bild, TBild& drehungen) {
     const QImage& quelle = bild.Bilddaten();
     QImage& ziel = drehungen.Bilddaten();
     const int zielhoehe = 2 * h;
+    // Row addresses taken once: scanLine() of a writable picture checks for sharing every time.
+    uchar* const anfang = ziel.bits();
+    const auto zeilenlaenge = static_cast<size_t>(ziel.bytesPerLine());
     const auto setzen = [&](int x, int y, QRgb p) {
         if (y < zielhoehe)
-            reinterpret_cast<QRgb*>(ziel.scanLine(y))[x] = p;
+            reinterpret_cast<QRgb*>(anfang + static_cast<size_t>(y) * zeilenlaenge)[x] = p;
     };
     for (int y = 0; y < std::min(w, h); ++y) {
         const auto* zeile = reinterpret_cast<const QRgb*>(quelle.constScanLine(y));
@@ -271,4 +276,9 @@ bool TGrafik::BildDekodieren(const QByteArray& daten, const QByteArray& endung, 
 
 bool TGrafik::EndungBekannt(const QByteArray& endung) {
     return !Decoderformat(endung).isEmpty();
+}
+
+int64_t TBildgrenzen::Zeichenpixel(const TBild& elementbild, int32_t bildBreite, int32_t bildHoehe) {
+    return int64_t{std::clamp(elementbild.Breite(), 0, std::max(bildBreite, 0))} *
+           std::clamp(elementbild.Hoehe(), 0, std::max(bildHoehe, 0));
 }

@@ -15,14 +15,25 @@ class TDateiSchreiber;
 struct TBildgrenzen {
     // Largest width and height of a picture made from rectangles.
     static constexpr int32_t MaxSeite = 8192;
-    // Largest width of a head or body picture: the game turns it into a surface four times its
-    // area (two widths square).
+    // Largest width and height of a head or body picture: the game turns it into a surface four
+    // times its area (two widths by two heights), 64 MB at most.
     static constexpr int32_t MaxFigurenbreite = 2048;
+    static constexpr int32_t MaxFigurenhoehe = 2048;
+    // Most grid cells that hold an element code. Each is a listed position to draw at the load.
+    static constexpr int64_t MaxElementzellen = int64_t{1} << 20;
+    // Most pixels that drawing every element of the grid may write at the load (each element
+    // counted with its picture clipped to the playfield picture): a few tenths of a second.
+    static constexpr int64_t MaxElementzeichenpixel = int64_t{1} << 27;
 
-    // Pixels all decoded pictures of the file may hold together (512 MB at 32 bits per pixel).
-    int64_t PixelRest = int64_t{1} << 27;
+    // Pixels all decoded pictures of the file may hold together (64 MB at 32 bits per pixel). A
+    // level keeps about five surfaces of the playfield picture's size and the matrix a copy of
+    // the grid, so a load stays well below 512 MB.
+    int64_t PixelRest = int64_t{1} << 24;
     // Pixels the rectangles of the file may fill together.
-    int64_t FuellRest = int64_t{1} << 29;
+    int64_t FuellRest = int64_t{1} << 27;
+
+    // The most pixels one element picture writes when drawn onto a playfield picture of that size.
+    static int64_t Zeichenpixel(const TBild& elementbild, int32_t bildBreite, int32_t bildHoehe);
 };
 
 // Reading, writing and turning the pictures of a playfield file. Holds no state.

@@ -66,18 +66,9 @@ void TLevel::LevelZeigen(TLeinwand& leinwand, QSize client) {
 namespace {
 
 // A snake needs a head and a neck: start cell 0 only orients the tail, so three are the least.
+// Start cells outside the grid are played as they are: every cell access is bounds-checked.
 bool SchlangeMoeglich(const TSpielfelddaten& daten) {
-    const auto& start = daten.Startpositionen;
-    if (start.size() < 3)
-        return false;
-    const int spalten = daten.Raster.Bild.Breite();
-    const int zeilen = daten.Raster.Bild.Hoehe();
-    for (size_t i = 1; i < start.size(); ++i) {
-        const TZolkElemente& zelle = start[i];
-        if (zelle.X() < 0 || zelle.Y() < 0 || zelle.X() >= spalten || zelle.Y() >= zeilen)
-            return false;
-    }
-    return true;
+    return daten.Startpositionen.size() >= 3;
 }
 
 } // namespace
@@ -158,7 +149,7 @@ bool TLevel::SpielfeldUebernehmen(TSpielfelddaten& daten, const QString& pfad) {
     Unfallklang = daten.UnfallSound;
 
     Spielfeld.Leeren();
-    Spielfeld.RasterUebernehmen(daten.Raster.Bild);
+    Spielfeld.RasterUebernehmen(daten.Raster.Bild, Rasterspalten(daten));
     Spielfeld.PositionenSuchen();
 
     Breite = static_cast<uint32_t>(bild.Breite());
@@ -274,6 +265,17 @@ void TLevel::ElementEntfernen(int32_t x, int32_t y) {
 
 TZolkElemente TLevel::Hals() const {
     return KoerperZellen.empty() ? Spur : KoerperZellen.back();
+}
+
+uint8_t TLevel::RichtungVomHals() const {
+    const TZolkElemente hals = Hals();
+    const int64_t dx = int64_t{KopfZelle.X()} - hals.X();
+    const int64_t dy = int64_t{KopfZelle.Y()} - hals.Y();
+    if (dx != 0)
+        return dx > 0 ? 1 : 2;
+    if (dy != 0)
+        return dy > 0 ? 4 : 3;
+    return 0;
 }
 
 std::string TLevel::Verweis(int32_t nummer) const {

@@ -48,8 +48,8 @@ public:
     bool LevelLaden(TLeinwand& leinwand, const std::vector<std::string>& spielliste, QSize client,
                     TLadegedaechtnis& gedaechtnis);
     // Reads a playfield file into the level. A missing file, a refused identity and a grid of
-    // width 0 give false quietly; a wrong tag, a version above 2, a damaged file and a playfield
-    // without a snake (fewer than three start cells, or a body or head cell outside the grid)
+    // width 0 give false quietly; a wrong tag, a version above 2, a damaged file (or one beyond
+    // the bounds of TBildgrenzen) and a playfield without a snake (fewer than three start cells)
     // show the file error message first. The level takes nothing of a file it refuses except
     // that FreispielListe is emptied.
     bool SpielfeldLesen(const QString& pfad, std::string_view kennung, TLeinwand& leinwand);
@@ -80,6 +80,9 @@ public:
     void ElementEntfernen(int32_t x, int32_t y);
     // The neck: the last body cell (the cell behind the tail when there is no body).
     TZolkElemente Hals() const;
+    // The direction from the neck to the head: the column difference decides before the row
+    // difference; 0 when both are the same cell.
+    uint8_t RichtungVomHals() const;
 
     // Drawing.
 

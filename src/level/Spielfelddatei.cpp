@@ -4,6 +4,9 @@
 #include "common/DateiLeser.h"
 #include "common/DateiSchreiber.h"
 
+#include <QImage>
+#include <unordered_map>
+
 namespace {
 
 // The fewest bytes an element record can take: int32, a picture record of encoding 1 with no
@@ -60,6 +63,48 @@ bool StartpositionenLesen(TDateiLeser& leser, TSpielfelddaten& daten) {
         daten.Startpositionen.emplace_back(x, y);
     }
     return !leser.ZuKurz();
+}
+
+// Whether the grid's element cells stay within the bounds of TBildgrenzen: their number, and the
+// pixels that drawing each with the picture of its kind writes at the load.
+bool ElementzellenTragbar(const TSpielfelddaten& daten) {
+    const TBild& raster = daten.Raster.Bild;
+    std::unordered_map<int32_t, int64_t> anzahl;
+    int64_t zellen = 0;
+    int32_t letzter = 0;
+    int64_t* zaehler = nullptr;
+    for (int y = 0; y < raster.Hoehe(); ++y) {
+        for (int x = 0; x < raster.Breite(); ++x) {
+            const int32_t code = raster.Farbwert(x, y);
+            if (code <= 100 || code % 2 != 0)
+                continue;
+            if (++zellen > TBildgrenzen::MaxElementzellen)
+                return false;
+            if (zaehler == nullptr || code != letzter) {
+                zaehler = &anzahl[code];
+                letzter = code;
+            }
+            ++*zaehler;
+        }
+    }
+    const int32_t bildBreite = daten.Spielfeldbild.Bild.Breite();
+    const int32_t bildHoehe = daten.Spielfeldbild.Bild.Hoehe();
+    int64_t pixel = 0;
+    for (const TSpielfelddaten::TElementeintrag& element : daten.Elemente) {
+        // Only the first kind of a code is ever drawn.
+        const auto treffer = anzahl.find(element.Kennfarbe);
+        if (treffer == anzahl.end())
+            continue;
+        pixel += treffer->second * TBildgrenzen::Zeichenpixel(element.Bild.Bild, bildBreite, bildHoehe);
+        if (pixel > TBildgrenzen::MaxElementzeichenpixel)
+            return false;
+        anzahl.erase(treffer);
+    }
+    return true;
+}
+
+bool FigurTragbar(const TBildeintrag& figur) {
+    return figur.Bild.Breite() <= TBildgrenzen::MaxFigurenbreite && figur.Bild.Hoehe() <= TBildgrenzen::MaxFigurenhoehe;
 }
 
 } // namespace
@@ -120,8 +165,9 @@ TLesestand SpielfeldDekodieren(const QByteArray& datei, std::string_view kennung
         MitAdressen(art) ? leser.CodiertLesen(Spielfeldschluessel::Adresse) : std::string();
     if (leser.ZuKurz())
         return TLesestand::Defekt;
-    // A grid without cells ends the read quietly; nothing after it is read.
-    if (daten.Raster.Bild.Leer())
+    // A grid without columns ends the read quietly; nothing after it is read. One of columns
+    // but no rows reads on.
+    if (Rasterspalten(daten) <= 0)
         return TLesestand::LeeresRaster;
 
     if (!TGrafik::BildLesen(leser, daten.Spielfeldbild, grenzen))
@@ -133,15 +179,15 @@ TLesestand SpielfeldDekodieren(const QByteArray& datei, std::string_view kennung
     daten.ErsatzbilderAdresse =
         MitAdressen(art) ? leser.CodiertLesen(Spielfeldschluessel::Adresse) : std::string();
 
-    if (!TGrafik::TeilbildLesen(leser, daten.Kopfbild, grenzen) ||
-        daten.Kopfbild.Bild.Breite() > TBildgrenzen::MaxFigurenbreite)
+    if (!TGrafik::TeilbildLesen(leser, daten.Kopfbild, grenzen) || !FigurTragbar(daten.Kopfbild))
         return TLesestand::Defekt;
     if (art == 0)
         daten.Ueberspringtext2 = leser.CodiertLesen(Spielfeldschluessel::Ueberspringen);
-    if (!TGrafik::TeilbildLesen(leser, daten.Koerperbild, grenzen) ||
-        daten.Koerperbild.Bild.Breite() > TBildgrenzen::MaxFigurenbreite)
+    if (!TGrafik::TeilbildLesen(leser, daten.Koerperbild, grenzen) || !FigurTragbar(daten.Koerperbild))
         return TLesestand::Defekt;
     if (!StartpositionenLesen(leser, daten))
+        return TLesestand::Defekt;
+    if (!ElementzellenTragbar(daten))
         return TLesestand::Defekt;
     return TLesestand::Gelesen;
 }
@@ -203,7 +249,13 @@ QByteArray SpielfeldKodieren(const TSpielfelddaten& daten) {
     return s.Inhalt();
 }
 
+int32_t Rasterspalten(const TSpielfelddaten& daten) {
+    if (daten.Raster.Kodierung == TBildkodierung::Rechtecke)
+        return std::max(daten.Raster.Breite, 0);
+    return daten.Raster.Bild.Breite();
+}
+
 int32_t Zellgroesse(const TSpielfelddaten& daten) {
-    const int spalten = daten.Raster.Bild.Breite();
+    const int spalten = Rasterspalten(daten);
     return spalten > 0 ? daten.Spielfeldbild.Bild.Breite() / spalten : 0;
 }

@@ -26,8 +26,9 @@ enum class TLesestand {
     Gelesen,        // the whole file was read
     FalscheKennung, // the tag differs: the file error message is due
     FalscheVersion, // version above 2: the file error message is due
-    Defekt,         // a picture does not decode, the file ends early, a count or size is absurd:
-                    // the file error message is due
+    Defekt,         // a picture does not decode, the file ends early, a count or size is absurd,
+                    // the grid holds more element cells than TBildgrenzen allows or drawing them
+                    // would cost more: the file error message is due
     Abgelehnt,      // the caller's identity check refused the file: quiet
     LeeresRaster,   // the grid has width 0: quiet, nothing after the grid was read
 };
@@ -51,6 +52,10 @@ TLesestand SpielfeldDekodieren(const QByteArray& datei, std::string_view kennung
 
 // The bytes of a playfield file holding `daten`, written from the stored side of every picture.
 QByteArray SpielfeldKodieren(const TSpielfelddaten& daten);
+
+// The number of grid columns: the width the grid record gives (a grid picture of rows but no
+// columns, or of columns but no rows, decodes to no picture).
+int32_t Rasterspalten(const TSpielfelddaten& daten);
 
 // Pixels per cell: the playfield picture's width divided by the number of grid columns; 0 for a
 // grid without columns.

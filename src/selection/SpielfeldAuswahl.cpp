@@ -1,12 +1,14 @@
 #include "SpielfeldAuswahl.h"
 
 #include "common/Ansi.h"
+#include "common/Namensfolge.h"
 #include "game/Spielfeldpruefung.h"
 #include "highscore/Bestenliste.h"
 #include "level/Spielfelddatei.h"
 
 #include <QCheckBox>
 #include <QDir>
+#include <QHash>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -33,10 +35,6 @@ QListWidget* Listenfeld(QWidget* eltern, int x) {
     return liste;
 }
 
-void Entfernen(QListWidget* liste, int index) {
-    std::unique_ptr<QListWidgetItem> weg(liste->takeItem(index));
-}
-
 QStringList Namen(const QListWidget* liste) {
     QStringList namen;
     for (int i = 0; i < liste->count(); ++i)
@@ -51,20 +49,103 @@ std::string Listentext(const QListWidget* liste) {
     return text;
 }
 
-// Keeps each item whose name the collection holds (taking that name out of it) and deletes the
-// others; the item that moves into a deleted one's place is examined next.
+// One list item as a rebuild keeps it.
+struct TListeneintrag {
+    QString Name;
+    bool Markiert = false;
+};
+
+std::vector<TListeneintrag> Eintraege(const QListWidget* liste) {
+    std::vector<TListeneintrag> eintraege;
+    eintraege.reserve(static_cast<size_t>(liste->count()));
+    for (int i = 0; i < liste->count(); ++i)
+        eintraege.push_back({liste->item(i)->text(), liste->item(i)->isSelected()});
+    return eintraege;
+}
+
+// Replaces the items in one model update (item by item, each insertion or deletion updates the
+// model and its view), keeping which are selected.
+void Neuaufbauen(QListWidget* liste, const std::vector<TListeneintrag>& eintraege) {
+    QStringList namen;
+    namen.reserve(static_cast<qsizetype>(eintraege.size()));
+    for (const TListeneintrag& e : eintraege)
+        namen.append(e.Name);
+    liste->clear();
+    liste->addItems(namen);
+    QItemSelection auswahl;
+    for (size_t i = 0; i < eintraege.size(); ++i) {
+        if (!eintraege[i].Markiert)
+            continue;
+        size_t ende = i;
+        while (ende + 1 < eintraege.size() && eintraege[ende + 1].Markiert)
+            ++ende;
+        const QAbstractItemModel* modell = liste->model();
+        auswahl.select(modell->index(static_cast<int>(i), 0), modell->index(static_cast<int>(ende), 0));
+        i = ende;
+    }
+    if (!auswahl.isEmpty())
+        liste->selectionModel()->select(auswahl, QItemSelectionModel::Select);
+}
+
+// Keeps each item whose name the collection holds (taking the first such name out of it) and
+// deletes the others.
 void Abgleichen(QListWidget* liste, std::vector<std::string>& sammlung) {
-    int i = 0;
-    while (i < liste->count()) {
-        const std::string name = TextZuAnsi(liste->item(i)->text());
-        const auto treffer = std::find(sammlung.begin(), sammlung.end(), name);
-        if (treffer != sammlung.end()) {
-            sammlung.erase(treffer);
-            ++i;
+    QHash<QString, qsizetype> vorrat; // how often each name is still to be found
+    for (const std::string& name : sammlung)
+        ++vorrat[AnsiZuText(name)];
+    QHash<QString, qsizetype> gefunden;
+    std::vector<TListeneintrag> bleibt;
+    bool geloescht = false;
+    for (const TListeneintrag& eintrag : Eintraege(liste)) {
+        qsizetype& uebrig = vorrat[eintrag.Name];
+        if (uebrig > 0) {
+            --uebrig;
+            ++gefunden[eintrag.Name];
+            bleibt.push_back(eintrag);
         } else {
-            Entfernen(liste, i);
+            geloescht = true;
         }
     }
+    if (geloescht)
+        Neuaufbauen(liste, bleibt);
+    std::vector<std::string> rest;
+    rest.reserve(sammlung.size());
+    for (std::string& name : sammlung) {
+        const auto treffer = gefunden.find(AnsiZuText(name));
+        if (treffer != gefunden.end() && *treffer > 0)
+            --*treffer;
+        else
+            rest.push_back(std::move(name));
+    }
+    sammlung = std::move(rest);
+}
+
+// Sorts names into a sorted list: few one by one at their place, many in one rebuild.
+void Einsortieren(QListWidget* liste, const QStringList& namen) {
+    constexpr qsizetype Einzeln = 16;
+    if (namen.size() <= Einzeln) {
+        for (const QString& name : namen) {
+            const int stelle =
+                Namensfolge::Einfuegestelle(*liste, liste->count(), Namensfolge::Schluessel(name),
+                                            [](const QListWidget& l, int i) { return l.item(i)->text(); });
+            liste->insertItem(stelle, name);
+        }
+        return;
+    }
+    std::vector<TListeneintrag> alle = Eintraege(liste);
+    for (const QString& name : namen)
+        alle.push_back({name, false});
+    std::vector<std::pair<QString, size_t>> folge;
+    folge.reserve(alle.size());
+    for (size_t i = 0; i < alle.size(); ++i)
+        folge.emplace_back(Namensfolge::Schluessel(alle[i].Name), i);
+    // Stable: a name equal to one already listed goes behind it, as at its single insertion.
+    std::stable_sort(folge.begin(), folge.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<TListeneintrag> sortiert;
+    sortiert.reserve(alle.size());
+    for (const auto& [schluessel, index] : folge)
+        sortiert.push_back(std::move(alle[index]));
+    Neuaufbauen(liste, sortiert);
 }
 
 } // namespace
@@ -157,13 +238,19 @@ int TSpielfeldAuswahl1::GetFirstSelection(QListWidget* liste) const {
 }
 
 void TSpielfeldAuswahl1::MoveSelected(QListWidget* liste, QListWidget* ziel) {
-    for (int i = liste->count() - 1; i >= 0; --i) {
-        if (liste->item(i)->isSelected()) {
-            const QString name = liste->item(i)->text();
-            Hinzufuegen(ziel, name);
-            Entfernen(liste, i);
-        }
+    QStringList bewegt; // from the last selected item to the first
+    std::vector<TListeneintrag> bleibt;
+    for (const TListeneintrag& eintrag : Eintraege(liste)) {
+        if (eintrag.Markiert)
+            bewegt.append(eintrag.Name);
+        else
+            bleibt.push_back(eintrag);
     }
+    if (bewegt.isEmpty())
+        return;
+    std::reverse(bewegt.begin(), bewegt.end());
+    Hinzufuegen(ziel, bewegt);
+    Neuaufbauen(liste, bleibt);
 }
 
 void TSpielfeldAuswahl1::SetItem(QListWidget* liste, int index) {
@@ -200,15 +287,13 @@ void TSpielfeldAuswahl1::ExcludeBtnClick() {
 }
 
 void TSpielfeldAuswahl1::IncAllBtnClick() {
-    for (const QString& name : Namen(SrcList))
-        Hinzufuegen(DstList, name);
+    Hinzufuegen(DstList, Namen(SrcList));
     SrcList->clear();
     SetItem(SrcList, 0);
 }
 
 void TSpielfeldAuswahl1::ExcAllBtnClick() {
-    for (const QString& name : Namen(DstList))
-        Hinzufuegen(SrcList, name);
+    Hinzufuegen(SrcList, Namen(DstList));
     DstList->clear();
     SetItem(DstList, 0);
 }
@@ -224,25 +309,17 @@ void TSpielfeldAuswahl1::CheckBox1Click() {
     SetButtons();
 }
 
-void TSpielfeldAuswahl1::Hinzufuegen(QListWidget* liste, const QString& name) {
+void TSpielfeldAuswahl1::Hinzufuegen(QListWidget* liste, const QStringList& namen) {
     if (liste != SrcList) {
-        liste->addItem(name);
+        liste->addItems(namen);
         return;
     }
-    int stelle = liste->count();
-    for (int i = 0; i < liste->count(); ++i) {
-        if (NameVor(name, liste->item(i)->text())) {
-            stelle = i;
-            break;
-        }
-    }
-    liste->insertItem(stelle, name);
+    Einsortieren(liste, namen);
 }
 
 void TSpielfeldAuswahl1::Ersetzen(QListWidget* liste, const QStringList& namen) {
     liste->clear();
-    for (const QString& name : namen)
-        Hinzufuegen(liste, name);
+    Hinzufuegen(liste, namen);
 }
 
 void TSpielfeldAuswahl1::ListenAktualisieren(bool neueZumZiel) {
@@ -250,8 +327,8 @@ void TSpielfeldAuswahl1::ListenAktualisieren(bool neueZumZiel) {
     const QDir ordner(QDir(Programmordner).filePath(QStringLiteral("Spielfelder")));
     if (ordner.exists()) {
         // Sorted by name: the platform's own enumeration order is not at hand.
-        const QStringList eintraege = ordner.entryList(
-            QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+        const QStringList eintraege = Namensfolge::Sortiert(
+            ordner.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Unsorted));
         std::vector<std::string> namen;
         namen.reserve(static_cast<size_t>(eintraege.size()));
         for (const QString& eintrag : eintraege)
@@ -270,8 +347,10 @@ void TSpielfeldAuswahl1::ListenAktualisieren(bool neueZumZiel) {
     }
     Abgleichen(DstList, sammlung);
     Abgleichen(SrcList, sammlung);
+    QStringList neue;
     for (const std::string& name : sammlung)
-        Hinzufuegen(neueZumZiel ? DstList : SrcList, AnsiZuText(name));
+        neue.append(AnsiZuText(name));
+    Hinzufuegen(neueZumZiel ? DstList : SrcList, neue);
 }
 
 std::vector<std::string> TSpielfeldAuswahl1::Spielliste() const {

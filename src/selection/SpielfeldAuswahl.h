@@ -17,7 +17,7 @@ class QPushButton;
 class QToolButton;
 class TBestenliste;
 
-// The playfield selection: the available playfields on the left (sorted, ignoring case), the
+// The playfield selection: the available playfields on the left (sorted as Namensfolge says), the
 // play list on the right in play order, and the free-play switch. Its lists and check box are
 // the program's current choice while it is hidden too.
 class TSpielfeldAuswahl1 : public TDialogform {
@@ -81,7 +81,7 @@ private:
     void CheckBox1Click();
 
     // Appends to DstList, sorts into SrcList.
-    void Hinzufuegen(QListWidget* liste, const QString& name);
+    void Hinzufuegen(QListWidget* liste, const QStringList& namen);
     void Ersetzen(QListWidget* liste, const QStringList& namen);
 
     QString Programmordner;

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -36,8 +37,17 @@ TInternet1::TInternet1(QWidget* eltern)
     OKBtn->setFocus();
 
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
-    // done() runs for OK, Escape and the close box alike.
+    // done() runs for OK and the close box alike.
     connect(this, &QDialog::finished, this, &TInternet1::FormClose);
+}
+
+void TInternet1::keyPressEvent(QKeyEvent* ereignis) {
+    // There is no cancel button for Escape to press.
+    if (ereignis->key() == Qt::Key_Escape) {
+        ereignis->accept();
+        return;
+    }
+    TDialogform::keyPressEvent(ereignis);
 }
 
 void TInternet1::FormClose() {

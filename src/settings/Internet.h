@@ -18,7 +18,8 @@ class TInternet1 : public TDialogform {
 public:
     explicit TInternet1(QWidget* eltern = nullptr);
 
-    // Runs at every close of the dialog, whatever closed it (OK, Escape, the close box).
+    // Runs at every close of the dialog, whatever closed it (OK or the close box; Escape does not
+    // close a dialog without a cancel button).
     std::function<void()> Geschlossen;
 
     // The values as 8-bit texts, as the settings file and the downloads take them.
@@ -36,6 +37,9 @@ public:
     QLineEdit* Edit2;
     QCheckBox* CheckBox1;
     QPushButton* OKBtn;
+
+protected:
+    void keyPressEvent(QKeyEvent* ereignis) override;
 
 private:
     void FormClose();

@@ -182,7 +182,7 @@ QJsonObject TSpielfeldbericht::Bericht(const QString& datei, TLesestand stand, c
     bericht.insert("schrittdauer", d.Schrittdauer);
 
     TSpielfeldMatrix matrix;
-    matrix.RasterUebernehmen(d.Raster.Bild);
+    matrix.RasterUebernehmen(d.Raster.Bild, Rasterspalten(d));
     QJsonObject raster = Bildbericht(d.Raster);
     QJsonArray zellen;
     for (int32_t y = 0; y < matrix.Hoehe(); ++y) {

@@ -161,6 +161,17 @@ TEST_F(Bestenlistenauswahl, keeps_titles_sorted_and_shows_the_first_added) {
     EXPECT_EQ(Dialog.ComboBox1->currentText(), QString());
 }
 
+TEST_F(Bestenlistenauswahl, sorts_umlauts_beside_their_letters_and_adds_in_place) {
+    Dialog.Fuellen({"Zucker", "\xC4pfel", "birne", "Apfel", "apfel"});
+    EXPECT_EQ(Titel(), (QStringList{u"apfel"_qs, u"Apfel"_qs, u"Äpfel"_qs, u"birne"_qs, u"Zucker"_qs}));
+    EXPECT_EQ(Dialog.ComboBox1->currentText(), QStringLiteral("Zucker")); // the first added
+    Dialog.EintragHinzufuegen("\xD6l");
+    Dialog.EintragHinzufuegen("Ofen");
+    EXPECT_EQ(Titel(), (QStringList{u"apfel"_qs, u"Apfel"_qs, u"Äpfel"_qs, u"birne"_qs, u"Ofen"_qs, u"Öl"_qs,
+                                    u"Zucker"_qs}));
+    EXPECT_EQ(Dialog.ComboBox1->currentText(), QStringLiteral("Zucker"));
+}
+
 TEST_F(Bestenlistenauswahl, ok_takes_the_chosen_title_and_its_time_list_number_then_asks_for_a_repaint) {
     struct Fall {
         QString Text;
@@ -235,7 +246,12 @@ TEST(Internet, every_close_runs_the_close_callback_and_edits_stay) {
         },
         [&] {
             QTest::keyClicks(dialog.Edit2, QStringLiteral("acht"));
+            // No cancel button: Escape leaves the dialog open.
             QTest::keyClick(&dialog, Qt::Key_Escape);
+            QTest::keyClick(dialog.Edit2, Qt::Key_Escape);
+            EXPECT_TRUE(dialog.isVisible());
+            EXPECT_EQ(geschlossen, 1);
+            dialog.close();
         },
         [&] {
             dialog.CheckBox1->click();

@@ -112,8 +112,12 @@ TEST_F(HauptfensterTest, letters_open_dialogs_only_while_no_game_runs) {
     QTest::keyClick(fenster.get(), Qt::Key_S);
     ASSERT_TRUE(fenster->Spiel()->Laeuft());
     for (Qt::Key taste : {Qt::Key_A, Qt::Key_B, Qt::Key_I, Qt::Key_L, Qt::Key_S}) {
+        // A dialog opened by mistake is closed again, so the key click returns and the test fails.
+        TDialogbeobachter beobachter;
+        beobachter.Warten();
         QTest::keyClick(fenster.get(), taste);
         QTest::qWait(60);
+        EXPECT_EQ(beobachter.Geoeffnet, QString()) << taste;
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << taste;
     }
     EXPECT_TRUE(Meldungen.isEmpty()); // L asked nothing during the game
@@ -213,6 +217,25 @@ TEST_F(HauptfensterTest, settings_and_high_scores_survive_a_restart) {
     EXPECT_EQ(fenster->Spiel()->Bestenliste().Punkteliste().Eintraege[0].Wert, 1234u);
 }
 
+// A save killed while writing leaves "<file>.XXXXXX"; the next start removes such files of its own
+// two files and nothing else.
+TEST_F(HauptfensterTest, start_removes_what_killed_saves_of_its_own_files_left_behind) {
+    struct Fall {
+        const char* name;
+        bool bleibt;
+    };
+    const Fall faelle[] = {
+        {"Daten.dat.a1B2c3", false},    {"Bestenliste.dat.Zz9999", false}, {"Daten.dat.abc12", true},
+        {"Daten.dat.abc1234", true},    {"Daten.dat.bak", true},           {"Anderes.dat.abcdef", true},
+        {"Daten.dat.ab-def", true},     {"Spielfelder.abcdef", true},
+    };
+    for (const Fall& f : faelle)
+        DateiAnlegen(Ordner.filePath(QString::fromLatin1(f.name)), "x");
+    auto fenster = Fenster();
+    for (const Fall& f : faelle)
+        EXPECT_EQ(QFile::exists(Ordner.filePath(QString::fromLatin1(f.name))), f.bleibt) << f.name;
+}
+
 TEST_F(HauptfensterTest, failed_settings_save_shows_the_message_and_the_close_goes_on) {
     auto fenster = Fenster();
     QDir(Ordner.path()).mkdir("Daten.dat"); // a folder where the file should go
@@ -224,12 +247,20 @@ TEST_F(HauptfensterTest, failed_settings_save_shows_the_message_and_the_close_go
     EXPECT_TRUE(QFile::exists(Ordner.filePath("Bestenliste.dat")));
 }
 
-TEST_F(HauptfensterTest, double_click_opens_the_about_box) {
+TEST_F(HauptfensterTest, only_a_left_double_click_opens_the_about_box) {
     auto fenster = Fenster();
-    TDialogbeobachter beobachter;
-    beobachter.Warten();
-    QTest::mouseDClick(fenster.get(), Qt::LeftButton, {}, QPoint(600, 450));
-    EXPECT_EQ(beobachter.Geoeffnet, QStringLiteral("TAboutBox"));
+    struct Fall {
+        Qt::MouseButton knopf;
+        const char* dialog; // empty: nothing opens
+    };
+    for (const Fall& f : {Fall{Qt::RightButton, ""}, Fall{Qt::MiddleButton, ""}, Fall{Qt::LeftButton, "TAboutBox"}}) {
+        TDialogbeobachter beobachter;
+        beobachter.Warten();
+        QTest::mouseDClick(fenster.get(), f.knopf, {}, QPoint(600, 450));
+        QTest::qWait(60);
+        EXPECT_EQ(beobachter.Geoeffnet, QString::fromLatin1(f.dialog)) << f.knopf;
+        EXPECT_FALSE(fenster->Spiel()->Laeuft());
+    }
 }
 
 } // namespace

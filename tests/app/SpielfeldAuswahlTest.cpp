@@ -213,6 +213,52 @@ TEST_F(SpielfeldAuswahl, refresh_keeps_the_first_of_duplicate_names_and_prefers_
     EXPECT_EQ(Dialog.QuellText(), "");
 }
 
+// Umlauts beside their letters, case after letters and accents; the same order whether names
+// come one by one or many at once (a list restored from the settings, ">>", "<<").
+TEST_F(SpielfeldAuswahl, source_list_sorts_umlauts_beside_their_letters_few_or_many_at_once) {
+    const std::string text = "Zucker\r\n\xD6l\r\nBirne\r\napfel\r\nOfen\r\nApfel\r\n\xC4pfel\r\n";
+    const auto ansi = [](const Namen& namen) {
+        Namen ergebnis;
+        for (const std::string& n : namen)
+            ergebnis.push_back(QString::fromLatin1(n.c_str()).toStdString());
+        return ergebnis;
+    };
+    ZeigenMit(text, "");
+    EXPECT_EQ(Eintraege(Dialog.SrcList), ansi({"apfel", "Apfel", "\xC4pfel", "Birne", "Ofen", "\xD6l", "Zucker"}));
+
+    // Many names at once go through one rebuild, which keeps the items that were selected.
+    std::string viele;
+    Namen erwartet = ansi({"apfel", "Apfel", "\xC4pfel", "Birne", "Ofen", "\xD6l", "Zucker"});
+    for (int i = 0; i < 40; ++i) {
+        const std::string name = (i % 2 ? "\xFC" : "u") + std::to_string(100 + i);
+        viele += name + "\r\n";
+    }
+    Dialog.ZielTextSetzen(viele);
+    Dialog.SetButtons();
+    Anklicken(Dialog.SrcList, QString::fromLatin1("\xD6l").toStdString(), Qt::NoModifier);
+    QTest::mouseClick(Dialog.ExAllBtn, Qt::LeftButton);
+    Namen sortiert = Eintraege(Dialog.SrcList);
+    ASSERT_EQ(sortiert.size(), 47u);
+    EXPECT_EQ(Namen(sortiert.begin(), sortiert.begin() + 6), Namen(erwartet.begin(), erwartet.begin() + 6));
+    EXPECT_EQ(sortiert[6], QString::fromLatin1("u100").toStdString());
+    EXPECT_EQ(sortiert[7], QString::fromLatin1("\xFC" "101").toStdString());
+    EXPECT_EQ(sortiert[45], QString::fromLatin1("\xFC" "139").toStdString());
+    EXPECT_EQ(sortiert[46], "Zucker");
+    EXPECT_EQ(Markiert(Dialog.SrcList), ansi({"\xD6l"}));
+
+    // ">>" keeps the sorted order at the end of the play list.
+    QTest::mouseClick(Dialog.IncAllBtn, Qt::LeftButton);
+    EXPECT_EQ(Eintraege(Dialog.DstList), sortiert);
+    EXPECT_TRUE(Eintraege(Dialog.SrcList).empty());
+}
+
+TEST_F(SpielfeldAuswahl, new_playfields_join_the_play_list_in_the_folder_order_of_a_german_player) {
+    for (const char* name : {"Zwerg.spf", "\xE4rger.spf", "Acker.spf", "apfel.spf", "Birne.spf"})
+        Spielfeld(QString::fromLatin1(name), {.SpielfeldKennung = 1});
+    Dialog.ListenAktualisieren(true);
+    EXPECT_EQ(Dialog.ZielText(), "Acker.spf\r\napfel.spf\r\n\xE4rger.spf\r\nBirne.spf\r\nZwerg.spf\r\n");
+}
+
 TEST(Listentext, lines_end_at_cr_lf_or_both) {
     const std::vector<std::pair<std::string, Namen>> faelle{
         {"", {}},

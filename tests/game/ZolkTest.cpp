@@ -205,6 +205,32 @@ TEST_F(ZolkTest, eating_the_last_goal_completes_after_the_drawing_with_time_and_
     EXPECT_EQ(zeiten->Eintraege[0].Spieler, "Tester");
 }
 
+// A snake that starts partly outside the grid plays: its head enters the grid, the tail leaves
+// cells outside it (nothing there is written), and a head outside is blocked like at a wall.
+TEST_F(ZolkTest, snake_starting_outside_the_grid_plays_with_every_access_bounds_checked) {
+    std::vector<std::string> zeilen = Reihe;
+    zeilen[0][9] = 'g';
+    Einzelspiel(Plan(zeilen, {{-3, 2}, {-2, 2}, {-1, 2}, {0, 2}}));
+    Tick(1);
+    EXPECT_EQ(Level().Kopf(), TZolkElemente(1, 2));
+    EXPECT_EQ(Level().Koerper(), (std::deque<TZolkElemente>{{-1, 2}, {0, 2}}));
+    EXPECT_EQ(Level().Schwanzspur(), TZolkElemente(-2, 2));
+    EXPECT_EQ(Code(0, 2), ZelleZolk);
+    Tick(1);
+    Tick(1);
+    EXPECT_EQ(Level().Koerper(), (std::deque<TZolkElemente>{{1, 2}, {2, 2}}));
+    EXPECT_EQ(Code(0, 2), ZelleFrei);
+    EXPECT_DOUBLE_EQ(Spiel->Leben(), 3.0);
+
+    // The head right of the grid: every step is blocked, without a penalty.
+    Einzelspiel(Plan(zeilen, {{8, 1}, {9, 1}, {10, 1}, {11, 1}}));
+    for (uint8_t richtung : {1, 3, 4}) {
+        Tick(richtung);
+        EXPECT_EQ(Level().Kopf(), TZolkElemente(11, 1));
+    }
+    EXPECT_DOUBLE_EQ(Spiel->Leben(), 3.0);
+}
+
 TEST_F(ZolkTest, playfield_without_goals_completes_on_its_first_step_even_a_blocked_one) {
     std::vector<std::string> zeilen = Reihe;
     zeilen[2][5] = '#';

@@ -120,9 +120,19 @@ TEST_F(ZolkaktionTest, controller_goes_while_the_hand_back_is_pending) {
     ASSERT_EQ(Spiel->Rundenausgang(), TRundenausgang::Geschafft);
     QCoreApplication::processEvents(); // the thread's first step, now ignored
     QThread::msleep(20);               // its end-of-run hand-over is posted meanwhile
+    QPointer<const QObject> aktion(Spiel->AktuelleAktion());
+    ASSERT_FALSE(aktion.isNull());
+    const int neuzeichnungen = Fenster.Neuzeichnungen;
+    const size_t klaenge = Klang.Gespielt.size();
     Spiel.reset();
+    // The destructor has waited for the thread and deleted it ...
+    EXPECT_TRUE(aktion.isNull());
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // ... and the pending hand-over never ran: the game end would have redrawn the window.
+    EXPECT_EQ(Fenster.Neuzeichnungen, neuzeichnungen);
+    EXPECT_EQ(Klang.Gespielt.size(), klaenge);
+    EXPECT_FALSE(Fenster.FremderFaden);
 }
 
 } // namespace

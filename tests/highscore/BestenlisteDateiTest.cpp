@@ -152,6 +152,19 @@ TEST(BestenlisteDatei, a_folder_that_cannot_hold_the_file_shows_the_save_error) 
     EXPECT_EQ(DateiInhalt(ordner), "kein Ordner");
 }
 
+TEST(BestenlisteDatei, a_folder_in_the_place_of_the_file_reads_as_none_and_only_the_save_says_so) {
+    QTemporaryDir ordner;
+    ASSERT_TRUE(QDir(ordner.path()).mkdir("Bestenliste.dat"));
+    TTestfrage frage;
+    TTestmeldungen meldungen;
+    auto buch = std::make_unique<TBestenliste>(ordner.path(), frage.Frage, meldungen.Fenster());
+    EXPECT_TRUE(meldungen.Gezeigt.empty());
+    EXPECT_TRUE(buch->Laden(Datei(ordner), BestenlisteKennung));
+    buch.reset();
+    ASSERT_EQ(meldungen.Gezeigt.size(), 1u);
+    EXPECT_EQ(meldungen.Gezeigt[0].first, "Fehler beim speichern der Datei: " + Datei(ordner));
+}
+
 // Lowers the size limit for files this process writes; writes beyond it fail with EFBIG
 // (even for root) instead of stopping the process.
 class TDateigroessenGrenze {

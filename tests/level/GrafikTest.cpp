@@ -150,6 +150,35 @@ TEST(Grafik, a_grid_stored_as_a_bitmap_gives_its_colour_values_as_codes) {
     EXPECT_EQ(matrix.Wert(2, 0), 0x030201);
 }
 
+// A 2 x 1 bitmap of 32 bits per pixel whose header (V4: 108 bytes, V5: 124) declares an alpha
+// mask; both pixels have alpha 0.
+QByteArray BitmapMitAlphamaske(int32_t kopfgroesse) {
+    TBytes info;
+    info.I32(kopfgroesse).I32(2).I32(1).Roh({1, 0, 32, 0}).I32(3 /* BI_BITFIELDS */).I32(8).I32(2835).I32(2835)
+        .I32(0).I32(0);
+    info.I32(0x00FF0000).I32(0x0000FF00).I32(0x000000FF).I32(static_cast<int32_t>(0xFF000000u));
+    info.I32(0x73524742); // "sRGB"
+    QByteArray kopf = info.Daten();
+    kopf.append(QByteArray(kopfgroesse - kopf.size(), '\0'));
+    const QByteArray pixel = TBytes().Roh({0x56, 0x34, 0x12, 0x00, 0x03, 0x02, 0x01, 0x00}).Daten();
+    const auto offset = static_cast<int32_t>(14 + kopf.size());
+    return TBytes().Roh({'B', 'M'}).I32(offset + static_cast<int32_t>(pixel.size())).I32(0).I32(offset).Daten() + kopf +
+           pixel;
+}
+
+TEST(Grafik, a_bitmap_record_is_used_as_stored_whatever_alpha_its_header_declares) {
+    for (const int32_t kopfgroesse : {108, 124}) {
+        const QByteArray bmp = BitmapMitAlphamaske(kopfgroesse);
+        TDateiLeser leser(TBytes().U8(1).I32(static_cast<int32_t>(bmp.size())).Daten() + bmp);
+        TBildeintrag eintrag;
+        ASSERT_TRUE(TGrafik::BildLesen(leser, eintrag)) << kopfgroesse;
+        TSpielfeldMatrix matrix;
+        matrix.RasterUebernehmen(eintrag.Bild);
+        EXPECT_EQ(matrix.Wert(0, 0), 0x563412) << kopfgroesse; // not black
+        EXPECT_EQ(matrix.Wert(1, 0), 0x030201) << kopfgroesse;
+    }
+}
+
 TEST(Grafik, damaged_or_unknown_picture_files_are_refused) {
     const QByteArray bmp = Bilddatei(Zweifarbig(), "bmp");
     const QByteArray muell("nicht ein Bild, nur Text", 24);

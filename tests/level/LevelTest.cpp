@@ -23,11 +23,7 @@ public:
 
     uint8_t Richtung() const override { return Code; }
     void RichtungSetzen(uint8_t richtung) override { Code = richtung; }
-    uint8_t Startrichtung() const override {
-        const int dx = Level->Kopf().X() - Level->Hals().X();
-        const int dy = Level->Kopf().Y() - Level->Hals().Y();
-        return dx > 0 ? 1 : dx < 0 ? 2 : dy > 0 ? 4 : dy < 0 ? 3 : 0;
-    }
+    uint8_t Startrichtung() const override { return Level->RichtungVomHals(); }
     void LevelwerteZeichnen(TLeinwand&) override { ++Levelwerte; }
     void PunkteZeichnen(TLeinwand&) override { ++Punkte; }
 };
@@ -168,15 +164,12 @@ TEST_F(LevelTest, refused_files_leave_the_level_as_it_was) {
     leer.Raster = TBildeintrag{};
     TSpielfelddaten zweiStart = gut;
     zweiStart.Startpositionen = {{1, 2}, {2, 2}};
-    TSpielfelddaten kopfDraussen = gut;
-    kopfDraussen.Startpositionen = {{1, 2}, {2, 2}, {3, 2}, {10, 2}};
     const TFall faelle[] = {
         {"wrong tag", kennung, true},
         {"version 3", version, true},
         {"file ends early", bytes.left(bytes.size() / 2), true},
         {"grid of width 0", SpielfeldKodieren(leer), false},
         {"two start cells", SpielfeldKodieren(zweiStart), true},
-        {"head outside the grid", SpielfeldKodieren(kopfDraussen), true},
     };
     for (const TFall& fall : faelle) {
         SCOPED_TRACE(fall.Name);
@@ -195,6 +188,51 @@ TEST_F(LevelTest, refused_files_leave_the_level_as_it_was) {
     EXPECT_FALSE(
         Level.SpielfeldLesen(Ordner.path() + QStringLiteral("/fehlt.spf"), SpielfeldKennungstext, Fenster));
     EXPECT_TRUE(Meldungen.empty());
+}
+
+// Only fewer than three start cells are refused; cells outside the grid are placed as they are
+// and every cell access is bounds-checked.
+TEST_F(LevelTest, start_cells_outside_the_grid_load_and_the_snake_stands_there) {
+    struct Fall {
+        const char* name;
+        std::vector<TZolkElemente> start;
+    };
+    const Fall faelle[] = {
+        {"head right of the grid", {{7, 2}, {8, 2}, {9, 2}, {10, 2}}},
+        {"all far outside", {{-5, -5}, {-4, -5}, {INT32_MIN, INT32_MAX}, {INT32_MAX, INT32_MIN}}},
+        {"tail above the grid", {{3, -2}, {3, -1}, {3, 0}, {3, 1}}},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        Meldungen.clear();
+        ASSERT_TRUE(Laden(Plan(Wiese, fall.start)));
+        EXPECT_TRUE(Meldungen.empty());
+        EXPECT_EQ(Level.Kopf(), fall.start.back());
+        EXPECT_EQ(Level.Koerper().size(), fall.start.size() - 2);
+        for (const TZolkElemente& zelle : fall.start) {
+            const bool drinnen = zelle.X() >= 0 && zelle.X() < 10 && zelle.Y() >= 0 && zelle.Y() < 6;
+            if (!drinnen)
+                EXPECT_EQ(Level.Matrix().Wert(zelle.X(), zelle.Y()), -1);
+            else if (!(zelle == fall.start.front()))
+                EXPECT_EQ(Level.Matrix().Wert(zelle.X(), zelle.Y()), ZelleZolk);
+        }
+        Level.FlaecheErneuern();
+        Level.Zeichnen(Fenster);
+    }
+}
+
+// A grid of columns but no rows loads: every cell lies outside it.
+TEST_F(LevelTest, a_grid_of_height_zero_loads_with_its_columns) {
+    TSpielfelddaten d = Plan(Wiese, {{1, 2}, {2, 2}, {3, 2}, {4, 2}});
+    d.Raster = TBildeintrag{};
+    d.Raster.Breite = 10;
+    d.Raster.Hoehe = 0;
+    ASSERT_TRUE(Laden(d));
+    EXPECT_EQ(Level.Matrix().Breite(), 10);
+    EXPECT_EQ(Level.Matrix().Hoehe(), 0);
+    EXPECT_EQ(Level.Matrix().Wert(1, 0), -1);
+    EXPECT_EQ(Level.Zellgroesse(), static_cast<uint32_t>(d.Spielfeldbild.Bild.Breite() / 10));
+    EXPECT_EQ(Level.Matrix().Zielanzahl, 0);
 }
 
 TEST_F(LevelTest, successor_check_refuses_another_identity_quietly_in_free_play) {

@@ -308,12 +308,58 @@ TEST(Spielfelddatei, absurd_counts_and_sizes_are_refused) {
         {"grid wider than the limit", [](TAufbau& a) { a.raster = Rechteckbild(8193, 1, {}); }},
         {"head too wide to turn", [](TAufbau& a) { a.kopf = Teilbild(Rechteckbild(2049, 1, {}), 0, 0); }},
         {"body too wide to turn", [](TAufbau& a) { a.koerper = Teilbild(Rechteckbild(2049, 1, {}), 0, 0); }},
+        {"head too high to turn", [](TAufbau& a) { a.kopf = Teilbild(Rechteckbild(16, 2049, {}), 0, 0); }},
+        {"body too high to turn", [](TAufbau& a) { a.koerper = Teilbild(Rechteckbild(16, 2049, {}), 0, 0); }},
+        // 316 bytes that once took 53 s and 1 GiB: 67 million cells of one goal code.
+        {"grid of 8192 x 8192 element cells",
+         [](TAufbau& a) { a.raster = Rechteckbild(8192, 8192, {{200, 0, 0, 8192, 8192}}); }},
+        {"decoded pictures beyond 2^24 pixels together",
+         [](TAufbau& a) {
+             a.raster = Rechteckbild(4096, 2048, {});
+             a.spielfeldbild = Rechteckbild(4096, 2049, {});
+         }},
+        {"more element cells than 2^20",
+         [](TAufbau& a) { a.raster = Rechteckbild(1025, 1024, {{202, 0, 0, 1025, 1024}}); }},
+        {"drawing the elements beyond 2^27 pixels",
+         [](TAufbau& a) {
+             a.raster = Rechteckbild(1024, 1024, {{202, 0, 0, 1024, 1024}});
+             a.spielfeldbild = Rechteckbild(1024, 1024, {});
+             a.elemente = TBytes().I32(1).I32(202).Daten() + Teilbild(Rechteckbild(16, 9, {}), 0, 0) +
+                          TBytes().Cod("", S::Element).I32(0).Real(0.0).U8(1).Daten();
+         }},
     };
     for (const Fall& fall : faelle) {
         TAufbau aufbau;
         fall.aendern(aufbau);
         EXPECT_EQ(Lesen(Spielfeld(aufbau)), TLesestand::Defekt) << fall.name;
     }
+}
+
+// The bounds themselves are accepted: 2^20 element cells whose 16 x 8 pictures write 2^27
+// pixels, head and body pictures of 2048 x 2048.
+TEST(Spielfelddatei, files_at_the_bounds_are_read) {
+    TAufbau aufbau;
+    aufbau.raster = Rechteckbild(1024, 1024, {{202, 0, 0, 1024, 1024}});
+    aufbau.spielfeldbild = Rechteckbild(1024, 1024, {});
+    aufbau.elemente = TBytes().I32(2).I32(202).Daten() + Teilbild(Rechteckbild(16, 8, {}), 0, 0) +
+                      TBytes().Cod("", S::Element).I32(0).Real(0.0).U8(1).Daten() +
+                      // a second kind of the same code is never drawn and costs nothing
+                      TBytes().I32(202).Daten() + Teilbild(Rechteckbild(64, 64, {}), 0, 0) +
+                      TBytes().Cod("", S::Element).I32(0).Real(0.0).U8(1).Daten();
+    aufbau.kopf = Teilbild(Rechteckbild(2048, 2048, {}), 0, 0);
+    aufbau.koerper = Teilbild(Rechteckbild(2048, 2048, {}), 0, 0);
+    EXPECT_EQ(Lesen(Spielfeld(aufbau)), TLesestand::Gelesen);
+}
+
+// Only a width of 0 stops the read; a grid of columns but no rows reads on.
+TEST(Spielfelddatei, a_grid_of_height_zero_reads_on) {
+    TAufbau aufbau;
+    aufbau.raster = Rechteckbild(4, 0, {});
+    TSpielfelddaten d;
+    ASSERT_EQ(Lesen(Spielfeld(aufbau), d), TLesestand::Gelesen);
+    EXPECT_EQ(Rasterspalten(d), 4);
+    EXPECT_EQ(Zellgroesse(d), 11); // 45 pixels over 4 columns
+    EXPECT_EQ(d.Startpositionen.size(), 3u);
 }
 
 TEST(Spielfelddatei, every_truncation_of_a_file_is_refused) {

@@ -2,6 +2,7 @@
 #include "common/Bild.h"
 #include "common/Leinwand.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -142,6 +143,35 @@ TEST(Spielfeldmatrix, codes_without_a_kind_or_picture_draw_nothing) {
     matrix.ElementeZeichnen(leinwand, 20);
     for (int x = 0; x < 40; ++x)
         ASSERT_EQ(flaeche.Farbwert(x, 10), 0);
+}
+
+// The list behaves as an ordered list with duplicates whatever its length: removal takes the
+// first equal entry and the others keep their order, also after many removals.
+TEST(Spielfeldmatrix, removal_takes_the_first_equal_entry_and_keeps_the_order_at_any_length) {
+    TSpielfeldMatrix matrix;
+    std::vector<TZolkElemente> modell;
+    for (int32_t i = 0; i < 300; ++i) {
+        const TZolkElemente p(i % 37, i % 5 - 2); // duplicates, negative rows
+        matrix.PositionMerken(p.X(), p.Y());
+        modell.push_back(p);
+    }
+    uint32_t zufall = 12345;
+    for (int schritt = 0; schritt < 600; ++schritt) {
+        zufall = zufall * 1103515245u + 12345u;
+        const TZolkElemente p(static_cast<int32_t>((zufall >> 8) % 40), static_cast<int32_t>((zufall >> 16) % 6) - 2);
+        if (schritt % 3 == 2) {
+            matrix.PositionMerken(p.X(), p.Y());
+            modell.push_back(p);
+            continue;
+        }
+        const auto treffer = std::find(modell.begin(), modell.end(), p);
+        const TZolkElemente erwartet = treffer == modell.end() ? TZolkElemente(-1, -1) : *treffer;
+        if (treffer != modell.end())
+            modell.erase(treffer);
+        ASSERT_EQ(matrix.PositionEntfernen(p.X(), p.Y()), erwartet) << schritt;
+        ASSERT_EQ(matrix.Positionsanzahl(), modell.size());
+    }
+    EXPECT_EQ(matrix.Elementpositionen(), modell);
 }
 
 } // namespace

@@ -128,6 +128,13 @@ void TTestserver::Beantworten(QTcpSocket* verbindung, const TAnfrage& anfrage) {
         takt->start(100);
         return;
     }
+    case TVerhalten::OhneLaenge:
+        // The close ends the body; it comes a moment after the bytes, as from a real server, so
+        // that the client does not see the close before the last bytes.
+        verbindung->write(antwort.Koerper);
+        verbindung->flush();
+        QTimer::singleShot(50, verbindung, [verbindung] { verbindung->disconnectFromHost(); });
+        return;
     default:
         verbindung->write(antwort.Koerper);
         verbindung->disconnectFromHost();

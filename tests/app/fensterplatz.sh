@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# Starts the real game under Xvfb (1024 x 768) with the openbox window manager in a temporary
+# program folder, reads the window's outer frame, closes it through the window manager (so that
+# "Daten.dat" is written) and starts it again three times. The first start must put the frame at
+# 920 x 710 at (52, 14); every restart must bring it back exactly there. Last, the window is asked
+# to shrink to 100 x 100 and must stop at its outer minimum of 460 x 365.
+# Usage: fensterplatz.sh PATH_TO_ZOLK
+set -euo pipefail
+zolk=$1
+for werkzeug in Xvfb openbox xdotool xwininfo wmctrl; do
+    command -v "$werkzeug" >/dev/null || { echo "fehlt: $werkzeug (scripts/abhaengigkeiten.sh)"; exit 1; }
+done
+
+ordner=$(mktemp -d)
+pids=()
+aufraeumen() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$ordner"
+}
+trap aufraeumen EXIT
+
+# The game reads its files beside its executable: a copy in the temporary folder.
+cp "$zolk" "$ordner/zolk"
+
+# A free display number.
+nummer=90
+while [ -e "/tmp/.X11-unix/X$nummer" ] || [ -e "/tmp/.X$nummer-lock" ]; do nummer=$((nummer + 1)); done
+export DISPLAY=":$nummer"
+Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.05; done
+HOME="$ordner" openbox --config-file /dev/null >/dev/null 2>&1 &
+pids+=($!)
+# The window manager is up once it has announced itself on the root window.
+for _ in $(seq 100); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.05; done
+wmctrl -m >/dev/null
+
+unset QT_QPA_PLATFORM
+
+# The outer frame of the client window as "WxH+X+Y": the window manager's frame is the client's
+# parent.
+aussen() {
+    local eltern
+    eltern=$(xwininfo -id "$1" -tree | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p')
+    xwininfo -id "$eltern" | awk '
+        /Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+        /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF}
+        END {printf "%sx%s+%s+%s\n", w, h, x, y}'
+}
+
+starten() {
+    "$ordner/zolk" >/dev/null 2>&1 &
+    spiel=$!
+    pids+=($spiel)
+    local fenster=""
+    for _ in $(seq 200); do
+        fenster=$(xdotool search --all --onlyvisible --pid "$spiel" --name '^Zolk$' 2>/dev/null | head -n1 || true)
+        [ -n "$fenster" ] && break
+        sleep 0.05
+    done
+    [ -n "$fenster" ] || { echo "kein Fenster"; exit 1; }
+    # The window places itself once the frame is known; wait until the frame stands still.
+    local vorher="" jetzt
+    for _ in $(seq 100); do
+        sleep 0.1
+        jetzt=$(aussen "$fenster")
+        [ "$jetzt" = "$vorher" ] && break
+        vorher=$jetzt
+    done
+    sleep 0.3
+    geometrie=$(aussen "$fenster")
+    if [ "${1:-}" = klein ]; then
+        wmctrl -i -r "$fenster" -e 0,-1,-1,100,100
+        sleep 0.5
+        klein=$(aussen "$fenster")
+    fi
+    # Closed through the window manager, as the close box does.
+    wmctrl -i -c "$fenster"
+    for _ in $(seq 100); do kill -0 "$spiel" 2>/dev/null || break; sleep 0.05; done
+    if kill -0 "$spiel" 2>/dev/null; then echo "das Spiel endet nicht"; exit 1; fi
+    [ -f "$ordner/Daten.dat" ] || { echo "Daten.dat fehlt"; exit 1; }
+}
+
+fehler=0
+starten
+echo "Start 1: $geometrie"
+if [ "$geometrie" != "920x710+52+14" ]; then
+    echo "erwartet beim ersten Start: 920x710+52+14"
+    fehler=1
+fi
+erster=$geometrie
+for lauf in 2 3 4; do
+    [ "$lauf" = 4 ] && starten klein || starten
+    echo "Start $lauf: $geometrie"
+    if [ "$geometrie" != "$erster" ]; then
+        echo "erwartet wie beim ersten Start: $erster"
+        fehler=1
+    fi
+done
+echo "Kleinste Größe: $klein"
+if [ "${klein%%+*}" != "460x365" ]; then
+    echo "erwartet: 460x365"
+    fehler=1
+fi
+exit $fehler
