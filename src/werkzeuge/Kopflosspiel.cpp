@@ -3,10 +3,15 @@
 #include "game/Leinwandfenster.h"
 #include "game/Zolk.h"
 #include "highscore/Spielernamenfrage.h"
+#include "level/Netzherunterlader.h"
+#include "common/Ansi.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QUrl>
 #include <optional>
 
 namespace Kopflosspiel {
@@ -21,9 +26,11 @@ struct TAufruf {
     QString Datei;
     QString Zuege;
     QString Ziel;
+    QString Ordner; // a download server's folder, or empty
 };
 
-// The file, the moves after --zuege and (when `mitZiel`) the target as the last plain argument.
+// The file, the moves after --zuege, the server folder after --ordner and (when `mitZiel`) the
+// target as the last plain argument.
 std::optional<TAufruf> AufrufLesen(const QStringList& argumente, bool mitZiel, bool zuegePflicht) {
     TAufruf aufruf;
     QStringList frei;
@@ -34,6 +41,10 @@ std::optional<TAufruf> AufrufLesen(const QStringList& argumente, bool mitZiel, b
                 return std::nullopt;
             aufruf.Zuege = argumente[++i];
             zuegeGesehen = true;
+        } else if (argumente[i] == QLatin1String("--ordner")) {
+            if (!aufruf.Ordner.isEmpty() || i + 1 >= argumente.size() || argumente[i + 1].isEmpty())
+                return std::nullopt;
+            aufruf.Ordner = argumente[++i];
         } else {
             frei << argumente[i];
         }
@@ -47,6 +58,18 @@ std::optional<TAufruf> AufrufLesen(const QStringList& argumente, bool mitZiel, b
     if (mitZiel)
         aufruf.Ziel = frei[1];
     return aufruf;
+}
+
+// Serves an address from a folder laid out as the server's: the address's path names the file
+// below the folder, whatever the host. Paths that climb out of the folder are not served.
+std::optional<QByteArray> AusOrdnerHolen(const QString& ordner, const std::string& adresse, int64_t hoechstens) {
+    const QString pfad = QDir::cleanPath(QUrl(AnsiZuText(adresse)).path());
+    if (!pfad.startsWith(QLatin1Char('/')) || pfad.contains(QLatin1String("/../")) || pfad.endsWith(QLatin1String("/..")))
+        return std::nullopt;
+    QFile datei(QDir(ordner).filePath(pfad.mid(1)));
+    if (!datei.open(QIODevice::ReadOnly) || datei.size() > hoechstens)
+        return std::nullopt;
+    return datei.readAll();
 }
 
 // Runs the moves until they end, the playfield is completed or a life is lost; the number of
@@ -90,6 +113,14 @@ template <typename TFertig> int Durchspielen(const TAufruf& aufruf, QTextStream&
     TStummerKlang klang;
     TDatumZeit jetzt = 45'000.0;
     TZolk spiel(QString(), fenster, namensfrage, klang, TBrowser(), [&jetzt] { return jetzt; });
+    if (!aufruf.Ordner.isEmpty()) {
+        const QString ordner = aufruf.Ordner;
+        spiel.Level().HerunterladerSetzen(std::make_unique<TNetzherunterlader>(
+            [ordner](const std::string& adresse, int64_t hoechstens) {
+                return AusOrdnerHolen(ordner, adresse, hoechstens);
+            },
+            TKatalogauskunft{}));
+    }
     if (!spiel.EinzelspielStarten(aufruf.Datei)) {
         fehler << "Spielfeld nicht spielbar: " << aufruf.Datei << "\n";
         return Fehlschlag;
@@ -103,7 +134,7 @@ template <typename TFertig> int Durchspielen(const TAufruf& aufruf, QTextStream&
 int Spielen(const QStringList& argumente, QTextStream& aus, QTextStream& fehler) {
     const std::optional<TAufruf> aufruf = AufrufLesen(argumente, false, true);
     if (!aufruf) {
-        fehler << "Aufruf: spielfeld spielen DATEI.spf --zuege FOLGE (r l o u .)\n";
+        fehler << "Aufruf: spielfeld spielen DATEI.spf --zuege FOLGE (r l o u .) [--ordner SERVERORDNER]\n";
         return Aufruffehler;
     }
     return Durchspielen(*aufruf, fehler, [&](TZolk& spiel, int ticks) {
@@ -130,7 +161,7 @@ int Spielen(const QStringList& argumente, QTextStream& aus, QTextStream& fehler)
 int Bild(const QStringList& argumente, QTextStream&, QTextStream& fehler) {
     const std::optional<TAufruf> aufruf = AufrufLesen(argumente, true, false);
     if (!aufruf) {
-        fehler << "Aufruf: spielfeld bild DATEI.spf [--zuege FOLGE] ZIEL.png\n";
+        fehler << "Aufruf: spielfeld bild DATEI.spf [--zuege FOLGE] [--ordner SERVERORDNER] ZIEL.png\n";
         return Aufruffehler;
     }
     return Durchspielen(*aufruf, fehler, [&](TZolk& spiel, int) {

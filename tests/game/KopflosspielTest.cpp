@@ -1,7 +1,10 @@
 #include "werkzeuge/Kopflosspiel.h"
 #include "level/Spielfeldbau.h"
+#include "level/Bilderliste.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -102,6 +105,66 @@ TEST_F(KopflosspielTest, wrong_arguments_and_refused_files_are_reported) {
         EXPECT_TRUE(lauf.Aus.isEmpty());
     }
     EXPECT_EQ(Ausfuehren(Kopflosspiel::Bild, {Datei}).Code, 2);
+}
+
+// A playfield of kind 3 whose picture list lies in a server folder: a red picture over the
+// top-left 2 x 2 cells, its link on the same server.
+class KopflosspielServerTest : public ::testing::Test {
+protected:
+    QTemporaryDir Ordner;
+    QString Datei;
+    QString Server;
+
+    static void Ablegen(const QString& pfad, const QByteArray& bytes) {
+        QDir().mkpath(QFileInfo(pfad).path());
+        QFile datei(pfad);
+        ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+        datei.write(bytes);
+    }
+
+    void SetUp() override {
+        TSpielfelddaten d = Plan({"##........", "##..g.....", ".........."}, {{0, 2}, {1, 2}, {2, 2}, {3, 2}});
+        d.Spielfeldart = 3;
+        d.BilderlistenAdresse = "http://127.0.0.1:8080/daten/zolk/bilder/1.dat";
+        Datei = Schreiben(Ordner.path(), "Feld.spf", d);
+        Server = QDir(Ordner.path()).filePath("Server");
+        ASSERT_TRUE(QDir().mkpath(Server + "/daten/zolk/bilder"));
+        QImage rot(8, 8, QImage::Format_RGB32);
+        rot.fill(QColor(255, 0, 0));
+        ASSERT_TRUE(rot.save(Server + "/daten/zolk/bilder/1-1.png", "PNG"));
+        TBilderliste liste;
+        liste.Eintraege.push_back({"http://127.0.0.1:8080/seiten/a.html",
+                                   "http://127.0.0.1:8080/daten/zolk/bilder/1-1.png", 0, 0, 2 * Zelle, 2 * Zelle});
+        Ablegen(Server + "/daten/zolk/bilder/1.dat", liste.Schreiben());
+    }
+};
+
+TEST_F(KopflosspielServerTest, a_picture_list_is_fetched_from_the_server_folder) {
+    // Without the folder the list cannot be fetched, and the game refuses the playfield as it
+    // does when the download fails.
+    EXPECT_EQ(Ausfuehren(Kopflosspiel::Spielen, {Datei, "--zuege", "ro."}).Code, 1);
+    const TLauf lauf = Ausfuehren(Kopflosspiel::Spielen, {Datei, "--zuege", "ro.", "--ordner", Server});
+    ASSERT_EQ(lauf.Code, 0) << lauf.Fehler.toStdString();
+    EXPECT_TRUE(lauf.Json()["geschafft"].toBool());
+
+    const QString ziel = QDir(Ordner.path()).filePath("bild.png");
+    ASSERT_EQ(Ausfuehren(Kopflosspiel::Bild, {"--ordner", Server, Datei, ziel}).Code, 0);
+    const QImage bild(ziel);
+    EXPECT_EQ(bild.pixel(Zelle, Zelle), qRgb(255, 0, 0));
+    EXPECT_EQ(FarbeAusRgb(bild.pixel(3 * Zelle, Zelle)), Hintergrundfarbe);
+}
+
+TEST_F(KopflosspielServerTest, the_folder_serves_only_what_lies_below_it) {
+    // The list names its picture by a path that climbs out of the folder: nothing is drawn, so
+    // the playfield is refused.
+    TBilderliste liste;
+    liste.Eintraege.push_back({"", "http://127.0.0.1:8080/../Feld.png", 0, 0, Zelle, Zelle});
+    Ablegen(Server + "/daten/zolk/bilder/1.dat", liste.Schreiben());
+    QImage rot(8, 8, QImage::Format_RGB32);
+    rot.fill(QColor(255, 0, 0));
+    ASSERT_TRUE(rot.save(QDir(Ordner.path()).filePath("Feld.png"), "PNG"));
+    EXPECT_EQ(Ausfuehren(Kopflosspiel::Spielen, {Datei, "--zuege", "r", "--ordner", Server}).Code, 1);
+    EXPECT_EQ(Ausfuehren(Kopflosspiel::Spielen, {Datei, "--zuege", "r", "--ordner"}).Code, 2);
 }
 
 } // namespace

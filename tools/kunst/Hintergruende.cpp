@@ -933,6 +933,111 @@ void Vulkan(QImage& bild, const TRaster& r, int s) {
     Vignette(bild, 0.35);
 }
 
+void Winter(QImage& bild, const TRaster& r, int s) {
+    const TRauschen n(1401);
+    const double w = bild.width(), h = bild.height();
+    Fuellen(bild, [&](double x, double y) {
+        // soft drifts: blue shadows in the hollows, warm white on the crests
+        const double a = n.Fbm(x / 110, y / 110, 5), b = n.Fbm(x / 14, y / 14, 2);
+        const double wehe = std::sin((x * 0.8 + y * 0.35) / (s * 1.7) + n.Fbm(x / 90, y / 90, 3) * 6.0);
+        RGB c = Mischen(Hex(0xA8BCD8), Hex(0xF6F8FC), a * 1.5 - 0.15 + 0.12 * wehe);
+        return c * (0.97 + 0.05 * b);
+    });
+    TZufall z(1402);
+    {
+        QPainter p(&bild);
+        p.setRenderHint(QPainter::Antialiasing);
+        // tracks of a hare: little groups of four prints along a winding path
+        for (int i = 0; i < int(w * h / 60000) + 1; ++i) {
+            QPointF m(z.Real(0, w), z.Real(0, h));
+            double winkel = z.Real(0, 2 * Pi);
+            for (int k = 0; k < 14; ++k) {
+                winkel += z.Real(-0.35, 0.35);
+                const QPointF vor(std::cos(winkel), std::sin(winkel));
+                const QPointF quer(-vor.y(), vor.x());
+                p.setPen(Qt::NoPen);
+                p.setBrush(QColor(120, 140, 180, 90));
+                for (const QPointF abdruck : {vor * s * 0.3 + quer * s * 0.12, vor * s * 0.3 - quer * s * 0.12,
+                                              QPointF(0, 0), -vor * s * 0.22})
+                    p.drawEllipse(m + abdruck, s * 0.07, s * 0.07);
+                m += vor * s * 0.9;
+            }
+        }
+        // twigs and dry grass poking through the snow
+        for (int i = 0; i < int(w * h / 5000); ++i) {
+            p.save();
+            p.translate(z.Real(0, w), z.Real(0, h));
+            Halme(p, z, 5, s * 0.2, s * 0.05, s * 0.45, {Hex(0x6A5A40), Hex(0x8A7A58), Hex(0x4A4030)});
+            p.restore();
+        }
+        Funkeln(p, z, int(w * h / 2500), w, h, s * 0.12, Hex(0xFFFFFF));
+        Funkeln(p, z, int(w * h / 9000), w, h, s * 0.1, Hex(0xC8E0FF));
+    }
+    // firs under snow: a dark green hedge whose top faces carry snow
+    TMauerstil tannen = Hecke(1403, s, Hex(0x0E3020), Hex(0x2E6A3E));
+    const auto tn = std::make_shared<TRauschen>(1404);
+    const auto laub = tannen.Oberflaeche;
+    tannen.Schatten = 0.35;
+    tannen.Oberflaeche = [tn, laub, s](double x, double y, double tiefe) {
+        const RGB gruen = laub(x, y, tiefe);
+        const double schnee = tn->Fbm(x * 0.09, y * 0.09, 3) + 0.25 * Stufe(s * 0.5, 0.0, tiefe);
+        return Mischen(gruen, Hex(0xF4F8FF) * (0.9 + 0.1 * tn->Wert(x, y)), Stufe(0.55, 0.62, schnee));
+    };
+    MauernMalen(bild, r, s, tannen, 1403);
+    WachstumsfelderMalen(bild, r, s, Hex(0x80C8FF));
+    Vignette(bild, 0.25);
+}
+
+// Sand with the sea where the grid has walls: the snake stays on the beach and the quays.
+void Kueste(QImage& bild, const TRaster& r, int s) {
+    const TRauschen n(1501);
+    const double w = bild.width(), h = bild.height();
+    Fuellen(bild, [&](double x, double y) {
+        const double a = n.Fbm(x / 120, y / 120, 4), b = n.Fbm(x / 6, y / 6, 2);
+        return Mischen(Hex(0xD8B884), Hex(0xF2DEB0), a * 1.4 - 0.2) * (0.95 + 0.1 * b);
+    });
+    TZufall z(1502);
+    {
+        QPainter p(&bild);
+        p.setRenderHint(QPainter::Antialiasing);
+        // ripples the tide left in the sand
+        for (int i = 0; i < int(w * h / 9000); ++i) {
+            const QPointF m(z.Real(0, w), z.Real(0, h));
+            const double l = s * z.Real(0.6, 1.4);
+            p.setPen(QPen(QColor(160, 130, 80, 70), 1.0));
+            p.setBrush(Qt::NoBrush);
+            p.drawArc(QRectF(m.x() - l, m.y() - l * 0.3, 2 * l, l * 0.6), 20 * 16, 140 * 16);
+        }
+        Kiesel(p, z, int(w * h / 7000), w, h, s * 0.12, Hex(0xB8AC9C));
+        // shells
+        for (int i = 0; i < int(w * h / 20000) + 2; ++i) {
+            const QPointF m(z.Real(0, w), z.Real(0, h));
+            p.setPen(QPen(QColor(150, 110, 90), 0.7));
+            p.setBrush(QFarbe(Mischen(Hex(0xF8E0D0), Hex(0xF0B8A0), z.Real())));
+            p.drawPie(QRectF(m.x() - s * 0.18, m.y() - s * 0.18, s * 0.36, s * 0.36), 0, 180 * 16);
+        }
+    }
+    TMauerstil meer;
+    meer.Rundung = 0.5;
+    meer.Zacken = 0.15;
+    meer.Zackenmass = 0.1;
+    meer.Fase = 0.3;
+    meer.Versenkt = true;
+    meer.Glanz = 0.6;
+    const auto mn = std::make_shared<TRauschen>(1503);
+    meer.Oberflaeche = [mn, s](double x, double y, double tiefe) {
+        const double a = mn->Fbm(x * 0.03, y * 0.1, 3);
+        RGB c = Mischen(Hex(0x3A9AB8), Hex(0x145078), Stufe(0.0, s * 1.5, tiefe) * 0.8 + 0.4 * (a - 0.5));
+        // foam where the water meets the sand, and a few wave crests further out
+        const double gischt = 1.0 - Stufe(s * 0.08, s * 0.3, tiefe + (mn->Fbm(x * 0.2, y * 0.2, 2) - 0.5) * s * 0.3);
+        const double welle = Stufe(0.66, 0.72, mn->Fbm(x * 0.02 + 9, y * 0.15, 2)) * 0.6;
+        return Mischen(c, Hex(0xF0F8FF), std::max(gischt, welle));
+    };
+    MauernMalen(bild, r, s, meer, 1503);
+    WachstumsfelderMalen(bild, r, s, Hex(0xFFE070));
+    Vignette(bild, 0.2);
+}
+
 const std::map<QString, TMaler>& Maler() {
     static const std::map<QString, TMaler> alle{
         {"wiese", Wiese},   {"fruehling", Fruehling},
@@ -941,7 +1046,8 @@ const std::map<QString, TMaler>& Maler() {
         {"wueste", Wueste}, {"eissee", Eissee},
         {"sumpf", Sumpf},   {"sternennacht", Sternennacht},
         {"kerker", Kerker}, {"irrgarten", Irrgarten},
-        {"vulkan", Vulkan},
+        {"vulkan", Vulkan}, {"winter", Winter},
+        {"kueste", Kueste},
     };
     return alle;
 }

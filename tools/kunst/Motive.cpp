@@ -385,6 +385,128 @@ void Pilzform(QPainter& p, const TStift& t, RGB hut, RGB hutdunkel, RGB stiel, b
     }
 }
 
+// A line drawn twice: wide and dark, then narrower and light on top, so it reads on any ground.
+void Doppelstrich(QPainter& p, const TStift& t, const QPainterPath& weg, RGB dunkel, RGB hell, double breit,
+                  double schmal) {
+    p.setBrush(Qt::NoBrush);
+    p.setPen(Kontur(dunkel, t.Strich(breit)));
+    p.drawPath(weg);
+    p.setPen(Kontur(hell, t.Strich(schmal)));
+    p.drawPath(weg);
+}
+
+void Schneeflocke(QPainter& p, const TStift& t) {
+    const QPointF m(50, 50);
+    QPainterPath arme;
+    for (int i = 0; i < 6; ++i) {
+        const double w = i * 3.14159265 / 3 - 3.14159265 / 2;
+        const QPointF r(std::cos(w), std::sin(w)), q(-r.y(), r.x());
+        arme.moveTo(m);
+        arme.lineTo(m + r * 44);
+        for (const double a : {18.0, 30.0}) {
+            const double l = a < 20 ? 12 : 9;
+            arme.moveTo(m + r * a);
+            arme.lineTo(m + r * (a + l * 0.7) + q * l);
+            arme.moveTo(m + r * a);
+            arme.lineTo(m + r * (a + l * 0.7) - q * l);
+        }
+    }
+    Doppelstrich(p, t, arme, Hex(0x1E4A8A), Hex(0xE8F6FF), 13, 7);
+    p.setPen(Kontur(Hex(0x1E4A8A), t.Strich(3)));
+    p.setBrush(QFarbe(Hex(0xB8E0FF)));
+    p.drawEllipse(m, 9, 9);
+}
+
+void Lebkuchen(QPainter& p, const TStift& t) {
+    p.setBrush(Kugel(QPointF(36, 34), 70, Hex(0xC8844A), Hex(0x9A5A2A), Hex(0x5A3010)));
+    p.setPen(Kontur(Hex(0x3A1E08), t.Strich(4)));
+    p.drawPath(Herzform());
+    // icing along the edge and a sugar flower
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QFarbe(Hex(0xFFFFFF)), t.Strich(3.5), Qt::DotLine, Qt::RoundCap));
+    p.save();
+    p.translate(50, 50);
+    p.scale(0.78, 0.78);
+    p.translate(-50, -50);
+    p.drawPath(Herzform());
+    p.restore();
+    for (int i = 0; i < 5; ++i) {
+        const double w = i * 2 * 3.14159265 / 5;
+        p.setPen(Qt::NoPen);
+        p.setBrush(QFarbe(i % 2 ? Hex(0xF04060) : Hex(0x40A0F0)));
+        p.drawEllipse(QPointF(50 + std::cos(w) * 9, 46 + std::sin(w) * 9), 6, 6);
+    }
+    p.setBrush(QFarbe(Hex(0xFFE040)));
+    p.drawEllipse(QPointF(50, 46), 5, 5);
+}
+
+void Laterne(QPainter& p, const TStift& t) {
+    p.setPen(Kontur(Hex(0x2A2A2A), t.Strich(4)));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(38, 2, 24, 20), 0, 180 * 16);
+    QRadialGradient licht(QPointF(50, 56), 40);
+    licht.setColorAt(0, QFarbe(Hex(0xFFFBD8)));
+    licht.setColorAt(0.5, QFarbe(Hex(0xFFC840)));
+    licht.setColorAt(1, QFarbe(Hex(0xE07A10)));
+    p.setBrush(licht);
+    p.drawRect(QRectF(26, 26, 48, 56));
+    p.setBrush(QFarbe(Hex(0x3A3A3A)));
+    p.drawPolygon(QPolygonF({QPointF(18, 28), QPointF(50, 10), QPointF(82, 28)}));
+    p.drawRect(QRectF(20, 82, 60, 10));
+    p.setPen(Kontur(Hex(0x2A2A2A), t.Strich(3)));
+    p.drawLine(QPointF(50, 28), QPointF(50, 82));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QFarbe(Hex(0xFFFFFF)));
+    p.drawEllipse(QPointF(50, 60), 5, 9);
+}
+
+void Planet(QPainter& p, const TStift& t) {
+    // the ring's far half behind the ball, its near half in front
+    const QRectF ring(4, 38, 92, 26);
+    QPainterPath hinten, vorn;
+    hinten.arcMoveTo(ring, 0);
+    hinten.arcTo(ring, 0, 180);
+    vorn.arcMoveTo(ring, 180);
+    vorn.arcTo(ring, 180, 180);
+    Doppelstrich(p, t, hinten, Hex(0x5A3A10), Hex(0xF0C878), 10, 6);
+    p.setBrush(Kugel(QPointF(38, 36), 60, Hex(0xF8D8A0), Hex(0xD08A40), Hex(0x6A3A14)));
+    p.setPen(Kontur(Hex(0x3A1E08), t.Strich(4)));
+    p.drawEllipse(QPointF(50, 50), 30, 30);
+    p.setPen(Kontur(Hex(0xB06A30), t.Strich(3)));
+    p.drawLine(QPointF(24, 42), QPointF(76, 42));
+    p.drawLine(QPointF(22, 56), QPointF(78, 56));
+    Doppelstrich(p, t, vorn, Hex(0x5A3A10), Hex(0xF0C878), 10, 6);
+}
+
+void Tomate(QPainter& p, const TStift& t) {
+    p.setBrush(Kugel(QPointF(38, 40), 62, Hex(0xFF8A6A), Hex(0xE8301A), Hex(0x7A0E06)));
+    p.setPen(Kontur(Hex(0x4A0804), t.Strich(4)));
+    p.drawEllipse(QPointF(50, 56), 42, 36);
+    for (int i = 0; i < 5; ++i)
+        Laubblatt(p, t, QPointF(50, 24), 20, -180 + i * 45, Hex(0x2E8A22));
+    Stiel(p, t, QPointF(50, 24), QPointF(50, 16), QPointF(54, 8), Hex(0x2E7A1E), 4);
+    Glanzpunkt(p, QPointF(34, 44), 7, 9, 0.7);
+}
+
+void Anker(QPainter& p, const TStift& t) {
+    QPainterPath weg;
+    weg.addEllipse(QPointF(50, 14), 8, 8);
+    weg.moveTo(50, 22);
+    weg.lineTo(50, 88);
+    weg.moveTo(30, 34);
+    weg.lineTo(70, 34);
+    weg.moveTo(14, 56);
+    weg.cubicTo(QPointF(16, 80), QPointF(36, 90), QPointF(50, 88));
+    weg.cubicTo(QPointF(64, 90), QPointF(84, 80), QPointF(86, 56));
+    Doppelstrich(p, t, weg, Hex(0x0E1A2A), Hex(0x6A8AA8), 16, 9);
+    p.setPen(Kontur(Hex(0xC8DCF0), t.Strich(3)));
+    p.drawLine(QPointF(48, 30), QPointF(48, 80));
+    p.setPen(Kontur(Hex(0x0E1A2A), t.Strich(3)));
+    p.setBrush(QFarbe(Hex(0x6A8AA8)));
+    for (const QPointF spitze : {QPointF(14, 56), QPointF(86, 56)})
+        p.drawPolygon(QPolygonF({spitze + QPointF(-8, 6), spitze + QPointF(0, -12), spitze + QPointF(8, 6)}));
+}
+
 // ---------------------------------------------------------------- snake
 
 struct TPalette {
@@ -503,6 +625,13 @@ const std::map<QString, TMotivmaler>& Elemente() {
         {"birne", Birne},
         {"edelstein", [](QPainter& p, const TStift& t) { Edelstein(p, t, Hex(0x2A62D8)); }},
         {"rubin", [](QPainter& p, const TStift& t) { Edelstein(p, t, Hex(0xE82858)); }},
+        {"smaragd", [](QPainter& p, const TStift& t) { Edelstein(p, t, Hex(0x20A050)); }},
+        {"schneeflocke", Schneeflocke},
+        {"lebkuchen", Lebkuchen},
+        {"laterne", Laterne},
+        {"planet", Planet},
+        {"tomate", Tomate},
+        {"anker", Anker},
         {"muenze", Muenze},
         {"stern", Stern},
         {"fisch", Fisch},

@@ -7,8 +7,8 @@ namespace {
 constexpr TWerkzeugbefehl Befehle[] = {
     {"bauen", "bauen QUELLE.json ZIEL.spf", Spielfeldwerkzeug::Bauen},
     {"zeigen", "zeigen DATEI.spf", Spielfeldwerkzeug::Zeigen},
-    {"spielen", "spielen DATEI.spf --zuege FOLGE", Kopflosspiel::Spielen},
-    {"bild", "bild DATEI.spf [--zuege FOLGE] ZIEL.png", Kopflosspiel::Bild},
+    {"spielen", "spielen DATEI.spf --zuege FOLGE [--ordner SERVERORDNER]", Kopflosspiel::Spielen},
+    {"bild", "bild DATEI.spf [--zuege FOLGE] [--ordner SERVERORDNER] ZIEL.png", Kopflosspiel::Bild},
 };
 
 } // namespace
