@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots from the real game under Xvfb: the menu with a high-score table,
-# a game in progress and the playfield selection. Plays on a copy of build/ so that the player's
+# a game in progress, the playfield selection, and a playfield downloaded from the project's own
+# download server with its picture list. Plays on a copy of build/ so that the player's
 # own files stay untouched.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/abhaengigkeiten.sh
 command -v xdotool >/dev/null || DEBIAN_FRONTEND=noninteractive apt-get install -y -qq xdotool >/dev/null
-[ -n "${ZOLK_BAU:-}" ] || bash scripts/bauen.sh --target zolk spielfelder
+[ -n "${ZOLK_BAU:-}" ] || bash scripts/bauen.sh --target zolk spielfelder katalog
 bau=${ZOLK_BAU:-build}
 spielplatz=$(mktemp -d)
 trap 'rm -rf "$spielplatz"' EXIT
@@ -45,4 +46,32 @@ taste Escape 1
 kill "$spiel" 2>/dev/null || true
 INNER
 xvfb-run -a -s "-screen 0 1024x768x24" bash "$spielplatz/fotos.sh" "$spielplatz" "$(pwd)/doc"
-echo "doc/menue.png doc/spiel.png doc/auswahl.png"
+
+# The download server on a free port, and a game folder without local playfields: its play list
+# is the server's catalogue, which starts with "Winter".
+port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+"$bau"/katalog bauen data/server/katalog.json "$spielplatz/server" --basis "http://127.0.0.1:$port/" >/dev/null
+python3 -m http.server "$port" --bind 127.0.0.1 --directory "$spielplatz/server" >/dev/null 2>&1 &
+server=$!
+trap 'kill "$server" 2>/dev/null; rm -rf "$spielplatz"' EXIT
+mkdir -p "$spielplatz/netz/Spielfelder"
+cp -r "$bau"/zolk "$bau"/Sound "$spielplatz/netz/"
+cat > "$spielplatz/netzfoto.sh" <<'INNER'
+set -eu
+cd "$1"
+./zolk --server "127.0.0.1:$3" &
+spiel=$!
+fenster=""
+for _ in $(seq 50); do
+    fenster=$(xdotool search --name '^Zolk$' 2>/dev/null | head -1 || true)
+    [ -n "$fenster" ] && break
+    sleep 0.2
+done
+sleep 2
+xdotool key --window "$fenster" s; sleep 2
+import -window root "$2/netz.png"
+xdotool key --window "$fenster" Escape; sleep 0.5
+kill "$spiel" 2>/dev/null || true
+INNER
+xvfb-run -a -s "-screen 0 1024x768x24" bash "$spielplatz/netzfoto.sh" "$spielplatz/netz" "$(pwd)/doc" "$port"
+echo "doc/menue.png doc/spiel.png doc/auswahl.png doc/netz.png"
