@@ -19,11 +19,16 @@ struct TBildgrenzen {
     // times its area (two widths by two heights), 64 MB at most.
     static constexpr int32_t MaxFigurenbreite = 2048;
     static constexpr int32_t MaxFigurenhoehe = 2048;
+    // Most cells of a grid: the matrix, the position search and the link map go over each.
+    static constexpr int64_t MaxRasterzellen = int64_t{1} << 22;
     // Most grid cells that hold an element code. Each is a listed position to draw at the load.
     static constexpr int64_t MaxElementzellen = int64_t{1} << 20;
     // Most pixels that drawing every element of the grid may write at the load (each element
     // counted with its picture clipped to the playfield picture): a few tenths of a second.
     static constexpr int64_t MaxElementzeichenpixel = int64_t{1} << 27;
+    // Most pixels that setting up the snake may cut and draw: the head picture once and the body
+    // picture whole for every body cell, wherever the cell lies (a few tenths of a second).
+    static constexpr int64_t MaxFigurenpixel = int64_t{1} << 26;
 
     // Pixels all decoded pictures of the file may hold together (64 MB at 32 bits per pixel). A
     // level keeps about five surfaces of the playfield picture's size and the matrix a copy of

@@ -5,6 +5,7 @@
 #include "common/DateiSchreiber.h"
 
 #include <QImage>
+#include <algorithm>
 #include <unordered_map>
 
 namespace {
@@ -103,6 +104,15 @@ bool ElementzellenTragbar(const TSpielfelddaten& daten) {
     return true;
 }
 
+// Whether setting up the snake stays within MaxFigurenpixel: start cell 0 lies behind the tail,
+// the last is the head, every cell between is a body part drawn with the whole body picture.
+bool SchlangeTragbar(const TSpielfelddaten& daten) {
+    const int64_t teile = std::max<int64_t>(static_cast<int64_t>(daten.Startpositionen.size()) - 2, 0);
+    const int64_t kopf = int64_t{daten.Kopfbild.Bild.Breite()} * daten.Kopfbild.Bild.Hoehe();
+    const int64_t koerper = int64_t{daten.Koerperbild.Bild.Breite()} * daten.Koerperbild.Bild.Hoehe();
+    return kopf + teile * koerper <= TBildgrenzen::MaxFigurenpixel;
+}
+
 bool FigurTragbar(const TBildeintrag& figur) {
     return figur.Bild.Breite() <= TBildgrenzen::MaxFigurenbreite && figur.Bild.Hoehe() <= TBildgrenzen::MaxFigurenhoehe;
 }
@@ -159,7 +169,13 @@ TLesestand SpielfeldDekodieren(const QByteArray& datei, std::string_view kennung
     if (leser.ZuKurz())
         return TLesestand::Defekt;
 
-    if (!TGrafik::BildLesen(leser, daten.Raster, grenzen))
+    // The grid is decoded within its own, smaller budget, which the file's budget pays for.
+    TBildgrenzen rastergrenzen = grenzen;
+    rastergrenzen.PixelRest = std::min(grenzen.PixelRest, TBildgrenzen::MaxRasterzellen);
+    const bool rasterGelesen = TGrafik::BildLesen(leser, daten.Raster, rastergrenzen);
+    grenzen.PixelRest -= std::min(grenzen.PixelRest, TBildgrenzen::MaxRasterzellen) - rastergrenzen.PixelRest;
+    grenzen.FuellRest = rastergrenzen.FuellRest;
+    if (!rasterGelesen)
         return TLesestand::Defekt;
     daten.BilderlistenAdresse =
         MitAdressen(art) ? leser.CodiertLesen(Spielfeldschluessel::Adresse) : std::string();
@@ -185,7 +201,7 @@ TLesestand SpielfeldDekodieren(const QByteArray& datei, std::string_view kennung
         daten.Ueberspringtext2 = leser.CodiertLesen(Spielfeldschluessel::Ueberspringen);
     if (!TGrafik::TeilbildLesen(leser, daten.Koerperbild, grenzen) || !FigurTragbar(daten.Koerperbild))
         return TLesestand::Defekt;
-    if (!StartpositionenLesen(leser, daten))
+    if (!StartpositionenLesen(leser, daten) || !SchlangeTragbar(daten))
         return TLesestand::Defekt;
     if (!ElementzellenTragbar(daten))
         return TLesestand::Defekt;

@@ -315,8 +315,8 @@ TEST(Spielfelddatei, absurd_counts_and_sizes_are_refused) {
          [](TAufbau& a) { a.raster = Rechteckbild(8192, 8192, {{200, 0, 0, 8192, 8192}}); }},
         {"decoded pictures beyond 2^24 pixels together",
          [](TAufbau& a) {
-             a.raster = Rechteckbild(4096, 2048, {});
-             a.spielfeldbild = Rechteckbild(4096, 2049, {});
+             a.raster = Rechteckbild(2048, 2048, {});
+             a.spielfeldbild = Rechteckbild(4096, 3073, {});
          }},
         {"more element cells than 2^20",
          [](TAufbau& a) { a.raster = Rechteckbild(1025, 1024, {{202, 0, 0, 1025, 1024}}); }},
@@ -327,6 +327,18 @@ TEST(Spielfelddatei, absurd_counts_and_sizes_are_refused) {
              a.elemente = TBytes().I32(1).I32(202).Daten() + Teilbild(Rechteckbild(16, 9, {}), 0, 0) +
                           TBytes().Cod("", S::Element).I32(0).Real(0.0).U8(1).Daten();
          }},
+        // 393 bytes of a 3 x 3 866 629 grid, a second to load.
+        {"grid of more than 2^22 cells", [](TAufbau& a) { a.raster = Rechteckbild(2049, 2048, {}); }},
+        // 12 814 bytes that took 17 s to load: 254 body cells, each cutting a 2048 x 2048 body.
+        {"snake pictures beyond 2^26 pixels",
+         [](TAufbau& a) {
+             a.koerper = Teilbild(Rechteckbild(2048, 2048, {}), 0, 0);
+             TBytes start;
+             start.I32(18);
+             for (int i = 0; i < 18; ++i)
+                 start.I32(i).I32(0);
+             a.start = start;
+         }},
     };
     for (const Fall& fall : faelle) {
         TAufbau aufbau;
@@ -336,7 +348,8 @@ TEST(Spielfelddatei, absurd_counts_and_sizes_are_refused) {
 }
 
 // The bounds themselves are accepted: 2^20 element cells whose 16 x 8 pictures write 2^27
-// pixels, head and body pictures of 2048 x 2048.
+// pixels, head and body pictures of 2048 x 2048 (with the snake's 2^26 pixels: head and 15 body
+// cells).
 TEST(Spielfelddatei, files_at_the_bounds_are_read) {
     TAufbau aufbau;
     aufbau.raster = Rechteckbild(1024, 1024, {{202, 0, 0, 1024, 1024}});
@@ -348,6 +361,11 @@ TEST(Spielfelddatei, files_at_the_bounds_are_read) {
                       TBytes().Cod("", S::Element).I32(0).Real(0.0).U8(1).Daten();
     aufbau.kopf = Teilbild(Rechteckbild(2048, 2048, {}), 0, 0);
     aufbau.koerper = Teilbild(Rechteckbild(2048, 2048, {}), 0, 0);
+    TBytes start;
+    start.I32(17);
+    for (int i = 0; i < 17; ++i)
+        start.I32(i).I32(0);
+    aufbau.start = start;
     EXPECT_EQ(Lesen(Spielfeld(aufbau)), TLesestand::Gelesen);
 }
 
