@@ -86,8 +86,13 @@ starten() {
         sleep 0.05
     done
     [ -n "$fenster" ] || { echo "FEHLER: kein Fenster"; cat "$arbeit/spiel.log"; exit 1; }
-    sleep 0.5
-    if ! xprop -id "$fenster" _NET_WM_ICON | grep -q '^_NET_WM_ICON(CARDINAL) = '; then
+    local symbol=""
+    for _ in $(seq 100); do
+        symbol=$(xprop -id "$fenster" _NET_WM_ICON 2>/dev/null | grep '^_NET_WM_ICON(CARDINAL) = ' || true)
+        [ -n "$symbol" ] && break
+        sleep 0.05
+    done
+    if [ -z "$symbol" ]; then
         echo "FEHLER: das Fenster hat kein Symbol"
         fehler=1
     fi
@@ -106,6 +111,11 @@ for datei in Daten.dat Bestenliste.dat Spielfelder; do
         fehler=1
     fi
 done
+# The first start puts the bundled playfields, read from the data folder, into the play list.
+if ! grep -aq "01 Wiese" "$spielerordner/Daten.dat"; then
+    echo "FEHLER: die Spielliste in Daten.dat kennt die installierten Spielfelder nicht"
+    fehler=1
+fi
 veraendert=$(dpkg -V zolk || true)
 if [ -n "$veraendert" ]; then
     echo "FEHLER: installierte Dateien verändert:"
