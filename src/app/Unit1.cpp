@@ -86,8 +86,8 @@ int32_t Int32Begrenzt(int64_t wert) {
 
 } // namespace
 
-TForm1::TForm1(QString programmordner, std::unique_ptr<TKlang> klang)
-    : Programmordner(std::move(programmordner)), Klang(std::move(klang)) {
+TForm1::TForm1(TSpielordner ordner, std::unique_ptr<TKlang> klang)
+    : Ordner(std::move(ordner)), Klang(std::move(klang)) {
     if (!Klang)
         Klang = std::make_unique<TKlangspieler>();
     setWindowTitle(QStringLiteral("Zolk"));
@@ -103,7 +103,7 @@ TForm1::TForm1(QString programmordner, std::unique_ptr<TKlang> klang)
 
     // A save killed while it wrote leaves its new file behind.
     for (const char* datei : {"Daten.dat", "Bestenliste.dat"})
-        TDateiSchreiber::UeberresteEntfernen(QDir(Programmordner).filePath(QString::fromLatin1(datei)));
+        TDateiSchreiber::UeberresteEntfernen(Ordner.BenutzerDatei(QString::fromLatin1(datei)));
 
     Dienst = std::make_unique<TDownloaddienst>();
     Dienst->Proxy = [this] { return TProxyangabe{Internet->Proxyserver(), Internet->Proxyport()}; };
@@ -113,7 +113,7 @@ TForm1::TForm1(QString programmordner, std::unique_ptr<TKlang> klang)
     };
     Dienst->Ende = [this] { DownloadEnde(); };
 
-    DasSpiel = std::make_unique<TZolk>(Programmordner, *this, Spielername, *Klang,
+    DasSpiel = std::make_unique<TZolk>(Ordner, *this, Spielername, *Klang,
                                        [](const QUrl& adresse) { QDesktopServices::openUrl(adresse); });
     DasSpiel->Level().HerunterladerSetzen(std::make_unique<TNetzherunterlader>(
         [this](const std::string& adresse, int64_t hoechstens) { return Dienst->Holen(adresse, hoechstens); },
@@ -124,7 +124,7 @@ TForm1::TForm1(QString programmordner, std::unique_ptr<TKlang> klang)
             [this] { return GehaltenerKatalog && GehaltenerKatalog->Vollstaendig(); }}));
 
     // The dialogs in the order the program has always made them.
-    Auswahl = std::make_unique<TSpielfeldAuswahl1>(Programmordner, DasSpiel->Bestenliste(), this);
+    Auswahl = std::make_unique<TSpielfeldAuswahl1>(Ordner, DasSpiel->Bestenliste(), this);
     Namenseingabe = std::make_unique<TSpielernameEingabe1>(Spielername, this);
     Info = std::make_unique<TAboutBox>(this);
     Listenauswahl = std::make_unique<TBestenlistenauswahl1>(this);
@@ -284,7 +284,7 @@ void TForm1::FormActivate() {
 }
 
 void TForm1::EinstellungenLesen() {
-    const TEinstellungenLesung lesung = ::EinstellungenLesen(Programmordner);
+    const TEinstellungenLesung lesung = ::EinstellungenLesen(Ordner.Benutzer);
     if (!lesung.Gelesen)
         return;
     const TEinstellungen& w = lesung.Werte;
@@ -334,7 +334,7 @@ void TForm1::EinstellungenSchreiben() {
     w.Proxyserver = Internet->Proxyserver();
     w.Proxyport = Internet->Proxyport();
     w.InternetAktiviert = Internet->InternetAktiviert();
-    EinstellungenSpeichernOderMelden(Programmordner, w, Meldungsfenster);
+    EinstellungenSpeichernOderMelden(Ordner.Benutzer, w, Meldungsfenster);
 }
 
 void TForm1::closeEvent(QCloseEvent* ereignis) {

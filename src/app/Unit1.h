@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Leinwand.h"
+#include "common/Spielordner.h"
 #include "game/Klang.h"
 #include "game/Spielfenster.h"
 #include "highscore/Spielernamenfrage.h"
@@ -26,9 +27,9 @@ class TZolk;
 class TForm1 : public QWidget, public TSpielfenster {
     Q_OBJECT
 public:
-    // `programmordner` holds "Spielfelder", "Sound", "Bestenliste.dat" and "Daten.dat".
-    // Without a sound player given, sounds play through Qt Multimedia.
-    explicit TForm1(QString programmordner, std::unique_ptr<TKlang> klang = {});
+    // `ordner` holds "Spielfelder" and "Sound"; its user folder also "Bestenliste.dat" and
+    // "Daten.dat". Without a sound player given, sounds play through Qt Multimedia.
+    explicit TForm1(TSpielordner ordner, std::unique_ptr<TKlang> klang = {});
     ~TForm1() override;
 
     // The download server, HOST or HOST:PORT, whose catalogue the lists offer; an empty or
@@ -97,7 +98,7 @@ private:
     // both have ended.
     void SpaeterSchliessen();
 
-    QString Programmordner;
+    TSpielordner Ordner;
     TSpielernamenfrage Spielername;
     std::unique_ptr<TKlang> Klang;
     QImage Bildflaeche;

@@ -1,20 +1,44 @@
 #include "Unit1.h"
+#include "common/Spielordner.h"
 #include "selection/Katalog.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
+#include <QIcon>
+#include <QStandardPaths>
 #include <cstdio>
 
 #ifndef ZOLK_SERVER
 #define ZOLK_SERVER ""
 #endif
+#ifndef ZOLK_VERSION
+#define ZOLK_VERSION ""
+#endif
+#ifndef ZOLK_DATENORDNER_RELATIV
+#define ZOLK_DATENORDNER_RELATIV "../share/zolk"
+#endif
 
 int main(int argc, char* argv[]) {
     QApplication anwendung(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Zolk"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ZOLK_VERSION));
+    QIcon symbol;
+    for (const int groesse : {16, 24, 32, 48, 64, 128, 256})
+        symbol.addFile(QStringLiteral(":/symbol/zolk-%1.png").arg(groesse), QSize(groesse, groesse));
+    QApplication::setWindowIcon(symbol);
+    QGuiApplication::setDesktopFileName(QStringLiteral("invalid.zolk.Zolk"));
 
     QCommandLineParser befehlszeile;
+    befehlszeile.setApplicationDescription(QStringLiteral("Zolk, ein Schlangenspiel."));
     befehlszeile.addHelpOption();
+    befehlszeile.addVersionOption();
+    const QCommandLineOption ordner(QStringLiteral("ordner"),
+                                    QStringLiteral("Der Ordner für Einstellungen, Bestenliste und eigene Spielfelder "
+                                                   "(sonst der Ordner des Programms, wenn er beschreibbar ist und "
+                                                   "Spielfelder enthält, oder der Ordner des Benutzers)."),
+                                    QStringLiteral("ORDNER"));
+    befehlszeile.addOption(ordner);
     const QCommandLineOption server(QStringLiteral("server"),
                                     QStringLiteral("Der Server mit dem Spielfeldkatalog (HOST oder HOST:PORT)."),
                                     QStringLiteral("HOST[:PORT]"), QStringLiteral(ZOLK_SERVER));
@@ -25,8 +49,20 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "zolk: --server erwartet HOST oder HOST:PORT, nicht \"%s\"\n", qPrintable(host));
         return 2;
     }
+    if (befehlszeile.isSet(ordner) && befehlszeile.value(ordner).isEmpty()) {
+        std::fprintf(stderr, "zolk: --ordner erwartet einen Ordner\n");
+        return 2;
+    }
 
-    TForm1 form1(QCoreApplication::applicationDirPath());
+    const QString benutzerdaten =
+        QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(QStringLiteral("zolk"));
+    const TSpielordner spielordner = SpielordnerWaehlen(
+        OrdnerlageErmitteln(QCoreApplication::applicationDirPath(), befehlszeile.value(ordner), benutzerdaten,
+                            QStringLiteral(ZOLK_DATENORDNER_RELATIV)));
+    if (!SpielordnerAnlegen(spielordner))
+        std::fprintf(stderr, "zolk: kann den Ordner \"%s\" nicht anlegen\n", qPrintable(spielordner.Benutzer));
+
+    TForm1 form1(spielordner);
     form1.ServerSetzen(host);
     form1.show();
     anwendung.exec();

@@ -114,14 +114,13 @@ bool SchlichterDateiname(const std::string& name) {
 }
 
 std::vector<std::string> SpielfelderPruefen(const std::vector<std::string>& namen, std::string_view kennung,
-                                            bool freispiel, const QString& programmordner,
+                                            bool freispiel, const TSpielordner& ordner,
                                             TBestenliste& buch) {
     std::vector<std::string> behalten;
-    const QDir ordner(QDir(programmordner).filePath(QStringLiteral("Spielfelder")));
     for (const std::string& name : namen) {
         if (!SchlichterDateiname(name))
             continue;
-        const TKopfpruefung pruefung = KopfdatenPruefen(ordner.filePath(AnsiZuText(name)), kennung, buch);
+        const TKopfpruefung pruefung = KopfdatenPruefen(ordner.Finden(QStringLiteral("Spielfelder"), AnsiZuText(name)), kennung, buch);
         if (pruefung.Spielbar && (!freispiel || pruefung.Freispielfaehig))
             behalten.push_back(name);
     }

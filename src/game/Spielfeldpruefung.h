@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Spielordner.h"
+
 #include <QString>
 #include <string>
 #include <string_view>
@@ -22,11 +24,12 @@ struct TKopfpruefung {
 // list has an entry. A header that ends before Spielfeldart is not playable.
 TKopfpruefung KopfdatenPruefen(const QString& pfad, std::string_view kennung, TBestenliste& buch);
 
-// The names (8-bit texts) of the files in <programmordner>/Spielfelder that are playable and,
+// The names (8-bit texts) of the files in the folders' Spielfelder (the user's first, see
+// TSpielordner::Finden) that are playable and,
 // in free-play mode, also free-play capable, in input order. A name that is no plain file name
 // (a path separator, a drive colon, a line break, "." or "..") is left out unread.
 std::vector<std::string> SpielfelderPruefen(const std::vector<std::string>& namen, std::string_view kennung,
-                                            bool freispiel, const QString& programmordner,
+                                            bool freispiel, const TSpielordner& ordner,
                                             TBestenliste& buch);
 
 // Whether a name from the list may stand for a file in the playfield folder.

@@ -70,15 +70,15 @@ bool Webadresse(const QUrl& adresse) {
 
 } // namespace
 
-TZolk::TZolk(QString ordner, TSpielfenster& fenster, TSpielernamenfrage& namensfrage, TKlang& klang,
+TZolk::TZolk(TSpielordner ordner, TSpielfenster& fenster, TSpielernamenfrage& namensfrage, TKlang& klang,
              TBrowser browser, TUhr uhr)
     : Ordner(std::move(ordner)), Fenster(fenster), Klang(klang), Browser(std::move(browser)),
       Uhr(uhr ? std::move(uhr) : TUhr(JetztLokal)),
-      Buch(Ordner.isEmpty() ? TBestenliste(namensfrage,
+      Buch(Ordner.Leer() ? TBestenliste(namensfrage,
                                            [&fenster](const QString& text, const QString& titel) {
                                                return fenster.Meldung(text, titel);
                                            })
-                            : TBestenliste(Ordner, namensfrage,
+                            : TBestenliste(Ordner.Benutzer, namensfrage,
                                            [&fenster](const QString& text, const QString& titel) {
                                                return fenster.Meldung(text, titel);
                                            })),
@@ -347,11 +347,11 @@ void TZolk::ZeitlisteAnmelden(int32_t spielfeldKennung, const std::string& name)
 }
 
 void TZolk::InternetOrdnerBereinigen() {
-    ::InternetOrdnerBereinigen(Ordner, DasLevel->Herunterlader());
+    ::InternetOrdnerBereinigen(Ordner.Benutzer, DasLevel->Herunterlader());
 }
 
 void TZolk::KlangSpielen(const std::string& datei, bool warten) {
-    if (Ordner.isEmpty() || !Klangdateiname(datei))
+    if (Ordner.Leer() || !Klangdateiname(datei))
         return;
-    Klang.Abspielen(QDir(Ordner).filePath(QStringLiteral("Sound/") + AnsiZuText(datei)), warten);
+    Klang.Abspielen(Ordner.Finden(QStringLiteral("Sound"), AnsiZuText(datei)), warten);
 }

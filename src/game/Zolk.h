@@ -4,6 +4,7 @@
 #include "Spielfenster.h"
 #include "Zolkaktion.h"
 #include "common/Stringsbearbeiten.h"
+#include "common/Spielordner.h"
 #include "highscore/Bestenliste.h"
 #include "level/Level.h"
 #include "level/Levelsteuerung.h"
@@ -35,9 +36,9 @@ enum class TRundenausgang { Offen, Geschafft, LebenVerloren };
 // Everything runs on the main thread; during an attempt a tick thread has each step run there.
 class TZolk final : private TLevelsteuerung {
 public:
-    // `ordner` is the folder beside the executable ("Spielfelder", "Sound", "Bestenliste.dat");
+    // `ordner` holds "Spielfelder", "Sound" and (the user folder) "Bestenliste.dat";
     // an empty folder makes a controller without files, whose book neither reads nor writes one.
-    TZolk(QString ordner, TSpielfenster& fenster, TSpielernamenfrage& namensfrage, TKlang& klang,
+    TZolk(TSpielordner ordner, TSpielfenster& fenster, TSpielernamenfrage& namensfrage, TKlang& klang,
           TBrowser browser, TUhr uhr = JetztLokal);
     // Stops a running attempt, releases its thread from a hand-over it may wait for (which then
     // never reaches the controller) and waits for its end; the book goes last and writes its file.
@@ -118,7 +119,7 @@ private:
     void KlangSpielen(const std::string& datei, bool warten);
     void UhrSetzen(bool laeuft) { Takt->UhrLaeuft.store(laeuft); }
 
-    QString Ordner;
+    TSpielordner Ordner;
     TSpielfenster& Fenster;
     TKlang& Klang;
     TBrowser Browser;

@@ -10,7 +10,7 @@
 #include <QFileInfo>
 #include <utility>
 
-TLevel::TLevel(QString ordner, TLevelsteuerung& steuerung, TMeldungsfenster meldung)
+TLevel::TLevel(TSpielordner ordner, TLevelsteuerung& steuerung, TMeldungsfenster meldung)
     : Ordner(std::move(ordner)), Steuerung(steuerung), Meldung(std::move(meldung)),
       Netz(std::make_unique<THerunterlader>()) {}
 
@@ -184,12 +184,11 @@ QString TLevel::SpielfeldPfad(const std::string& name) {
         if (zeichen == '/' || zeichen == '\\' || zeichen == ':' || static_cast<unsigned char>(zeichen) < 0x20)
             return {};
     }
-    const QDir ordner(Ordner);
     const QString text = AnsiZuText(name);
     if (name.find('.') != std::string::npos)
-        return ordner.filePath(QStringLiteral("Spielfelder/") + text);
+        return Ordner.Finden(QStringLiteral("Spielfelder"), text);
     const QString pfad =
-        ordner.filePath(QStringLiteral("Spielfelder/Internet/") + text + QStringLiteral(".spf"));
+        Ordner.BenutzerDatei(QStringLiteral("Spielfelder/Internet/") + text + QStringLiteral(".spf"));
     if (!QFileInfo::exists(pfad))
         Netz->SpielfeldHolen(name, pfad);
     return pfad;

@@ -7,6 +7,7 @@
 #include "common/Bild.h"
 #include "common/Leinwand.h"
 #include "common/Meldung.h"
+#include "common/Spielordner.h"
 
 #include <QSize>
 #include <QString>
@@ -32,8 +33,9 @@ struct TLadegedaechtnis {
 // a step redraws only the cells it changes and the window gets one stretched copy per step.
 class TLevel {
 public:
-    // `ordner` is the folder beside the executable that holds "Spielfelder".
-    TLevel(QString ordner, TLevelsteuerung& steuerung, TMeldungsfenster meldung);
+    // `ordner` holds "Spielfelder": a player's own and the downloaded ones in the user folder,
+    // the bundled ones in the data folder.
+    TLevel(TSpielordner ordner, TLevelsteuerung& steuerung, TMeldungsfenster meldung);
     TLevel(const TLevel&) = delete;
     TLevel& operator=(const TLevel&) = delete;
 
@@ -150,7 +152,7 @@ private:
     // Copies the quadrant of a rotation surface onto the picture's own rectangle.
     static void Ausschneiden(const TBild& drehungen, int qx, int qy, TBild& bild);
 
-    QString Ordner;
+    TSpielordner Ordner;
     TLevelsteuerung& Steuerung;
     TMeldungsfenster Meldung;
     std::unique_ptr<THerunterlader> Netz;

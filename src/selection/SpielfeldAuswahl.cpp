@@ -176,9 +176,9 @@ std::string ZeilenText(const std::vector<std::string>& zeilen) {
     return text;
 }
 
-TSpielfeldAuswahl1::TSpielfeldAuswahl1(QString programmordner, TBestenliste& buch, QWidget* eltern)
+TSpielfeldAuswahl1::TSpielfeldAuswahl1(TSpielordner ordner, TBestenliste& buch, QWidget* eltern)
     : TDialogform(QStringLiteral("Spielfeldauswahl"), 345, 255, TDialogmitte::Eltern, eltern),
-      Programmordner(std::move(programmordner)), Buch(buch) {
+      Ordner(std::move(ordner)), Buch(buch) {
     SrcLabel = new QLabel(QStringLiteral("Quell-Liste:"), this);
     SrcLabel->setGeometry(8, 8, 145, 16);
     DstLabel = new QLabel(QStringLiteral("Ziel-Liste:"), this);
@@ -324,16 +324,26 @@ void TSpielfeldAuswahl1::Ersetzen(QListWidget* liste, const QStringList& namen) 
 
 void TSpielfeldAuswahl1::ListenAktualisieren(bool neueZumZiel) {
     std::vector<std::string> sammlung;
-    const QDir ordner(QDir(Programmordner).filePath(QStringLiteral("Spielfelder")));
-    if (ordner.exists()) {
-        // Sorted by name: the platform's own enumeration order is not at hand.
-        const QStringList eintraege = Namensfolge::Sortiert(
+    QStringList gefunden;
+    bool ordnerDa = false;
+    for (const QString& pfad : Ordner.Lesordner(QStringLiteral("Spielfelder"))) {
+        const QDir ordner(pfad);
+        if (!ordner.exists())
+            continue;
+        ordnerDa = true;
+        gefunden.append(
             ordner.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Unsorted));
+    }
+    if (ordnerDa) {
+        // A name in the user's and the bundled folder is one playfield, the user's.
+        gefunden.removeDuplicates();
+        // Sorted by name: the platform's own enumeration order is not at hand.
+        const QStringList eintraege = Namensfolge::Sortiert(gefunden);
         std::vector<std::string> namen;
         namen.reserve(static_cast<size_t>(eintraege.size()));
         for (const QString& eintrag : eintraege)
             namen.push_back(TextZuAnsi(eintrag));
-        sammlung = SpielfelderPruefen(namen, SpielfeldKennungstext, Freispiel(), Programmordner, Buch);
+        sammlung = SpielfelderPruefen(namen, SpielfeldKennungstext, Freispiel(), Ordner, Buch);
     }
     if (InternetAktiviert && InternetAktiviert() && !Freispiel() && Katalog) {
         if (const TKataloglesung* katalog = Katalog()) {

@@ -2,6 +2,7 @@
 
 #include "Katalog.h"
 #include "common/Dialogform.h"
+#include "common/Spielordner.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,8 +24,9 @@ class TBestenliste;
 class TSpielfeldAuswahl1 : public TDialogform {
     Q_OBJECT
 public:
-    // The playfield folder is <programmordner>/Spielfelder; the scan registers lists with `buch`.
-    TSpielfeldAuswahl1(QString programmordner, TBestenliste& buch, QWidget* eltern = nullptr);
+    // The playfields are those in the folders' "Spielfelder", the user's and the bundled ones;
+    // the scan registers lists with `buch`.
+    TSpielfeldAuswahl1(TSpielordner ordner, TBestenliste& buch, QWidget* eltern = nullptr);
 
     // Whether the internet settings allow the catalogue; unset: they do not.
     std::function<bool()> InternetAktiviert;
@@ -84,7 +86,7 @@ private:
     void Hinzufuegen(QListWidget* liste, const QStringList& namen);
     void Ersetzen(QListWidget* liste, const QStringList& namen);
 
-    QString Programmordner;
+    TSpielordner Ordner;
     TBestenliste& Buch;
     QStringList QuellSicherung;
     QStringList ZielSicherung;

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Installs the built game into a temporary prefix and checks the tree: the program, the bundled
+# playfields and sounds in share/zolk, the desktop entry and the AppStream metadata (both
+# validated), the icons, the manual page; the installed program answers --version and --help.
+# Usage: installation.sh BUILD_FOLDER
+set -euo pipefail
+bau=$1
+for werkzeug in desktop-file-validate appstreamcli; do
+    command -v "$werkzeug" >/dev/null || { echo "fehlt: $werkzeug (scripts/abhaengigkeiten.sh)"; exit 1; }
+done
+praefix=$(mktemp -d)
+trap 'rm -rf "$praefix"' EXIT
+cmake --install "$bau" --prefix "$praefix" >/dev/null
+
+fehler=0
+pruefen() { # DESCRIPTION COMMAND...
+    local was=$1
+    shift
+    if ! "$@"; then
+        echo "FEHLER: $was"
+        fehler=1
+    fi
+}
+anzahl() { find "$praefix/$1" -maxdepth 1 -type f -name "$2" | wc -l; }
+
+pruefen "bin/zolk ausführbar" test -x "$praefix/bin/zolk"
+pruefen "14 Spielfelder" test "$(anzahl share/zolk/Spielfelder '*.spf')" -eq 14
+pruefen "01 Wiese.spf" test -f "$praefix/share/zolk/Spielfelder/01 Wiese.spf"
+pruefen "8 Klänge" test "$(anzahl share/zolk/Sound '*.wav')" -eq 8
+pruefen "keine Dateien eines Spiels im Bauordner" test ! -e "$praefix/share/zolk/Spielfelder/Internet"
+for datei in Daten.dat Bestenliste.dat; do
+    pruefen "kein $datei installiert" test -z "$(find "$praefix" -name "$datei")"
+done
+desktop=$praefix/share/applications/invalid.zolk.Zolk.desktop
+metainfo=$praefix/share/metainfo/invalid.zolk.Zolk.metainfo.xml
+pruefen "Desktop-Eintrag gültig" desktop-file-validate "$desktop"
+pruefen "Desktop-Eintrag startet zolk" grep -qx 'Exec=zolk' "$desktop"
+pruefen "Desktop-Eintrag nennt das Symbol" grep -qx 'Icon=zolk' "$desktop"
+pruefen "AppStream gültig" appstreamcli validate --no-net "$metainfo"
+pruefen "AppStream mit Bildschirmfoto" grep -q '<image>https://zolk.invalid/doc/spiel.png</image>' "$metainfo"
+pruefen "AppStream deutsch" grep -q '<p xml:lang="de">' "$metainfo"
+pruefen "Symbol SVG" test -s "$praefix/share/icons/hicolor/scalable/apps/zolk.svg"
+for groesse in 16 24 32 48 64 128 256; do
+    png=$praefix/share/icons/hicolor/${groesse}x${groesse}/apps/zolk.png
+    pruefen "Symbol ${groesse}px" test -s "$png"
+    pruefen "Symbol ${groesse}px misst ${groesse}x${groesse}" \
+        test "$(od -An -tu1 -j16 -N8 "$png" | awk '{print $3*256+$4 "x" $7*256+$8}')" = "${groesse}x${groesse}"
+done
+pruefen "Handbuchseite in Abschnitt 6" grep -q '^\.TH ZOLK 6' "$praefix/share/man/man6/zolk.6"
+
+version=$(QT_QPA_PLATFORM=offscreen "$praefix/bin/zolk" --version)
+pruefen "--version: $version" test "$version" = "Zolk 1.0I"
+hilfe=$(QT_QPA_PLATFORM=offscreen "$praefix/bin/zolk" --help)
+for option in --help --version --ordner --server; do
+    pruefen "--help nennt $option" grep -q -- "$option" <<<"$hilfe"
+done
+[ "$fehler" -eq 0 ] && echo "Installation in $praefix geprüft"
+exit $fehler

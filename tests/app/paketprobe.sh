@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# The Debian package on this machine: packs the built game with cpack, installs the package with
+# apt-get, starts the game its menu entry names under Xvfb with openbox for a fresh user (HOME in
+# a temporary folder), closes the window through the window manager and checks that the window
+# had the game's icon, that the per-user files were written to ~/.local/share/zolk and that the
+# installed files are untouched (dpkg -V); then removes the package again and checks that the
+# player's files are still there. Needs root or sudo; leaves an installed zolk package alone
+# (skipped, exit 77).
+# Usage: paketprobe.sh BUILD_FOLDER
+set -euo pipefail
+bau=$(cd "$1" && pwd)
+for werkzeug in cpack Xvfb openbox xdotool xwininfo xprop wmctrl dpkg-shlibdeps; do
+    command -v "$werkzeug" >/dev/null || { echo "fehlt: $werkzeug (scripts/abhaengigkeiten.sh)"; exit 1; }
+done
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then
+    sudo -n true 2>/dev/null || { echo "übersprungen: braucht root oder sudo"; exit 77; }
+    sudo="sudo -n"
+fi
+if dpkg-query -W -f='${Status}' zolk 2>/dev/null | grep -q "install ok installed"; then
+    echo "übersprungen: zolk ist schon installiert und bleibt es"
+    exit 77
+fi
+
+arbeit=$(mktemp -d)
+chmod 755 "$arbeit"
+pids=()
+installiert=0
+aufraeumen() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    [ "$installiert" -eq 1 ] && DEBIAN_FRONTEND=noninteractive $sudo apt-get remove -y -qq zolk >/dev/null 2>&1
+    rm -rf "$arbeit"
+}
+trap aufraeumen EXIT
+
+(cd "$bau" && cpack -G DEB -B "$arbeit/paket" >/dev/null)
+paket=$(ls "$arbeit"/paket/zolk_*.deb)
+echo "Paket: $(basename "$paket")"
+case "$(basename "$paket")" in
+    zolk_1.0I_"$(dpkg --print-architecture)".deb) ;;
+    *) echo "FEHLER: unerwarteter Paketname"; exit 1 ;;
+esac
+abhaengig=$(dpkg-deb -f "$paket" Depends)
+echo "Depends: $abhaengig"
+for name in libqt6widgets6 libqt6multimedia6 libqt6network6 libqt6gui6 libc6 fonts-dejavu-core; do
+    grep -q "$name" <<<"$abhaengig" || { echo "FEHLER: Depends ohne $name"; exit 1; }
+done
+
+chmod 644 "$paket"
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "$paket" >/dev/null 2>"$arbeit/apt.log" \
+    || { cat "$arbeit/apt.log"; exit 1; }
+installiert=1
+
+eintrag=/usr/share/applications/invalid.zolk.Zolk.desktop
+[ -f "$eintrag" ] || { echo "FEHLER: kein Menüeintrag"; exit 1; }
+befehl=$(sed -n 's/^Exec=//p' "$eintrag")
+programm=$(command -v "$befehl") || { echo "FEHLER: $befehl nicht im PATH"; exit 1; }
+echo "Menüeintrag startet: $programm"
+
+# A fresh user: an empty home, nothing of the caller's XDG folders.
+zuhause=$arbeit/zuhause
+mkdir -p "$zuhause"
+unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_CACHE_HOME QT_QPA_PLATFORM
+
+nummer=90
+while [ -e "/tmp/.X11-unix/X$nummer" ] || [ -e "/tmp/.X$nummer-lock" ]; do nummer=$((nummer + 1)); done
+export DISPLAY=":$nummer"
+Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.05; done
+HOME="$zuhause" openbox --config-file /dev/null >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.05; done
+wmctrl -m >/dev/null
+
+fehler=0
+starten() {
+    (cd "$zuhause" && HOME="$zuhause" exec "$befehl") >"$arbeit/spiel.log" 2>&1 &
+    spiel=$!
+    pids+=($spiel)
+    local fenster=""
+    for _ in $(seq 200); do
+        fenster=$(xdotool search --all --onlyvisible --pid "$spiel" --name '^Zolk$' 2>/dev/null | head -n1 || true)
+        [ -n "$fenster" ] && break
+        sleep 0.05
+    done
+    [ -n "$fenster" ] || { echo "FEHLER: kein Fenster"; cat "$arbeit/spiel.log"; exit 1; }
+    local symbol=""
+    for _ in $(seq 100); do
+        symbol=$(xprop -id "$fenster" _NET_WM_ICON 2>/dev/null | grep '^_NET_WM_ICON(CARDINAL) = ' || true)
+        [ -n "$symbol" ] && break
+        sleep 0.05
+    done
+    if [ -z "$symbol" ]; then
+        echo "FEHLER: das Fenster hat kein Symbol"
+        fehler=1
+    fi
+    wmctrl -i -c "$fenster"
+    for _ in $(seq 100); do kill -0 "$spiel" 2>/dev/null || break; sleep 0.05; done
+    if kill -0 "$spiel" 2>/dev/null; then echo "FEHLER: das Spiel endet nicht"; exit 1; fi
+}
+
+starten
+spielerordner=$zuhause/.local/share/zolk
+for datei in Daten.dat Bestenliste.dat Spielfelder; do
+    if [ -e "$spielerordner/$datei" ]; then
+        echo "geschrieben: ~/.local/share/zolk/$datei"
+    else
+        echo "FEHLER: ~/.local/share/zolk/$datei fehlt"
+        fehler=1
+    fi
+done
+# The first start puts the bundled playfields, read from the data folder, into the play list.
+if ! grep -aq "01 Wiese" "$spielerordner/Daten.dat"; then
+    echo "FEHLER: die Spielliste in Daten.dat kennt die installierten Spielfelder nicht"
+    fehler=1
+fi
+veraendert=$(dpkg -V zolk || true)
+if [ -n "$veraendert" ]; then
+    echo "FEHLER: installierte Dateien verändert:"
+    echo "$veraendert"
+    fehler=1
+fi
+if [ -n "$(find /usr/share/zolk "$(dirname "$programm")" -maxdepth 2 \( -name Daten.dat -o -name Bestenliste.dat -o -name Internet \) 2>/dev/null)" ]; then
+    echo "FEHLER: Dateien des Spielers im installierten Baum"
+    fehler=1
+fi
+
+# The second start finds the settings of the first.
+vorher=$(md5sum <"$spielerordner/Bestenliste.dat")
+starten
+[ "$(md5sum <"$spielerordner/Bestenliste.dat")" = "$vorher" ] || { echo "FEHLER: Bestenliste verändert"; fehler=1; }
+
+DEBIAN_FRONTEND=noninteractive $sudo apt-get remove -y -qq zolk >/dev/null 2>&1
+installiert=0
+[ ! -e "$programm" ] || { echo "FEHLER: $programm nach dem Entfernen noch da"; fehler=1; }
+for datei in Daten.dat Bestenliste.dat; do
+    [ -f "$spielerordner/$datei" ] || { echo "FEHLER: $datei nach dem Entfernen weg"; fehler=1; }
+done
+[ "$fehler" -eq 0 ] && echo "Paket installiert, gestartet, geschlossen und entfernt"
+exit $fehler
