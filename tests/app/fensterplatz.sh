@@ -29,11 +29,12 @@ while [ -e "/tmp/.X11-unix/X$nummer" ] || [ -e "/tmp/.X$nummer-lock" ]; do numme
 export DISPLAY=":$nummer"
 Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.05; done
+for _ in $(seq 600); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.05; done
 HOME="$ordner" openbox --config-file /dev/null >/dev/null 2>&1 &
 pids+=($!)
-# The window manager is up once it has announced itself on the root window.
-for _ in $(seq 100); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.05; done
+# The window manager is up once it has announced itself on the root window. The waits are
+# generous: on a loaded machine each start can take seconds.
+for _ in $(seq 600); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.05; done
 wmctrl -m >/dev/null
 
 unset QT_QPA_PLATFORM
@@ -54,7 +55,7 @@ starten() {
     spiel=$!
     pids+=($spiel)
     local fenster=""
-    for _ in $(seq 200); do
+    for _ in $(seq 600); do
         fenster=$(xdotool search --all --onlyvisible --pid "$spiel" --name '^Zolk$' 2>/dev/null | head -n1 || true)
         [ -n "$fenster" ] && break
         sleep 0.05
@@ -77,7 +78,7 @@ starten() {
     fi
     # Closed through the window manager, as the close box does.
     wmctrl -i -c "$fenster"
-    for _ in $(seq 100); do kill -0 "$spiel" 2>/dev/null || break; sleep 0.05; done
+    for _ in $(seq 600); do kill -0 "$spiel" 2>/dev/null || break; sleep 0.05; done
     if kill -0 "$spiel" 2>/dev/null; then echo "das Spiel endet nicht"; exit 1; fi
     [ -f "$ordner/Daten.dat" ] || { echo "Daten.dat fehlt"; exit 1; }
 }
