@@ -23,19 +23,8 @@ trap aufraeumen EXIT
 # The game reads its files beside its executable: a copy in the temporary folder.
 cp "$zolk" "$ordner/zolk"
 
-# A free display number.
-nummer=90
-while [ -e "/tmp/.X11-unix/X$nummer" ] || [ -e "/tmp/.X$nummer-lock" ]; do nummer=$((nummer + 1)); done
-export DISPLAY=":$nummer"
-Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 600); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.05; done
-HOME="$ordner" openbox --config-file /dev/null >/dev/null 2>&1 &
-pids+=($!)
-# The window manager is up once it has announced itself on the root window. The waits are
-# generous: on a loaded machine each start can take seconds.
-for _ in $(seq 600); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.05; done
-wmctrl -m >/dev/null
+source "$(dirname "$0")/fenstermanager.sh"
+fenstermanager_starten "$ordner"
 
 unset QT_QPA_PLATFORM
 

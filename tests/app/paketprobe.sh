@@ -63,16 +63,8 @@ zuhause=$arbeit/zuhause
 mkdir -p "$zuhause"
 unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_CACHE_HOME QT_QPA_PLATFORM
 
-nummer=90
-while [ -e "/tmp/.X11-unix/X$nummer" ] || [ -e "/tmp/.X$nummer-lock" ]; do nummer=$((nummer + 1)); done
-export DISPLAY=":$nummer"
-Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.05; done
-HOME="$zuhause" openbox --config-file /dev/null >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.05; done
-wmctrl -m >/dev/null
+source "$(dirname "$0")/fenstermanager.sh"
+fenstermanager_starten "$arbeit"
 
 fehler=0
 starten() {
@@ -80,7 +72,7 @@ starten() {
     spiel=$!
     pids+=($spiel)
     local fenster=""
-    for _ in $(seq 200); do
+    for _ in $(seq 600); do
         fenster=$(xdotool search --all --onlyvisible --pid "$spiel" --name '^Zolk$' 2>/dev/null | head -n1 || true)
         [ -n "$fenster" ] && break
         sleep 0.05
@@ -97,7 +89,7 @@ starten() {
         fehler=1
     fi
     wmctrl -i -c "$fenster"
-    for _ in $(seq 100); do kill -0 "$spiel" 2>/dev/null || break; sleep 0.05; done
+    for _ in $(seq 600); do kill -0 "$spiel" 2>/dev/null || break; sleep 0.05; done
     if kill -0 "$spiel" 2>/dev/null; then echo "FEHLER: das Spiel endet nicht"; exit 1; fi
 }
 
