@@ -76,6 +76,10 @@ public:
     // Copies the source rectangle of another image into the target rectangle, stretched when the
     // sizes differ (nearest pixel, so enlarged pixel art stays crisp).
     void Kopieren(const TRechteck& ziel, const QImage& quelle, const TRechteck& quellbereich);
+    // The same copy written only inside `ausschnitt`: there it gives exactly the pixels of the
+    // whole copy, so that a changed part of the source can be brought over alone.
+    void KopierenBeschnitten(const TRechteck& ziel, const QImage& quelle, const TRechteck& quellbereich,
+                             const TRechteck& ausschnitt);
 
     const QFont& Schrift() const { return SchriftArt; }
 

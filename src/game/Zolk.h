@@ -148,5 +148,11 @@ private:
         QString Downloadtext;
         uint32_t Downloadgesamt = 100;
         uint32_t Balkenbreite = 0;
+        // The left edge of the status values drawn in this step: the points' or the time's.
+        int StatusLinks = 0;
     } Zeichenzustand;
+    // Where the status values stand in the panel.
+    static constexpr int StatusOben = 20;
+    static constexpr int PunkteLinks = 205;
+    static constexpr int ZeitLinks = 405;
 };

@@ -92,6 +92,7 @@ void TZolk::PunkteZeichnen(TLeinwand& leinwand) {
     leinwand.RechteckFuellen(
         TRechteck{205, 20, 206 + leinwand.TextBreite(alt), 21 + leinwand.TextHoehe(alt)});
     Zeichenzustand.Punktetext = QString::number(Punktzahl);
+    Zeichenzustand.StatusLinks = PunkteLinks;
     leinwand.TextAus(205, 20, Zeichenzustand.Punktetext);
     leinwand.TextAus(305, 20, LebenText(Lebenszahl, QLocale::system()));
     SpielzeitZeichnen(leinwand);
