@@ -173,11 +173,15 @@ void TZolk::SchrittAusfuehren() {
         return;
     // A step repaints only what it drew: its cells and the status values from `links` on.
     TLeinwand& leinwand = Fenster.LeinwandOhneNeuzeichnen();
-    Zeichenzustand.StatusLinks = ZeitLinks;
+    Zeichenzustand.StatusLinks = -1;
     const TZolkElemente kopf = DasLevel->Kopf();
     if (const std::optional<TZolkElemente> ziel = Ziel(RichtungsCode, kopf.X(), kopf.Y()))
         Schritt(leinwand, kopf.X(), kopf.Y(), ziel->X(), ziel->Y());
-    SpielzeitZeichnen(leinwand);
+    // The same text drawn again would give the same pixels.
+    if (Zeichenzustand.GezeigteZeit.isEmpty() || Zeichenzustand.GezeigteZeit != Spielzeittext())
+        SpielzeitZeichnen(leinwand);
+    if (Zeichenzustand.StatusLinks < 0)
+        return;
     const int rand = 3; // a glyph may reach a little past its text box
     Fenster.BereichNeuzeichnen(TRechteck{Zeichenzustand.StatusLinks - rand, StatusOben - rand,
                                          Fenster.ClientBreite(),
@@ -212,8 +216,12 @@ void TZolk::Schritt(TLeinwand& leinwand, int32_t x, int32_t y, int32_t zielX, in
             level.SchwanzEntfernen();
             KlangSpielen(level.SchrittSound(), false);
         }
-        // As TLevel::Zeichnen, with only the changed cells copied.
-        PunkteZeichnen(leinwand);
+        // As TLevel::Zeichnen, with only the changed cells copied and the points and lives
+        // drawn only when they changed.
+        const auto& z = Zeichenzustand;
+        if (!z.WerteGezeigt || z.GezeigtePunkte != Punktzahl ||
+            !(z.GezeigteLeben == Lebenszahl))
+            PunkteZeichnen(leinwand);
         for (const TRechteck& bereich : level.GeaendertesZeichnen(leinwand))
             Fenster.BereichNeuzeichnen(bereich);
     } else if (code == ZelleZolk) {

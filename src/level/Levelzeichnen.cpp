@@ -135,11 +135,10 @@ std::vector<TRechteck> TLevel::GeaendertesZeichnen(TLeinwand& leinwand) {
     } else {
         for (const TRechteck& flaeche : Geaenderte) {
             const TRechteck fenster = Fensterrechteck(flaeche);
-            if (fenster.Breite() <= 0 || fenster.Hoehe() <= 0)
-                continue;
-            leinwand.KopierenBeschnitten(Anzeigebereich, ArbeitsBild.Bilddaten(), Quelle, fenster);
-            bereiche.push_back(fenster);
+            if (fenster.Breite() > 0 && fenster.Hoehe() > 0)
+                bereiche.push_back(fenster);
         }
+        leinwand.KopierenBeschnitten(Anzeigebereich, ArbeitsBild.Bilddaten(), Quelle, bereiche);
     }
     Geaenderte.clear();
     AllesGeaendert = false;
