@@ -1,5 +1,5 @@
-// One game step and the copy of the working surface into the window, against a plain memcpy of
-// the window area as the yardstick.
+// One game step with its window update, the copy of the working surface into the window and the
+// tick clock's punctuality, against a plain memcpy of the window surface as the yardstick.
 //
 // The playfield: the file given as --spielfeld=PATH or in ZOLK_BENCH_SPIELFELD (the largest
 // bundled one, for example), else a generated 40 x 30 playfield with a 1600 x 1200 picture. Its
@@ -13,11 +13,15 @@
 #include "highscore/Spielernamenfrage.h"
 #include "level/Spielfelddatei.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -30,6 +34,62 @@ constexpr int FensterHoehe = TLeinwandfenster::Hoehe;
 constexpr int32_t CodeWiederkehrend = 302;
 
 QString Spielfeldquelle; // from the command line or the environment; empty: generated
+
+using Messuhr = std::chrono::steady_clock;
+
+// A window of the size given whose screen is an image: the repaints asked for are brought from
+// the canvas to the screen as the main window's paint event does, after each step. It notes when
+// each step began.
+class TBenchfenster final : public TSpielfenster {
+public:
+    TBenchfenster(int breite, int hoehe)
+        : Bild(breite, hoehe, QImage::Format_RGB32), Schirm(breite, hoehe, QImage::Format_RGB32) {
+        Bild.fill(Qt::black);
+        Schirm.fill(Qt::black);
+    }
+
+    TLeinwand& Leinwand() override {
+        Ganz = true;
+        return Flaeche;
+    }
+    TLeinwand& LeinwandOhneNeuzeichnen() override {
+        Schrittanfaenge.push_back(Messuhr::now());
+        return Flaeche;
+    }
+    int ClientBreite() const override { return Bild.width(); }
+    int ClientHoehe() const override { return Bild.height(); }
+    void Neuzeichnen() override { Ganz = true; }
+    void BereichNeuzeichnen(const TRechteck& bereich) override { Bereiche.push_back(bereich.Qt()); }
+    void NachrichtenVerarbeiten() override { QCoreApplication::processEvents(); }
+    std::vector<std::string> Spielliste() const override { return {}; }
+    bool Freispiel() const override { return false; }
+    int32_t ListenKennung() const override { return 0; }
+    std::string ListenTitel() const override { return {}; }
+    bool DownloadLaeuft() const override { return false; }
+    TAntwort Meldung(const QString&, const QString&) override { return TAntwort::OK; }
+
+    // The paint event: the rectangles asked for, or the whole surface.
+    void Zeigen() {
+        QPainter maler(&Schirm);
+        if (Ganz) {
+            maler.drawImage(0, 0, Bild);
+        } else {
+            for (const QRect& r : Bereiche)
+                maler.drawImage(r, Bild, r);
+        }
+        Ganz = false;
+        Bereiche.clear();
+    }
+
+    std::vector<Messuhr::time_point> Schrittanfaenge;
+
+private:
+    QImage Bild;
+    QImage Schirm;
+    TLeinwand Flaeche{Bild};
+    std::vector<QRect> Bereiche;
+    bool Ganz = true;
+};
 
 TBildeintrag Rechteckbild(int breite, int hoehe, TFarbe farbe) {
     TBildeintrag e;
@@ -65,7 +125,7 @@ TSpielfelddaten Erzeugt() {
 
 // The playfield with its grid replaced: `fuellung` everywhere, one goal in the bottom-right
 // corner (never reached, so the playfield is never completed), the snake along the top row.
-QByteArray Vorbereitet(int32_t fuellung) {
+QByteArray Vorbereitet(int32_t fuellung, int32_t schrittdauer) {
     TSpielfelddaten d = Erzeugt();
     if (!Spielfeldquelle.isEmpty()) {
         QFile datei(Spielfeldquelle);
@@ -83,6 +143,7 @@ QByteArray Vorbereitet(int32_t fuellung) {
     d.BilderlistenAdresse.clear();
     d.ErsatzbilderAdresse.clear();
     d.HatNachfolger = false;
+    d.Schrittdauer = schrittdauer;
     d.Raster = Rechteckbild(spalten, reihen, 0);
     d.Raster.Rechtecke = {{fuellung, 0, 0, spalten, reihen}, {200, spalten - 1, reihen - 1, spalten, reihen}};
     TSpielfelddaten::TElementeintrag ziel;
@@ -103,11 +164,11 @@ QByteArray Vorbereitet(int32_t fuellung) {
 // loaded again (outside the timing) when the snake reaches the second-last row's end.
 class TMaehen {
 public:
-    explicit TMaehen(int32_t fuellung) {
+    TMaehen(int32_t fuellung, int breite, int hoehe, int32_t schrittdauer = 100) : Fenster(breite, hoehe) {
         Pfad = QDir(Ordner.path()).filePath(QStringLiteral("Bench.spf"));
         QFile datei(Pfad);
         datei.open(QIODevice::WriteOnly);
-        datei.write(Vorbereitet(fuellung));
+        datei.write(Vorbereitet(fuellung, schrittdauer));
         datei.close();
         Spiel = std::make_unique<TZolk>(QString(), Fenster, Namensfrage, Klang, TBrowser());
         Laden();
@@ -116,6 +177,9 @@ public:
     void Laden() {
         if (!Spiel->EinzelspielStarten(Pfad))
             std::abort();
+        Fenster.Neuzeichnen();
+        Spiel->FensterZeichnen();
+        Fenster.Zeigen();
         Spalten = Spiel->Level().Matrix().Breite();
         Reihen = Spiel->Level().Matrix().Hoehe();
         Richtung = 1;
@@ -147,14 +211,17 @@ public:
         }
         Spiel->RichtungSetzen(*richtung);
         Spiel->SchrittAusfuehren();
+        Fenster.Zeigen();
     }
 
     TZolk& Zolk() { return *Spiel; }
+    TBenchfenster& Fensterseite() { return Fenster; }
+    int Zellen() const { return Spalten * Reihen; }
 
 private:
     QTemporaryDir Ordner;
     QString Pfad;
-    TLeinwandfenster Fenster;
+    TBenchfenster Fenster;
     TSpielernamenfrage Namensfrage;
     TStummerKlang Klang;
     std::unique_ptr<TZolk> Spiel;
@@ -172,7 +239,7 @@ void Kennzahlen(benchmark::State& state, TZolk& spiel) {
 }
 
 void BM_GewoehnlicherSchritt(benchmark::State& state) {
-    TMaehen maehen(0);
+    TMaehen maehen(0, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state)
         maehen.Schritt(state);
     Kennzahlen(state, maehen.Zolk());
@@ -181,7 +248,7 @@ void BM_GewoehnlicherSchritt(benchmark::State& state) {
 }
 
 void BM_SchrittMitElement(benchmark::State& state) {
-    TMaehen maehen(CodeWiederkehrend);
+    TMaehen maehen(CodeWiederkehrend, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state)
         maehen.Schritt(state);
     Kennzahlen(state, maehen.Zolk());
@@ -191,7 +258,7 @@ void BM_SchrittMitElement(benchmark::State& state) {
 
 // The working surface stretched into a 920 x 675 area of the window.
 void BM_GestreckteKopie(benchmark::State& state) {
-    TMaehen maehen(0);
+    TMaehen maehen(0, FensterBreite, FensterHoehe);
     QImage fenster(FensterBreite, FensterHoehe, QImage::Format_RGB32);
     TLeinwand leinwand(fenster);
     const TLevel& level = maehen.Zolk().Level();
@@ -216,10 +283,93 @@ void BM_Speicherkopie(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
 }
 
-BENCHMARK(BM_GewoehnlicherSchritt)->Unit(benchmark::kMicrosecond)->Repetitions(5);
-BENCHMARK(BM_SchrittMitElement)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+// The yardstick of the targets: the whole window surface of the size given, copied with
+// memcpy.
+void BM_Fensterkopie(benchmark::State& state) {
+    const size_t bytes = static_cast<size_t>(state.range(0)) * static_cast<size_t>(state.range(1)) * 4;
+    std::vector<unsigned char> quelle(bytes, 0x5A);
+    std::vector<unsigned char> ziel(bytes);
+    for (auto _ : state) {
+        std::memcpy(ziel.data(), quelle.data(), bytes);
+        benchmark::DoNotOptimize(ziel.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
+}
+
+// The tick clock in a real attempt: 300 steps at the period given (ms), driven by the tick
+// thread while the main thread runs its messages. Each step's start is compared with its
+// schedule, the previous step's start plus the period; the counters give the deviation in
+// microseconds.
+void BM_Taktuhr(benchmark::State& state) {
+    constexpr size_t Schritte = 300;
+    const auto periode = std::chrono::milliseconds(state.range(0));
+    std::vector<double> abweichungen;
+    for (auto _ : state) {
+        TMaehen maehen(0, FensterBreite, FensterHoehe, static_cast<int32_t>(state.range(0)));
+        if (static_cast<size_t>(maehen.Zellen()) < Schritte + 50) {
+            state.SkipWithError("the playfield is too small for 300 steps");
+            return;
+        }
+        TBenchfenster& fenster = maehen.Fensterseite();
+        fenster.Schrittanfaenge.clear();
+        maehen.Zolk().RichtungSetzen(*maehen.Naechste());
+        maehen.Zolk().RundeStarten();
+        size_t gesehen = 0;
+        while (fenster.Schrittanfaenge.size() <= Schritte && maehen.Zolk().AktionLaeuft()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            if (fenster.Schrittanfaenge.size() != gesehen) {
+                gesehen = fenster.Schrittanfaenge.size();
+                fenster.Zeigen();
+                if (const std::optional<uint8_t> richtung = maehen.Naechste())
+                    maehen.Zolk().RichtungSetzen(*richtung);
+            }
+        }
+        maehen.Zolk().SpielAbbrechen();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const std::vector<Messuhr::time_point>& t = fenster.Schrittanfaenge;
+        if (t.size() <= Schritte) {
+            state.SkipWithError("the attempt ended early");
+            return;
+        }
+        for (size_t i = 1; i <= Schritte; ++i)
+            abweichungen.push_back(
+                std::chrono::duration<double, std::micro>(t[i] - t[i - 1] - periode).count());
+    }
+    std::vector<double> betrag(abweichungen.size());
+    std::transform(abweichungen.begin(), abweichungen.end(), betrag.begin(),
+                   [](double a) { return a < 0 ? -a : a; });
+    std::sort(betrag.begin(), betrag.end());
+    const auto anteil = [&](double p) {
+        return betrag[std::min(betrag.size() - 1, static_cast<size_t>(p * static_cast<double>(betrag.size())))];
+    };
+    state.counters["abw_median_us"] = anteil(0.5);
+    state.counters["abw_p99_us"] = anteil(0.99);
+    state.counters["abw_max_us"] = betrag.back();
+    double summe = 0;
+    for (const double a : abweichungen)
+        summe += a;
+    state.counters["abw_mittel_us"] = summe / static_cast<double>(abweichungen.size());
+}
+
+BENCHMARK(BM_GewoehnlicherSchritt)
+    ->Args({FensterBreite, FensterHoehe})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5);
+BENCHMARK(BM_SchrittMitElement)
+    ->Args({FensterBreite, FensterHoehe})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5);
 BENCHMARK(BM_GestreckteKopie)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_Speicherkopie)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(BM_Fensterkopie)
+    ->Args({FensterBreite, FensterHoehe})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5);
+BENCHMARK(BM_Taktuhr)->Arg(100)->Arg(80)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

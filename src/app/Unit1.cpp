@@ -24,10 +24,12 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 
 namespace {
@@ -97,6 +99,7 @@ TForm1::TForm1(TSpielordner ordner, std::unique_ptr<TKlang> klang)
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     resize(920, 710);
+    StartMessung = qEnvironmentVariableIsSet("ZOLK_STARTMESSUNG");
     Meldungsfenster = [this](const QString& text, const QString& titel) {
         return Meldungsbox(this, text, titel);
     };
@@ -229,6 +232,10 @@ void TForm1::Neuzeichnen() {
     update();
 }
 
+void TForm1::BereichNeuzeichnen(const TRechteck& bereich) {
+    update(bereich.Qt());
+}
+
 void TForm1::NachrichtenVerarbeiten() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
@@ -280,6 +287,7 @@ void TForm1::FormActivate() {
     Auswahl->ListenAktualisieren(true);
     Listenauswahl->Fuellen(DasSpiel->ListenauswahlAktualisieren());
     DasSpiel->InternetOrdnerBereinigen();
+    Eingerichtet = true;
     Neuzeichnen();
 }
 
@@ -481,16 +489,27 @@ void TForm1::mouseMoveEvent(QMouseEvent* ereignis) {
                                                                           : Qt::ArrowCursor);
 }
 
-void TForm1::paintEvent(QPaintEvent*) {
+void TForm1::paintEvent(QPaintEvent* ereignis) {
     if (GanzNeuZeichnen && DasSpiel) {
         GanzNeuZeichnen = false;
         // The window is erased with its background colour before each full paint.
         FlaechenLeinwand.Pinselfarbe = Systemfarbe(TSystemfarbe::BtnFace);
         FlaechenLeinwand.RechteckFuellen({0, 0, Bildflaeche.width(), Bildflaeche.height()});
         DasSpiel->FensterZeichnen();
+        if (StartMessung && Eingerichtet && !DasSpiel->Laeuft())
+            StartMessungMelden();
     }
+    // Only the rectangles asked for: a step repaints a few cells, not the client area.
     QPainter maler(this);
-    maler.drawImage(0, 0, Bildflaeche);
+    for (const QRect& r : ereignis->region())
+        maler.drawImage(r, Bildflaeche, r);
+}
+
+void TForm1::StartMessungMelden() {
+    StartMessung = false;
+    std::fputs("zolk: Menue gezeichnet\n", stdout);
+    std::fflush(stdout);
+    QTimer::singleShot(0, this, [this] { close(); });
 }
 
 void TForm1::resizeEvent(QResizeEvent* ereignis) {

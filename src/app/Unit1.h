@@ -60,9 +60,11 @@ public:
 
     // TSpielfenster
     TLeinwand& Leinwand() override;
+    TLeinwand& LeinwandOhneNeuzeichnen() override { return FlaechenLeinwand; }
     int ClientBreite() const override { return width(); }
     int ClientHoehe() const override { return height(); }
     void Neuzeichnen() override;
+    void BereichNeuzeichnen(const TRechteck& bereich) override;
     void NachrichtenVerarbeiten() override;
     std::vector<std::string> Spielliste() const override;
     bool Freispiel() const override;
@@ -97,6 +99,7 @@ private:
     // A close that came while a handler of the window or a download was under way runs once
     // both have ended.
     void SpaeterSchliessen();
+    void StartMessungMelden();
 
     TSpielordner Ordner;
     TSpielernamenfrage Spielername;
@@ -105,6 +108,11 @@ private:
     TLeinwand FlaechenLeinwand{Bildflaeche};
     bool GanzNeuZeichnen = true;
     bool Aktiviert = false;
+    // The folder's lists are read and shown (the end of FormActivate).
+    bool Eingerichtet = false;
+    // With ZOLK_STARTMESSUNG set, the first painted menu is reported on the standard output and
+    // the window closes: a start-up measurement waits for that line.
+    bool StartMessung = false;
     bool Geschlossen = false;
     bool DownloadAktiv = false;
     // Handlers of the window under way (a close waits for them to end).

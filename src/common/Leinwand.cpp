@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 QFont SchriftNachName(const QString& name, int punkte, TSchriftstil stil) {
     QFont schrift(name);
@@ -220,4 +221,37 @@ void TLeinwand::Kopieren(const TRechteck& ziel, const QImage& quelle, const TRec
     }
     QPainter maler(Ziel);
     maler.drawImage(ziel.Qt(), quelle, quellbereich.Qt());
+}
+
+void TLeinwand::KopierenBeschnitten(const TRechteck& ziel, const QImage& quelle, const TRechteck& quellbereich,
+                                    const std::vector<TRechteck>& ausschnitte) {
+    if (ziel.Rechts <= ziel.Links || ziel.Unten <= ziel.Oben || quelle.isNull())
+        return;
+    const bool gleichGross = ziel.Breite() == quellbereich.Breite() && ziel.Hoehe() == quellbereich.Hoehe() &&
+                             quelle.format() == Ziel->format() && quelle.rect().contains(quellbereich.Qt()) &&
+                             Ziel->rect().contains(ziel.Qt()) && quelle.depth() == 32;
+    std::optional<QPainter> maler;
+    for (const TRechteck& ausschnitt : ausschnitte) {
+        const QRect teil = ausschnitt.Qt() & ziel.Qt() & Ziel->rect();
+        if (teil.isEmpty())
+            continue;
+        if (gleichGross) {
+            // Same size: the rows of the part, as the whole copy moves them.
+            const int dx = quellbereich.Links - ziel.Links;
+            const int dy = quellbereich.Oben - ziel.Oben;
+            const size_t bytes = static_cast<size_t>(teil.width()) * 4;
+            for (int zeile = teil.top(); zeile <= teil.bottom(); ++zeile) {
+                const uchar* von = quelle.constScanLine(zeile + dy) + (teil.left() + dx) * 4;
+                uchar* nach = Ziel->scanLine(zeile) + teil.left() * 4;
+                std::memmove(nach, von, bytes);
+            }
+            continue;
+        }
+        // The whole copy's mapping from target to source pixels, cut to the part: the painter's
+        // clip keeps the steps of the stretch as they are without it.
+        if (!maler)
+            maler.emplace(Ziel);
+        maler->setClipRect(teil);
+        maler->drawImage(ziel.Qt(), quelle, quellbereich.Qt());
+    }
 }

@@ -8,6 +8,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <vector>
 
 // Left, top, right, bottom, as the drawing code speaks of rectangles; right and bottom are
 // excluded from every fill.
@@ -76,6 +77,10 @@ public:
     // Copies the source rectangle of another image into the target rectangle, stretched when the
     // sizes differ (nearest pixel, so enlarged pixel art stays crisp).
     void Kopieren(const TRechteck& ziel, const QImage& quelle, const TRechteck& quellbereich);
+    // The same copy written only inside the parts given: there it gives exactly the pixels of
+    // the whole copy, so that changed parts of the source can be brought over alone.
+    void KopierenBeschnitten(const TRechteck& ziel, const QImage& quelle, const TRechteck& quellbereich,
+                             const std::vector<TRechteck>& ausschnitte);
 
     const QFont& Schrift() const { return SchriftArt; }
 

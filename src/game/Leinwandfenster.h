@@ -13,9 +13,11 @@ public:
     explicit TLeinwandfenster(QTextStream* fehler = nullptr) : Fehler(fehler) { Bild.fill(Qt::black); }
 
     TLeinwand& Leinwand() override { return Flaeche; }
+    TLeinwand& LeinwandOhneNeuzeichnen() override { return Flaeche; }
     int ClientBreite() const override { return Bild.width(); }
     int ClientHoehe() const override { return Bild.height(); }
     void Neuzeichnen() override {}
+    void BereichNeuzeichnen(const TRechteck&) override {}
     void NachrichtenVerarbeiten() override {}
     std::vector<std::string> Spielliste() const override { return {}; }
     bool Freispiel() const override { return false; }

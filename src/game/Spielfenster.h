@@ -7,6 +7,7 @@
 #include <vector>
 
 class TLeinwand;
+struct TRechteck;
 
 // What the game controller needs of the main window. The window implements it; tests use a
 // small fake with an image as its canvas.
@@ -14,12 +15,18 @@ class TSpielfenster {
 public:
     virtual ~TSpielfenster() = default;
 
-    // The window's canvas: a client-sized surface that the paint event shows.
+    // The window's canvas: a client-sized surface that the paint event shows. What is drawn
+    // through it shows whole with the next paint.
     virtual TLeinwand& Leinwand() = 0;
+    // The same canvas for a step: what is drawn through it shows only where
+    // BereichNeuzeichnen names it.
+    virtual TLeinwand& LeinwandOhneNeuzeichnen() = 0;
     virtual int ClientBreite() const = 0;
     virtual int ClientHoehe() const = 0;
     // A full repaint soon.
     virtual void Neuzeichnen() = 0;
+    // A repaint soon of this rectangle of the window, already drawn on the canvas.
+    virtual void BereichNeuzeichnen(const TRechteck& bereich) = 0;
     // Runs the window's pending messages (queued steps of the tick thread among them).
     virtual void NachrichtenVerarbeiten() = 0;
 

@@ -171,11 +171,21 @@ void TZolk::RundeStarten() {
 void TZolk::SchrittAusfuehren() {
     if (!UhrLaeuft())
         return;
-    TLeinwand& leinwand = Fenster.Leinwand();
+    // A step repaints only what it drew: its cells and the status values from `links` on.
+    TLeinwand& leinwand = Fenster.LeinwandOhneNeuzeichnen();
+    Zeichenzustand.StatusLinks = -1;
     const TZolkElemente kopf = DasLevel->Kopf();
     if (const std::optional<TZolkElemente> ziel = Ziel(RichtungsCode, kopf.X(), kopf.Y()))
         Schritt(leinwand, kopf.X(), kopf.Y(), ziel->X(), ziel->Y());
-    SpielzeitZeichnen(leinwand);
+    // The same text drawn again would give the same pixels.
+    if (Zeichenzustand.GezeigteZeit.isEmpty() || Zeichenzustand.GezeigteZeit != Spielzeittext())
+        SpielzeitZeichnen(leinwand);
+    if (Zeichenzustand.StatusLinks < 0)
+        return;
+    const int rand = 3; // a glyph may reach a little past its text box
+    Fenster.BereichNeuzeichnen(TRechteck{Zeichenzustand.StatusLinks - rand, StatusOben - rand,
+                                         Fenster.ClientBreite(),
+                                         StatusOben + leinwand.TextHoehe(QStringLiteral("0")) + rand});
 }
 
 void TZolk::Schritt(TLeinwand& leinwand, int32_t x, int32_t y, int32_t zielX, int32_t zielY) {
@@ -206,7 +216,14 @@ void TZolk::Schritt(TLeinwand& leinwand, int32_t x, int32_t y, int32_t zielX, in
             level.SchwanzEntfernen();
             KlangSpielen(level.SchrittSound(), false);
         }
-        level.Zeichnen(leinwand);
+        // As TLevel::Zeichnen, with only the changed cells copied and the points and lives
+        // drawn only when they changed.
+        const auto& z = Zeichenzustand;
+        if (!z.WerteGezeigt || z.GezeigtePunkte != Punktzahl ||
+            !(z.GezeigteLeben == Lebenszahl))
+            PunkteZeichnen(leinwand);
+        for (const TRechteck& bereich : level.GeaendertesZeichnen(leinwand))
+            Fenster.BereichNeuzeichnen(bereich);
     } else if (code == ZelleZolk) {
         if (TZolkElemente(zielX, zielY) == level.Hals()) {
             // Back into the neck: the key is taken back and the snake goes on within this tick;

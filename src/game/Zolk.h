@@ -86,6 +86,8 @@ public:
     void LevelwerteZeichnen(TLeinwand& leinwand) override;
     void PunkteZeichnen(TLeinwand& leinwand) override;
     void SpielzeitZeichnen(TLeinwand& leinwand);
+    // The running time as the panel writes it; "00:00" when no attempt runs.
+    QString Spielzeittext() const;
     void DownloadAnzeigen(bool arbeitsbericht, int32_t erledigt, int32_t gesamt, const QString& text);
 
     // State.
@@ -149,5 +151,22 @@ private:
         QString Downloadtext;
         uint32_t Downloadgesamt = 100;
         uint32_t Balkenbreite = 0;
+        // The left edge of the status values drawn in this step (the points' or the time's); -1
+        // for none.
+        int StatusLinks = -1;
+        // What the status panel shows since its last full drawing, so that a step draws only
+        // values that changed.
+        bool WerteGezeigt = false;
+        int32_t GezeigtePunkte = 0;
+        double GezeigteLeben = 0;
+        QString GezeigteZeit;
     } Zeichenzustand;
+    void StatusVermerken(int links) {
+        if (Zeichenzustand.StatusLinks < 0 || links < Zeichenzustand.StatusLinks)
+            Zeichenzustand.StatusLinks = links;
+    }
+    // Where the status values stand in the panel.
+    static constexpr int StatusOben = 20;
+    static constexpr int PunkteLinks = 205;
+    static constexpr int ZeitLinks = 405;
 };

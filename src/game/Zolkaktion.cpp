@@ -47,11 +47,12 @@ void TZolkAktion::run() {
             break;
         if (!Uebergeben(TAuftrag::Schritt))
             return;
-        const auto vergangen = std::chrono::duration_cast<std::chrono::milliseconds>(Uhr::now() - t0);
-        const std::chrono::milliseconds periode(Werte->Schrittdauer.load());
-        if (vergangen < periode) {
+        // The rest of the period to the nanosecond: a sleep cut to whole milliseconds would
+        // make every period up to a millisecond long.
+        const Uhr::time_point faellig = t0 + std::chrono::milliseconds(Werte->Schrittdauer.load());
+        if (Uhr::now() < faellig) {
             std::unique_lock sperre(Sperre);
-            Wecker.wait_for(sperre, periode - vergangen, [this] { return Beendet || Getrennt; });
+            Wecker.wait_until(sperre, faellig, [this] { return Beendet || Getrennt; });
         }
         t0 = Uhr::now();
     }

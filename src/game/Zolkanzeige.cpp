@@ -36,6 +36,9 @@ constexpr TMenuezelle Menuezellen[] = {
 
 void TZolk::FensterZeichnen() {
     TLeinwand& leinwand = Fenster.Leinwand();
+    // Everything is drawn anew; until the panel's values are, none counts as shown.
+    Zeichenzustand.WerteGezeigt = false;
+    Zeichenzustand.GezeigteZeit.clear();
     if (SpielLaeuft) {
         StatusZeichnen(leinwand);
         DasLevel->Zeichnen(leinwand);
@@ -92,15 +95,20 @@ void TZolk::PunkteZeichnen(TLeinwand& leinwand) {
     leinwand.RechteckFuellen(
         TRechteck{205, 20, 206 + leinwand.TextBreite(alt), 21 + leinwand.TextHoehe(alt)});
     Zeichenzustand.Punktetext = QString::number(Punktzahl);
+    StatusVermerken(PunkteLinks);
+    Zeichenzustand.WerteGezeigt = true;
+    Zeichenzustand.GezeigtePunkte = Punktzahl;
+    Zeichenzustand.GezeigteLeben = Lebenszahl;
     leinwand.TextAus(205, 20, Zeichenzustand.Punktetext);
     leinwand.TextAus(305, 20, LebenText(Lebenszahl, QLocale::system()));
     SpielzeitZeichnen(leinwand);
 }
 
 void TZolk::SpielzeitZeichnen(TLeinwand& leinwand) {
-    const QString text = UhrLaeuft() ? QString::fromStdString(MinutenSekundenText(Uhr() - Rundenstart))
-                                     : QStringLiteral("00:00");
+    const QString text = Spielzeittext();
     leinwand.TextAus(405, 20, text);
+    StatusVermerken(ZeitLinks);
+    Zeichenzustand.GezeigteZeit = text;
 }
 
 void TZolk::DownloadAnzeigen(bool arbeitsbericht, int32_t erledigt, int32_t gesamt, const QString& text) {
@@ -138,6 +146,10 @@ void TZolk::DownloadAnzeigen(bool arbeitsbericht, int32_t erledigt, int32_t gesa
             static_cast<int>(std::min<uint32_t>(z.Balkenbreite, std::numeric_limits<int>::max()));
         leinwand.RechteckFuellen(TRechteck{0, 50, breite, 70});
     }
+}
+
+QString TZolk::Spielzeittext() const {
+    return UhrLaeuft() ? QString::fromStdString(MinutenSekundenText(Uhr() - Rundenstart)) : QStringLiteral("00:00");
 }
 
 QString TZolk::LebenText(double leben, const QLocale& gebiet) {

@@ -259,6 +259,13 @@ void TLevel::ElementEntfernen(int32_t x, int32_t y) {
         return;
     const TRechteck zelle = Zellrechteck(x, y);
     TLeinwand(ElementBild.Bilddaten()).Kopieren(zelle, HintergrundBild.Bilddaten(), zelle);
+    if (TZolkElemente(x, y) == KopfZelle) {
+        // Only this cell of the element surface changed, and the head stands on it: the renewed
+        // surface differs from the present one in this cell alone.
+        ZelleWiederherstellen(x, y);
+        KopfSetzen(x, y);
+        return;
+    }
     FlaecheErneuern();
 }
 

@@ -95,6 +95,10 @@ public:
     // Status values through the controller, then the working surface stretched into the display
     // rectangle of the window canvas.
     void Zeichnen(TLeinwand& leinwand);
+    // The cells of the working surface changed since the last copy, copied alone into the
+    // display rectangle with the same pixels the whole copy gives; returns the window rectangles
+    // written. A renewed surface is copied whole.
+    std::vector<TRechteck> GeaendertesZeichnen(TLeinwand& leinwand);
     void AnzeigeBerechnen(QSize client);
     int AnzeigeLinks() const { return Anzeigebereich.Links; }
     int AnzeigeOben() const { return Anzeigebereich.Oben; }
@@ -149,6 +153,11 @@ public:
 private:
     bool SpielfeldUebernehmen(TSpielfelddaten& daten, const QString& pfad);
     TRechteck Zellrechteck(int32_t x, int32_t y) const;
+    // The window rectangle that holds every pixel the stretched copy takes from a rectangle of
+    // the working surface (a pixel more on each side for the copy's rounding), within the display.
+    TRechteck Fensterrechteck(const TRechteck& flaeche) const;
+    // Notes a rectangle of the working surface drawn anew.
+    void Vermerken(const TRechteck& zelle);
     // Copies the quadrant of a rotation surface onto the picture's own rectangle.
     static void Ausschneiden(const TBild& drehungen, int qx, int qy, TBild& bild);
 
@@ -169,6 +178,9 @@ private:
     TBild KoerperBild;
     TRechteck Quelle;
     TRechteck Anzeigebereich;
+    // Rectangles of the working surface drawn since its last copy into the window.
+    std::vector<TRechteck> Geaenderte;
+    bool AllesGeaendert = true;
     TZolkElemente Spur;
     std::deque<TZolkElemente> KoerperZellen;
     std::vector<TZolkElemente> Startzellen;

@@ -47,6 +47,19 @@ TRechteck TLevel::Zellrechteck(int32_t x, int32_t y) const {
                      begrenzt((int64_t{y} + 1) * s)};
 }
 
+void TLevel::Vermerken(const TRechteck& zelle) {
+    // Many changed cells (a snake set up anew) are copied whole.
+    constexpr size_t Hoechstens = 64;
+    if (AllesGeaendert)
+        return;
+    if (Geaenderte.size() >= Hoechstens) {
+        Geaenderte.clear();
+        AllesGeaendert = true;
+        return;
+    }
+    Geaenderte.push_back(zelle);
+}
+
 void TLevel::Ausschneiden(const TBild& drehungen, int qx, int qy, TBild& bild) {
     if (bild.Leer() || drehungen.Leer())
         return;
@@ -65,6 +78,7 @@ void TLevel::KopfSetzen(int32_t x, int32_t y) {
     }
     const TRechteck zelle = Zellrechteck(x, y);
     TLeinwand(ArbeitsBild.Bilddaten()).BildZeichnen(zelle.Links, zelle.Oben, KopfBild);
+    Vermerken(zelle);
     Spielfeld.Setzen(x, y, ZelleZolk);
 }
 
@@ -78,6 +92,7 @@ void TLevel::KoerperteilZeichnen(int32_t x, int32_t y, int32_t vorX, int32_t vor
     Ausschneiden(KoerperDrehungen, qx, qy, KoerperBild);
     const TRechteck zelle = Zellrechteck(x, y);
     TLeinwand(ArbeitsBild.Bilddaten()).BildZeichnen(zelle.Links, zelle.Oben, KoerperBild);
+    Vermerken(zelle);
 }
 
 void TLevel::KoerperZeichnen() {
@@ -96,16 +111,61 @@ void TLevel::ZolkZeichnen() {
 void TLevel::ZelleWiederherstellen(int32_t x, int32_t y) {
     const TRechteck zelle = Zellrechteck(x, y);
     TLeinwand(ArbeitsBild.Bilddaten()).Kopieren(zelle, ElementBild.Bilddaten(), zelle);
+    Vermerken(zelle);
 }
 
 void TLevel::FlaecheErneuern() {
     TLeinwand(ArbeitsBild.Bilddaten()).Kopieren(Quelle, ElementBild.Bilddaten(), Quelle);
     ZolkZeichnen();
+    AllesGeaendert = true;
 }
 
 void TLevel::Zeichnen(TLeinwand& leinwand) {
     Steuerung.PunkteZeichnen(leinwand);
     leinwand.Kopieren(Anzeigebereich, ArbeitsBild.Bilddaten(), Quelle);
+    Geaenderte.clear();
+    AllesGeaendert = false;
+}
+
+std::vector<TRechteck> TLevel::GeaendertesZeichnen(TLeinwand& leinwand) {
+    std::vector<TRechteck> bereiche;
+    if (AllesGeaendert) {
+        leinwand.Kopieren(Anzeigebereich, ArbeitsBild.Bilddaten(), Quelle);
+        bereiche.push_back(Anzeigebereich);
+    } else {
+        for (const TRechteck& flaeche : Geaenderte) {
+            const TRechteck fenster = Fensterrechteck(flaeche);
+            if (fenster.Breite() > 0 && fenster.Hoehe() > 0)
+                bereiche.push_back(fenster);
+        }
+        leinwand.KopierenBeschnitten(Anzeigebereich, ArbeitsBild.Bilddaten(), Quelle, bereiche);
+    }
+    Geaenderte.clear();
+    AllesGeaendert = false;
+    return bereiche;
+}
+
+TRechteck TLevel::Fensterrechteck(const TRechteck& flaeche) const {
+    const int64_t qb = Quelle.Breite();
+    const int64_t qh = Quelle.Hoehe();
+    const int64_t ab = Anzeigebereich.Breite();
+    const int64_t ah = Anzeigebereich.Hoehe();
+    if (qb <= 0 || qh <= 0 || ab <= 0 || ah <= 0)
+        return {};
+    // Floor and ceiling of the edges' images; the margin takes up the copy's fixed-point steps.
+    const auto unten = [](int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
+    const auto oben = [&](int64_t a, int64_t b) { return -unten(-a, b); };
+    constexpr int64_t Rand = 2;
+    const int64_t links = Anzeigebereich.Links + unten((flaeche.Links - Quelle.Links) * ab, qb) - Rand;
+    const int64_t rechts = Anzeigebereich.Links + oben((flaeche.Rechts - Quelle.Links) * ab, qb) + Rand;
+    const int64_t hoch = Anzeigebereich.Oben + unten((flaeche.Oben - Quelle.Oben) * ah, qh) - Rand;
+    const int64_t tief = Anzeigebereich.Oben + oben((flaeche.Unten - Quelle.Oben) * ah, qh) + Rand;
+    const auto begrenzt = [](int64_t wert, int von, int bis) {
+        return static_cast<int>(std::clamp<int64_t>(wert, von, bis));
+    };
+    const TRechteck& a = Anzeigebereich;
+    return TRechteck{begrenzt(links, a.Links, a.Rechts), begrenzt(hoch, a.Oben, a.Unten),
+                     begrenzt(rechts, a.Links, a.Rechts), begrenzt(tief, a.Oben, a.Unten)};
 }
 
 void TLevel::AnzeigeBerechnen(QSize client) {

@@ -40,14 +40,40 @@ public:
 
     TTestfenster() { Bild.fill(Qt::white); }
 
+    // What a real window would show: the canvas as of the repaints asked for, brought over by
+    // Zeigen() as a paint event would.
+    QImage Schirm;
+    bool GanzZeigen = true;
+    std::vector<TRechteck> Bereiche;
+
     TLeinwand& Leinwand() override {
+        if (QThread::currentThread() != QCoreApplication::instance()->thread())
+            FremderFaden = true;
+        GanzZeigen = true;
+        return Flaeche;
+    }
+    TLeinwand& LeinwandOhneNeuzeichnen() override {
         if (QThread::currentThread() != QCoreApplication::instance()->thread())
             FremderFaden = true;
         return Flaeche;
     }
+    void BereichNeuzeichnen(const TRechteck& bereich) override { Bereiche.push_back(bereich); }
+    void Zeigen() {
+        if (GanzZeigen || Schirm.size() != Bild.size()) {
+            Schirm = Bild.copy();
+        } else {
+            for (const TRechteck& r : Bereiche)
+                TLeinwand(Schirm).Kopieren(r, Bild, r);
+        }
+        GanzZeigen = false;
+        Bereiche.clear();
+    }
     int ClientBreite() const override { return Bild.width(); }
     int ClientHoehe() const override { return Bild.height(); }
-    void Neuzeichnen() override { ++Neuzeichnungen; }
+    void Neuzeichnen() override {
+        ++Neuzeichnungen;
+        GanzZeigen = true;
+    }
     void NachrichtenVerarbeiten() override { QCoreApplication::processEvents(); }
     std::vector<std::string> Spielliste() const override { return Liste; }
     bool Freispiel() const override { return FreispielGesetzt; }
