@@ -2,7 +2,9 @@
 
 #include "common/Schluessel.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
 #include <cstring>
 
 TBytes& TBytes::I32(int32_t wert) {
@@ -62,4 +64,14 @@ void DateiAnlegen(const QString& pfad, const QByteArray& inhalt) {
     QFile datei(pfad);
     if (datei.open(QIODevice::WriteOnly | QIODevice::Truncate))
         datei.write(inhalt);
+}
+
+QByteArray Bildbytes(int breite, int hoehe, unsigned farbe, const char* format) {
+    QImage bild(breite, hoehe, QImage::Format_RGB32);
+    bild.fill(farbe);
+    QByteArray bytes;
+    QBuffer puffer(&bytes);
+    puffer.open(QIODevice::WriteOnly);
+    bild.save(&puffer, format, 100);
+    return bytes;
 }

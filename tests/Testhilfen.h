@@ -22,5 +22,8 @@ private:
     QByteArray Inhalt;
 };
 
+// A picture file of one colour in the format named ("PNG", "JPEG", "BMP").
+QByteArray Bildbytes(int breite, int hoehe, unsigned farbe, const char* format = "PNG");
+
 QByteArray DateiInhalt(const QString& pfad);
 void DateiAnlegen(const QString& pfad, const QByteArray& inhalt);

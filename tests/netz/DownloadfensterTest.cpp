@@ -40,16 +40,6 @@ TSpielfelddaten Einfach(int32_t kennung = 4711) {
     return daten;
 }
 
-QByteArray Png(int breite, int hoehe, QRgb farbe) {
-    QImage bild(breite, hoehe, QImage::Format_RGB32);
-    bild.fill(farbe);
-    QByteArray bytes;
-    QBuffer puffer(&bytes);
-    puffer.open(QIODevice::WriteOnly);
-    bild.save(&puffer, "PNG");
-    return bytes;
-}
-
 class DownloadfensterTest : public ::testing::Test {
 protected:
     QTemporaryDir Ordner;
@@ -226,7 +216,7 @@ TEST_F(DownloadfensterTest, picture_list_links_reach_the_link_map_and_the_cursor
     liste.Eintraege = {{"https://zolk.example/fehlt", Adresse("/fehlt.png"), 0, 0, 4, 4},
                        {"https://zolk.example/readme", Adresse("/rot.png"), 8, 0, 8, 4}};
     Server.Anlegen("/bilder.dat", liste.Schreiben());
-    Server.Anlegen("/rot.png", Png(2, 2, qRgb(255, 0, 0)));
+    Server.Anlegen("/rot.png", Bildbytes(2, 2, qRgb(255, 0, 0)));
     auto fenster = Fenster();
     QTest::keyClick(fenster.get(), Qt::Key_S);
     ASSERT_TRUE(fenster->Spiel()->Laeuft());

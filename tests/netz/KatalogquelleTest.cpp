@@ -30,24 +30,14 @@ constexpr const char* Spielfeldquelle = R"({
   "start": [[1, 1], [2, 1], [3, 1], [4, 1]]
 })";
 
-QByteArray Png(QRgb farbe) {
-    QImage bild(8, 8, QImage::Format_RGB32);
-    bild.fill(farbe);
-    QByteArray bytes;
-    QBuffer puffer(&bytes);
-    puffer.open(QIODevice::WriteOnly);
-    bild.save(&puffer, "PNG");
-    return bytes;
-}
-
 class Katalogquelle : public ::testing::Test {
 protected:
     QTemporaryDir Ordner;
 
     void SetUp() override {
         DateiAnlegen(Ordner.filePath("Nordsee.json"), Spielfeldquelle);
-        DateiAnlegen(Ordner.filePath("schild.png"), Png(qRgb(200, 0, 0)));
-        DateiAnlegen(Ordner.filePath("stern.png"), Png(qRgb(255, 255, 0)));
+        DateiAnlegen(Ordner.filePath("schild.png"), Bildbytes(8, 8, qRgb(200, 0, 0)));
+        DateiAnlegen(Ordner.filePath("stern.png"), Bildbytes(8, 8, qRgb(255, 255, 0)));
         DateiAnlegen(Ordner.filePath("bild.gif"), "GIF89a");
         QDir().mkpath(Ordner.filePath("seiten"));
         DateiAnlegen(Ordner.filePath("seiten/nordsee.html"), "<p>Nordsee</p>");

@@ -21,17 +21,6 @@ namespace {
 
 using TVerhalten = TTestserver::TVerhalten;
 
-// A picture file of one colour in the format of the extension.
-QByteArray Bilddatei(int breite, int hoehe, QRgb farbe, const char* format) {
-    QImage bild(breite, hoehe, QImage::Format_RGB32);
-    bild.fill(farbe);
-    QByteArray bytes;
-    QBuffer puffer(&bytes);
-    puffer.open(QIODevice::WriteOnly);
-    bild.save(&puffer, format, 100);
-    return bytes;
-}
-
 class NetzherunterladerTest : public ::testing::Test {
 protected:
     QTemporaryDir Ordner;
@@ -82,11 +71,11 @@ TEST_F(NetzherunterladerTest, a_playfield_is_kept_only_when_it_arrived_whole_and
 }
 
 TEST_F(NetzherunterladerTest, picture_list_draws_each_picture_into_its_rectangle_and_links_it) {
-    Server.Anlegen("/rot.png", Bilddatei(4, 4, qRgb(255, 0, 0), "PNG"));
-    Server.Anlegen("/gruen.jpg", Bilddatei(8, 8, qRgb(0, 255, 0), "JPEG"));
-    Server.Anlegen("/blau.bmp", Bilddatei(2, 2, qRgb(0, 0, 255), "BMP"));
-    Server.Anlegen("/bild.png", Bilddatei(2, 2, qRgb(255, 255, 0), "PNG"));
-    Server.Anlegen("/falsch.gif", Bilddatei(2, 2, qRgb(255, 255, 255), "PNG"));
+    Server.Anlegen("/rot.png", Bildbytes(4, 4, qRgb(255, 0, 0), "PNG"));
+    Server.Anlegen("/gruen.jpg", Bildbytes(8, 8, qRgb(0, 255, 0), "JPEG"));
+    Server.Anlegen("/blau.bmp", Bildbytes(2, 2, qRgb(0, 0, 255), "BMP"));
+    Server.Anlegen("/bild.png", Bildbytes(2, 2, qRgb(255, 255, 0), "PNG"));
+    Server.Anlegen("/falsch.gif", Bildbytes(2, 2, qRgb(255, 255, 255), "PNG"));
     TBilderliste liste;
     liste.Eintraege = {
         {"https://a/fehlt", Adresse("/fehlt.png"), 0, 0, 10, 10}, // 404: nothing drawn, link idle
@@ -129,7 +118,7 @@ TEST_F(NetzherunterladerTest, picture_list_draws_each_picture_into_its_rectangle
 }
 
 TEST_F(NetzherunterladerTest, unusable_lists_fail_quietly_and_a_cut_one_is_damaged) {
-    Server.Anlegen("/rot.png", Bilddatei(4, 4, qRgb(255, 0, 0), "PNG"));
+    Server.Anlegen("/rot.png", Bildbytes(4, 4, qRgb(255, 0, 0), "PNG"));
     TBilderliste leer;
     TBilderliste alleFehlen;
     alleFehlen.Eintraege = {{"x", Adresse("/a.png"), 0, 0, 4, 4}, {"y", Adresse("/b.png"), 4, 0, 4, 4}};
@@ -158,7 +147,7 @@ TEST_F(NetzherunterladerTest, unusable_lists_fail_quietly_and_a_cut_one_is_damag
 }
 
 TEST_F(NetzherunterladerTest, absurd_rectangles_are_clipped_without_overflow) {
-    Server.Anlegen("/rot.png", Bilddatei(4, 4, qRgb(255, 0, 0), "PNG"));
+    Server.Anlegen("/rot.png", Bildbytes(4, 4, qRgb(255, 0, 0), "PNG"));
     constexpr int32_t gross = std::numeric_limits<int32_t>::max();
     constexpr int32_t klein = std::numeric_limits<int32_t>::min();
     TBilderliste liste;
@@ -181,7 +170,7 @@ TEST_F(NetzherunterladerTest, absurd_rectangles_are_clipped_without_overflow) {
 }
 
 TEST_F(NetzherunterladerTest, replacement_pictures_cover_their_kinds_and_unknown_codes_fetch_nothing) {
-    Server.Anlegen("/gruen.png", Bilddatei(2, 2, qRgb(0, 255, 0), "PNG"));
+    Server.Anlegen("/gruen.png", Bildbytes(2, 2, qRgb(0, 255, 0), "PNG"));
     TErsatzbilderliste liste;
     liste.Eintraege = {{200, Adresse("/gruen.png"), true, 0x00FF00},
                        {999, Adresse("/unbekannt.png"), false, 0},
