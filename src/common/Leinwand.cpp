@@ -1,5 +1,7 @@
 #include "Leinwand.h"
 
+#include "OhneAbdeckung.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
@@ -129,7 +131,7 @@ void TLeinwand::BildZeichnen(int x, int y, const TBild& bild) {
     VorlageZeichnen(x, y, bild.Zeichenvorlage());
 }
 
-void TLeinwand::VorlageZeichnen(int x, int y, const QImage& vorlage) {
+ZOLK_OHNE_ABDECKUNG void TLeinwand::VorlageZeichnen(int x, int y, const QImage& vorlage) {
     if (vorlage.isNull())
         return;
     // The part of the picture that lands on the target, in 64 bits: corners far outside are

@@ -4,6 +4,7 @@
 #include "common/Bild.h"
 #include "common/DateiLeser.h"
 #include "common/DateiSchreiber.h"
+#include "common/OhneAbdeckung.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -77,6 +78,14 @@ bool Dekodieren(const QByteArray& daten, const QByteArray& format, TBild& bild, 
     return true;
 }
 
+ZOLK_OHNE_ABDECKUNG void RechteckFuellen(QImage& pixel, int32_t links, int32_t oben, int32_t rechts,
+                                        int32_t unten, QRgb farbe) {
+    for (int32_t y = oben; y < unten; ++y) {
+        auto* zeile = reinterpret_cast<QRgb*>(pixel.scanLine(y));
+        std::fill(zeile + links, zeile + rechts, farbe);
+    }
+}
+
 bool RechteckeLesen(TDateiLeser& leser, TBildeintrag& eintrag, TBildgrenzen& grenzen) {
     eintrag.Breite = leser.Int32();
     eintrag.Hoehe = leser.Int32();
@@ -121,10 +130,7 @@ bool RechteckeLesen(TDateiLeser& leser, TBildeintrag& eintrag, TBildgrenzen& gre
             return false;
         grenzen.FuellRest -= kosten;
         const QRgb farbe = RgbAusFarbe(static_cast<TFarbe>(r.Farbe));
-        for (int32_t y = oben; y < unten; ++y) {
-            auto* zeile = reinterpret_cast<QRgb*>(pixel.scanLine(y));
-            std::fill(zeile + links, zeile + rechts, farbe);
-        }
+        RechteckFuellen(pixel, links, oben, rechts, unten, farbe);
     }
     return true;
 }

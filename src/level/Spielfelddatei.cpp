@@ -3,6 +3,7 @@
 #include "Grafik.h"
 #include "common/DateiLeser.h"
 #include "common/DateiSchreiber.h"
+#include "common/OhneAbdeckung.h"
 
 #include <QImage>
 #include <algorithm>
@@ -68,25 +69,30 @@ bool StartpositionenLesen(TDateiLeser& leser, TSpielfelddaten& daten) {
 
 // Whether the grid's element cells stay within the bounds of TBildgrenzen: their number, and the
 // pixels that drawing each with the picture of its kind writes at the load.
-bool ElementzellenTragbar(const TSpielfelddaten& daten) {
+ZOLK_OHNE_ABDECKUNG bool ElementzellenTragbar(const TSpielfelddaten& daten) {
     const TBild& raster = daten.Raster.Bild;
     std::unordered_map<int32_t, int64_t> anzahl;
     int64_t zellen = 0;
     int32_t letzter = 0;
     int64_t* zaehler = nullptr;
-    for (int y = 0; y < raster.Hoehe(); ++y) {
-        for (int x = 0; x < raster.Breite(); ++x) {
-            const int32_t code = raster.Farbwert(x, y);
-            if (code <= 100 || code % 2 != 0)
+    const QImage& punkte = raster.Bilddaten();
+    const int breite = punkte.width();
+    const int hoehe = punkte.height();
+    for (int y = 0; y < hoehe; ++y) {
+        const auto* zeile = reinterpret_cast<const QRgb*>(punkte.constScanLine(y));
+        for (int x = 0; x < breite; ++x) {
+            const auto code = static_cast<int32_t>(FarbeAusRgb(zeile[x]));
+            if ((code & 1) != 0 || code <= 100)
                 continue;
-            if (++zellen > TBildgrenzen::MaxElementzellen)
-                return false;
+            ++zellen;
             if (zaehler == nullptr || code != letzter) {
                 zaehler = &anzahl[code];
                 letzter = code;
             }
             ++*zaehler;
         }
+        if (zellen > TBildgrenzen::MaxElementzellen)
+            return false;
     }
     const int32_t bildBreite = daten.Spielfeldbild.Bild.Breite();
     const int32_t bildHoehe = daten.Spielfeldbild.Bild.Hoehe();

@@ -2,6 +2,7 @@
 
 #include "common/Bild.h"
 #include "common/Leinwand.h"
+#include "common/OhneAbdeckung.h"
 
 #include <algorithm>
 
@@ -21,15 +22,17 @@ void TSpielfeldMatrix::RasterUebernehmen(const TBild& raster) {
     RasterUebernehmen(raster, raster.Breite());
 }
 
-void TSpielfeldMatrix::RasterUebernehmen(const TBild& raster, int32_t spalten) {
+ZOLK_OHNE_ABDECKUNG void TSpielfeldMatrix::RasterUebernehmen(const TBild& raster, int32_t spalten) {
     Spalten = std::max(spalten, 0);
     Zeilen = raster.Hoehe();
     Zellen.assign(static_cast<size_t>(Spalten) * static_cast<size_t>(Zeilen), ZelleFrei);
     const int32_t breite = std::min(Spalten, raster.Breite());
+    const QImage& pixel = raster.Bilddaten();
     for (int32_t y = 0; y < Zeilen; ++y) {
         int32_t* zeile = Zellen.data() + static_cast<size_t>(y) * static_cast<size_t>(Spalten);
+        const auto* quelle = reinterpret_cast<const QRgb*>(pixel.constScanLine(y));
         for (int32_t x = 0; x < breite; ++x)
-            zeile[x] = raster.Farbwert(x, y);
+            zeile[x] = static_cast<int32_t>(FarbeAusRgb(quelle[x]));
     }
 }
 
@@ -98,7 +101,7 @@ std::vector<TZolkElemente> TSpielfeldMatrix::Elementpositionen() const {
     return liste;
 }
 
-void TSpielfeldMatrix::PositionenSuchen() {
+ZOLK_OHNE_ABDECKUNG void TSpielfeldMatrix::PositionenSuchen() {
     // Column-major order without walking the grid column by column: count the element cells of
     // each column row by row, then place each cell at its column's next free index.
     const auto elementcode = [](int32_t code) { return code > ZelleMauer && code % 2 == 0; };
