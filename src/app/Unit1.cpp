@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "Fensterrahmen.h"
+#include "Hilfe.h"
 #include "common/DateiSchreiber.h"
 #include "common/Farbe.h"
 #include "game/Klangspieler.h"
@@ -48,6 +49,8 @@ constexpr int TasteLinks = 37;
 constexpr int TasteOben = 38;
 constexpr int TasteRechts = 39;
 constexpr int TasteUnten = 40;
+constexpr int TastePause = 19;
+constexpr int TasteF1 = 112;
 
 int TastencodeVon(const QKeyEvent& ereignis) {
     switch (ereignis.key()) {
@@ -63,6 +66,10 @@ int TastencodeVon(const QKeyEvent& ereignis) {
         return TasteRechts;
     case Qt::Key_Down:
         return TasteUnten;
+    case Qt::Key_Pause:
+        return TastePause;
+    case Qt::Key_F1:
+        return TasteF1;
     default:
         if (ereignis.key() >= Qt::Key_A && ereignis.key() <= Qt::Key_Z)
             return 'A' + (ereignis.key() - Qt::Key_A);
@@ -88,7 +95,7 @@ int32_t Int32Begrenzt(int64_t wert) {
 
 } // namespace
 
-TForm1::TForm1(TSpielordner ordner, std::unique_ptr<TKlang> klang)
+TForm1::TForm1(TSpielordner ordner, std::unique_ptr<TKlang> klang, TUhr uhr)
     : Ordner(std::move(ordner)), Klang(std::move(klang)) {
     if (!Klang)
         Klang = std::make_unique<TKlangspieler>();
@@ -117,7 +124,8 @@ TForm1::TForm1(TSpielordner ordner, std::unique_ptr<TKlang> klang)
     Dienst->Ende = [this] { DownloadEnde(); };
 
     DasSpiel = std::make_unique<TZolk>(Ordner, *this, Spielername, *Klang,
-                                       [](const QUrl& adresse) { QDesktopServices::openUrl(adresse); });
+                                       [](const QUrl& adresse) { QDesktopServices::openUrl(adresse); },
+                                       std::move(uhr));
     DasSpiel->Level().HerunterladerSetzen(std::make_unique<TNetzherunterlader>(
         [this](const std::string& adresse, int64_t hoechstens) { return Dienst->Holen(adresse, hoechstens); },
         TKatalogauskunft{
@@ -395,12 +403,26 @@ void TForm1::keyPressEvent(QKeyEvent* ereignis) {
 void TForm1::FormKeyDown(int taste) {
     if (!DasSpiel || DownloadAktiv)
         return;
+    if (DasSpiel->Pausiert() && (taste == TasteLinks || taste == TasteOben || taste == TasteRechts ||
+                                 taste == TasteUnten))
+        return; // the snake stands still until the pause ends
     switch (taste) {
     case TasteEsc:
         DasSpiel->SpielAbbrechen();
         break;
     case TasteLeer:
-        DasSpiel->RundeStarten();
+        // Starts an attempt; during one it pauses and goes on.
+        if (DasSpiel->AktionLaeuft())
+            DasSpiel->PauseUmschalten();
+        else
+            DasSpiel->RundeStarten();
+        break;
+    case 'P':
+    case TastePause:
+        DasSpiel->PauseUmschalten();
+        break;
+    case TasteF1:
+        HilfeZeigen();
         break;
     case TasteLinks:
         DasSpiel->RichtungSetzen(2);
@@ -435,14 +457,40 @@ void TForm1::FormKeyDown(int taste) {
     case 'S':
         DasSpiel->SpielStarten();
         break;
+    case 'H':
+        HilfeZeigen();
+        break;
     default:
         break;
     }
 }
 
 void TForm1::DialogZeigen(QWidget& dialog) {
+    SpielAnhalten();
     if (auto* modal = qobject_cast<QDialog*>(&dialog))
         modal->exec();
+}
+
+void TForm1::SpielAnhalten() {
+    if (DasSpiel)
+        DasSpiel->Pausieren();
+}
+
+THilfe& TForm1::Hilfe() {
+    if (!Hilfefenster)
+        Hilfefenster = std::make_unique<THilfe>(this);
+    return *Hilfefenster;
+}
+
+void TForm1::HilfeZeigen() {
+    DialogZeigen(Hilfe());
+}
+
+void TForm1::changeEvent(QEvent* ereignis) {
+    QWidget::changeEvent(ereignis);
+    if ((ereignis->type() == QEvent::ActivationChange && !isActiveWindow()) ||
+        (ereignis->type() == QEvent::WindowStateChange && isMinimized()))
+        SpielAnhalten();
 }
 
 void TForm1::mousePressEvent(QMouseEvent* ereignis) {
@@ -478,7 +526,7 @@ void TForm1::mouseDoubleClickEvent(QMouseEvent* ereignis) {
     if (DownloadAktiv || ereignis->button() != Qt::LeftButton)
         return;
     const TAufruf aufruf(Aufruftiefe);
-    Info->exec();
+    DialogZeigen(*Info);
 }
 
 void TForm1::mouseMoveEvent(QMouseEvent* ereignis) {

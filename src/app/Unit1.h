@@ -4,6 +4,7 @@
 #include "common/Spielordner.h"
 #include "game/Klang.h"
 #include "game/Spielfenster.h"
+#include "game/Zolk.h"
 #include "highscore/Spielernamenfrage.h"
 #include "selection/Katalog.h"
 
@@ -18,8 +19,8 @@ class TBestenlistenauswahl1;
 class TDownloaddienst;
 class TInternet1;
 class TSpielernameEingabe1;
+class THilfe;
 class TSpielfeldAuswahl1;
-class TZolk;
 
 // The main window. It draws everything itself: all drawing goes to a client-sized surface that
 // the paint event shows, so the game can draw outside a paint event. Keys and mouse clicks
@@ -28,8 +29,9 @@ class TForm1 : public QWidget, public TSpielfenster {
     Q_OBJECT
 public:
     // `ordner` holds "Spielfelder" and "Sound"; its user folder also "Bestenliste.dat" and
-    // "Daten.dat". Without a sound player given, sounds play through Qt Multimedia.
-    explicit TForm1(TSpielordner ordner, std::unique_ptr<TKlang> klang = {});
+    // "Daten.dat". Without a sound player given, sounds play through Qt Multimedia; without a
+    // clock, the game's times come from the local time of day.
+    explicit TForm1(TSpielordner ordner, std::unique_ptr<TKlang> klang = {}, TUhr uhr = {});
     ~TForm1() override;
 
     // The download server, HOST or HOST:PORT, whose catalogue the lists offer; an empty or
@@ -50,6 +52,8 @@ public:
     TAboutBox& AboutBox() const { return *Info; }
     TBestenlistenauswahl1& Bestenlistenauswahl1() const { return *Listenauswahl; }
     TInternet1& Internet1() const { return *Internet; }
+    // The help, made on first use.
+    THilfe& Hilfe();
     TSpielernamenfrage& Namensfrage() { return Spielername; }
 
     // The surface the window shows.
@@ -82,6 +86,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* ereignis) override;
     void mouseMoveEvent(QMouseEvent* ereignis) override;
     void paintEvent(QPaintEvent* ereignis) override;
+    void changeEvent(QEvent* ereignis) override;
     void resizeEvent(QResizeEvent* ereignis) override;
 
 private:
@@ -92,6 +97,9 @@ private:
     void EinstellungenLesen();
     void EinstellungenSchreiben();
     void DialogZeigen(QWidget& dialog);
+    // A running attempt pauses: the window went to the background or a dialog opens over it.
+    void SpielAnhalten();
+    void HilfeZeigen();
     const TKataloglesung* KatalogHolen();
     void DownloadBeginn();
     void DownloadFortschritt(int64_t erledigt, int64_t gesamt, bool erster);
@@ -128,4 +136,5 @@ private:
     std::unique_ptr<TAboutBox> Info;
     std::unique_ptr<TBestenlistenauswahl1> Listenauswahl;
     std::unique_ptr<TInternet1> Internet;
+    std::unique_ptr<THilfe> Hilfefenster;
 };

@@ -115,7 +115,9 @@ void TZolk::SpielStarten() {
     DasLevel->LevelNummer = 0;
     DasLevel->Freispiel = Fenster.Freispiel();
     DasLevel->HatNachfolger = false;
+    PauseAufheben();
     SpielLaeuft = NaechstesSpielfeld(Fenster.Leinwand());
+    Startbereit = SpielLaeuft;
     Fenster.Neuzeichnen();
 }
 
@@ -129,6 +131,8 @@ bool TZolk::EinzelspielStarten(const QString& pfad) {
     DasLevel->LevelNummer = 1;
     DasLevel->Freispiel = false;
     DasLevel->HatNachfolger = false;
+    PauseAufheben();
+    Startbereit = false;
     TLeinwand& leinwand = Fenster.Leinwand();
     SpielLaeuft = DasLevel->SpielfeldLesen(pfad, SpielfeldKennungstext, leinwand);
     if (!SpielLaeuft)
@@ -158,7 +162,13 @@ void TZolk::RundeStarten() {
         return;
     RichtungsCode = Startrichtung();
     Ausgang = TRundenausgang::Offen;
+    PauseAufheben();
     Rundenstart = Uhr();
+    if (Startbereit) {
+        // The line that asked for the start goes.
+        Startbereit = false;
+        Fenster.Neuzeichnen();
+    }
     Takt->Schrittdauer.store(Schrittdauer());
     UhrSetzen(true);
     // Created suspended: set up, stored, then started. It deletes itself after its run.
@@ -168,8 +178,40 @@ void TZolk::RundeStarten() {
     Aktion->start();
 }
 
+void TZolk::Pausieren() {
+    if (Pause || Aktion == nullptr || !UhrLaeuft())
+        return;
+    Pause = true;
+    Pausenbeginn = Uhr();
+    Aktion->Anhalten(true);
+    Fenster.Neuzeichnen();
+}
+
+void TZolk::Fortsetzen() {
+    if (!Pause)
+        return;
+    Rundenstart += Uhr() - Pausenbeginn;
+    Pause = false;
+    if (Aktion != nullptr)
+        Aktion->Anhalten(false);
+    Fenster.Neuzeichnen();
+}
+
+void TZolk::PauseUmschalten() {
+    if (Pause)
+        Fortsetzen();
+    else
+        Pausieren();
+}
+
+void TZolk::PauseAufheben() {
+    Pause = false;
+    if (Aktion != nullptr)
+        Aktion->Anhalten(false);
+}
+
 void TZolk::SchrittAusfuehren() {
-    if (!UhrLaeuft())
+    if (!UhrLaeuft() || Pause)
         return;
     // A step repaints only what it drew: its cells and the status values from `links` on.
     TLeinwand& leinwand = Fenster.LeinwandOhneNeuzeichnen();
@@ -244,7 +286,7 @@ void TZolk::Schritt(TLeinwand& leinwand, int32_t x, int32_t y, int32_t zielX, in
 }
 
 void TZolk::SpielfeldGeschafft() {
-    const uint32_t sekunden = ZeitInSekunden(Uhr() - Rundenstart);
+    const uint32_t sekunden = ZeitInSekunden(Spielzeit());
     const uint32_t zeitbonus = (static_cast<uint32_t>(DasLevel->Zeitvorgabe()) - sekunden) *
                                static_cast<uint32_t>(DasLevel->Zeitbonus());
     Punktzahl = static_cast<int32_t>(static_cast<uint32_t>(Punktzahl) + zeitbonus);
@@ -282,8 +324,10 @@ void TZolk::RundeBeendet() {
             const int32_t n = DasLevel->LevelNummer;
             const auto eintraege = Fenster.Spielliste().size();
             if ((n > 0 && static_cast<uint64_t>(n) <= eintraege) || DasLevel->Freispiel) {
-                if (NaechstesSpielfeld(Fenster.Leinwand()))
+                if (NaechstesSpielfeld(Fenster.Leinwand())) {
+                    Startbereit = true;
                     Fenster.Neuzeichnen();
+                }
             } else {
                 SpielEnde();
             }
@@ -291,11 +335,14 @@ void TZolk::RundeBeendet() {
             SpielEnde();
         }
     }
+    Pause = false;
     Aktion = nullptr;
 }
 
 void TZolk::SpielEnde() {
     SpielLaeuft = false;
+    Startbereit = false;
+    PauseAufheben();
     DasLevel->VerweiskarteLeeren();
     Buch.ErgebnisEintragen(Punktzahl, 0, DasLevel->FreispielListe());
     Fenster.Neuzeichnen();

@@ -62,6 +62,15 @@ public:
     // thread: the caller runs the ticks (SchrittAusfuehren) itself. For headless play.
     bool EinzelspielStarten(const QString& pfad);
 
+    // A pause holds a running attempt: no step runs and its clock stands still. Only an attempt
+    // that runs can pause; Fortsetzen goes on one step period later.
+    void Pausieren();
+    void Fortsetzen();
+    void PauseUmschalten();
+    bool Pausiert() const { return Pause; }
+    // A playfield is shown and the attempt waits for its start.
+    bool WartetAufStart() const { return Startbereit; }
+
     uint32_t Schrittdauer() const { return DasLevel->Schrittdauer(); }
     uint8_t Startrichtung() const override;
 
@@ -86,6 +95,9 @@ public:
     void LevelwerteZeichnen(TLeinwand& leinwand) override;
     void PunkteZeichnen(TLeinwand& leinwand) override;
     void SpielzeitZeichnen(TLeinwand& leinwand);
+    // The line that says how to go on, centred over the playfield; empty when there is none.
+    QString Hinweistext() const;
+    void HinweisZeichnen(TLeinwand& leinwand);
     // The running time as the panel writes it; "00:00" when no attempt runs.
     QString Spielzeittext() const;
     void DownloadAnzeigen(bool arbeitsbericht, int32_t erledigt, int32_t gesamt, const QString& text);
@@ -138,6 +150,12 @@ private:
     const std::shared_ptr<TTaktwerte> Takt = std::make_shared<TTaktwerte>();
     bool WirdBeendet = false;
     TDatumZeit Rundenstart = 0.0;
+    bool Pause = false;
+    TDatumZeit Pausenbeginn = 0.0;
+    bool Startbereit = false;
+    // The attempt's running time: up to the pause's start while paused.
+    TDatumZeit Spielzeit() const { return (Pause ? Pausenbeginn : Uhr()) - Rundenstart; }
+    void PauseAufheben();
     std::unique_ptr<TLevel> DasLevel;
 
     TLadegedaechtnis Gedaechtnis;

@@ -34,25 +34,43 @@ void TZolkAktion::Trennen() {
     Wecker.notify_all();
 }
 
+void TZolkAktion::Anhalten(bool angehalten) {
+    {
+        std::lock_guard sperre(Sperre);
+        Angehalten = angehalten;
+    }
+    Wecker.notify_all();
+}
+
 void TZolkAktion::run() {
     using Uhr = std::chrono::steady_clock;
     Uhr::time_point t0 = Uhr::now();
+    bool schrittFaellig = true;
     for (;;) {
         {
-            std::lock_guard sperre(Sperre);
+            std::unique_lock sperre(Sperre);
+            if (Angehalten) {
+                // Held: sleep until the pause ends, then wait a whole period from there.
+                Wecker.wait(sperre, [this] { return !Angehalten || Beendet || Getrennt; });
+                t0 = Uhr::now();
+                schrittFaellig = false;
+            }
             if (Beendet || Getrennt)
                 break;
         }
         if (!Werte->UhrLaeuft.load())
             break;
-        if (!Uebergeben(TAuftrag::Schritt))
+        if (schrittFaellig && !Uebergeben(TAuftrag::Schritt))
             return;
+        schrittFaellig = true;
         // The rest of the period to the nanosecond: a sleep cut to whole milliseconds would
-        // make every period up to a millisecond long.
+        // make every period up to a millisecond long. A pause cuts it short.
         const Uhr::time_point faellig = t0 + std::chrono::milliseconds(Werte->Schrittdauer.load());
         if (Uhr::now() < faellig) {
             std::unique_lock sperre(Sperre);
-            Wecker.wait_until(sperre, faellig, [this] { return Beendet || Getrennt; });
+            Wecker.wait_until(sperre, faellig, [this] { return Beendet || Getrennt || Angehalten; });
+            if (Angehalten)
+                continue;
         }
         t0 = Uhr::now();
     }

@@ -17,7 +17,7 @@ struct TTaktwerte {
 
 // The tick thread of one attempt. Once per step period it has the controller's SchrittAusfuehren
 // run on the main thread and waits for it; the period runs from the start of one step to the
-// start of the next. When its loop ends it has RundeBeendet run on the main thread the same way
+// start of the next. A pause holds the ticks. When its loop ends it has RundeBeendet run on the main thread the same way
 // and then deletes itself. The thread touches no game state: it reads only the shared tick values.
 //
 // Construct it on the main thread (it is created suspended), then start() it. Beenden() stops the
@@ -35,6 +35,9 @@ public:
     // Main thread only: no hand-over reaches the controller any more and the thread no longer
     // waits for one. The controller then waits for the thread and deletes it.
     void Trennen();
+    // Holds the ticks (a pause) or lets them go on. While held the thread sleeps; after the
+    // hold the next step comes one whole period later.
+    void Anhalten(bool angehalten);
 
 protected:
     void run() override;
@@ -55,6 +58,7 @@ private:
     // Under Sperre.
     bool Beendet = false;
     bool Getrennt = false;
+    bool Angehalten = false;
     TAuftrag Auftrag = TAuftrag::Keiner;
     bool Erledigt = false;
 };

@@ -7,6 +7,7 @@
 #include "common/Farbe.h"
 
 #include <QDir>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -42,6 +43,7 @@ void TZolk::FensterZeichnen() {
     if (SpielLaeuft) {
         StatusZeichnen(leinwand);
         DasLevel->Zeichnen(leinwand);
+        HinweisZeichnen(leinwand);
     } else {
         Buch.ListeZeichnen(leinwand, Fenster.ListenKennung(), Fenster.ListenTitel());
         MenueZeichnen();
@@ -111,6 +113,60 @@ void TZolk::SpielzeitZeichnen(TLeinwand& leinwand) {
     Zeichenzustand.GezeigteZeit = text;
 }
 
+QString TZolk::Hinweistext() const {
+    if (!SpielLaeuft)
+        return QString();
+    if (Pause)
+        return QStringLiteral("Pause – P oder Leertaste: weiter");
+    if (Startbereit)
+        return QStringLiteral("Leertaste: los");
+    return QString();
+}
+
+void TZolk::HinweisZeichnen(TLeinwand& leinwand) {
+    const QString text = Hinweistext();
+    if (text.isEmpty())
+        return;
+    Vorbereiten(leinwand);
+    // A framed box in the panel's colours, so the line reads on any playfield picture.
+    const int breite = leinwand.TextBreite(text) + 16;
+    const int hoehe = leinwand.TextHoehe(text) + 8;
+    TRechteck feld = DasLevel->Anzeige();
+    const int unterPanel = 45;
+    if (feld.Rechts <= feld.Links || feld.Unten <= feld.Oben)
+        feld = TRechteck{0, unterPanel, Fenster.ClientBreite(), Fenster.ClientHoehe()};
+    // The middle of the visible part of the playfield.
+    const int64_t links = std::max<int64_t>(feld.Links, 0);
+    const int64_t rechts = std::min<int64_t>(feld.Rechts, Fenster.ClientBreite());
+    const int64_t oben = std::max<int64_t>(feld.Oben, 0);
+    const int64_t unten = std::min<int64_t>(feld.Unten, Fenster.ClientHoehe());
+    const int mitteX = static_cast<int>(rechts > links ? (links + rechts) / 2 : Fenster.ClientBreite() / 2);
+    const int mitteY = static_cast<int>(unten > oben ? (oben + unten) / 2 : Fenster.ClientHoehe() / 2);
+    TRechteck kasten{mitteX - breite / 2, mitteY - hoehe / 2, mitteX - breite / 2 + breite,
+                     mitteY - hoehe / 2 + hoehe};
+    // The snake often starts in the middle: the box keeps two cells away from its head, above it
+    // or, without room there, below.
+    const TZolkElemente k = DasLevel->Kopf();
+    const TRechteck kopf = DasLevel->ZelleImFenster(k.X(), k.Y());
+    if (kopf.Breite() > 0 && kopf.Hoehe() > 0) {
+        const int abstand = 2 * std::max(kopf.Hoehe(), 4);
+        const bool trifft = kasten.Links < kopf.Rechts + abstand && kasten.Rechts > kopf.Links - abstand &&
+                            kasten.Oben < kopf.Unten + abstand && kasten.Unten > kopf.Oben - abstand;
+        if (trifft) {
+            const int darueber = kopf.Oben - abstand - hoehe;
+            kasten.Oben = darueber >= oben ? darueber : kopf.Unten + abstand;
+            kasten.Unten = kasten.Oben + hoehe;
+        }
+    }
+    leinwand.RechteckFuellen(kasten);
+    leinwand.BewegeZu(kasten.Links, kasten.Oben);
+    leinwand.LinieZu(kasten.Rechts - 1, kasten.Oben);
+    leinwand.LinieZu(kasten.Rechts - 1, kasten.Unten - 1);
+    leinwand.LinieZu(kasten.Links, kasten.Unten - 1);
+    leinwand.LinieZu(kasten.Links, kasten.Oben);
+    leinwand.TextAus(kasten.Links + 8, kasten.Oben + 4, text);
+}
+
 void TZolk::DownloadAnzeigen(bool arbeitsbericht, int32_t erledigt, int32_t gesamt, const QString& text) {
     auto& z = Zeichenzustand;
     if (arbeitsbericht) {
@@ -149,7 +205,7 @@ void TZolk::DownloadAnzeigen(bool arbeitsbericht, int32_t erledigt, int32_t gesa
 }
 
 QString TZolk::Spielzeittext() const {
-    return UhrLaeuft() ? QString::fromStdString(MinutenSekundenText(Uhr() - Rundenstart)) : QStringLiteral("00:00");
+    return UhrLaeuft() ? QString::fromStdString(MinutenSekundenText(Spielzeit())) : QStringLiteral("00:00");
 }
 
 QString TZolk::LebenText(double leben, const QLocale& gebiet) {

@@ -139,6 +139,8 @@ public:
     uint32_t BildHoehe() const { return Hoehe; }
     TRechteck Quellbereich() const { return Quelle; }
     TRechteck Anzeige() const { return Anzeigebereich; }
+    // Where a cell shows in the window, within the display rectangle.
+    TRechteck ZelleImFenster(int32_t x, int32_t y) const { return Fensterrechteck(Zellrechteck(x, y)); }
 
     const TBild& Hintergrund() const { return HintergrundBild; }
     const TBild& Elementflaeche() const { return ElementBild; }

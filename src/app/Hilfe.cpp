@@ -1,0 +1,75 @@
+#include "Hilfe.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+constexpr int Breite = 420;
+constexpr int Rand = 8;
+
+struct TZeile {
+    const char* Was;
+    const char* Wirkung;
+};
+
+QString Tabelle(const char* titel, std::initializer_list<TZeile> zeilen) {
+    QString html = QStringLiteral("<p style='margin-top:6px; margin-bottom:2px'><b>%1</b></p><table cellspacing='0' "
+                                  "cellpadding='1'>")
+                       .arg(QString::fromUtf8(titel));
+    for (const TZeile& z : zeilen)
+        html += QStringLiteral("<tr><td style='padding-right:12px'>%1</td><td>%2</td></tr>")
+                    .arg(QString::fromUtf8(z.Was), QString::fromUtf8(z.Wirkung));
+    return html + QStringLiteral("</table>");
+}
+
+} // namespace
+
+QString THilfe::Text() {
+    return Tabelle("Tasten", {{"S", "Spiel starten"},
+                              {"A", "Spielfeldauswahl"},
+                              {"I", "Interneteinstellung"},
+                              {"B", "Bestenlisteauswahl"},
+                              {"L", "Bestenliste löschen"},
+                              {"H, F1", "diese Hilfe (F1 auch im Spiel)"},
+                              {"", "Die Buchstaben wirken nur, solange kein Spiel läuft."},
+                              {"Leertaste", "Runde starten; in der Runde: Pause und weiter"},
+                              {"P, Pause", "Pause und weiter"},
+                              {"Pfeiltasten", "die Schlange lenken"},
+                              {"Esc", "das Spiel beenden, auch aus der Pause"}}) +
+           Tabelle("Maus", {{"Klick auf ein Menüfeld", "wie seine Taste"},
+                            {"Doppelklick", "Info über Zolk"},
+                            {"Klick auf ein Schild", "öffnet seine Seite im Browser (der Zeiger wird zur Hand)"}}) +
+           Tabelle("Elemente", {{"Ziele", "Sind alle gefressen, ist das Spielfeld geschafft. Jede Sekunde unter "
+                                          "der Zeitvorgabe bringt Bonuspunkte."},
+                                {"andere Elemente", "bringen Punkte, manche auch Leben, manche kosten welche."},
+                                {"", "Ziele und gewöhnliche Elemente lassen die Schlange wachsen."},
+                                {"wiederkehrende", "erscheinen dort wieder, wo das Schwanzende war."},
+                                {"Mauern", "halten die Schlange auf."},
+                                {"eigener Körper", "Beißt sich die Schlange, kostet das ein Leben."}}) +
+           QStringLiteral("<p style='margin-top:6px'>Verliert das Fenster den Fokus oder öffnet sich ein Dialog, "
+                          "hält das Spiel an; die Uhr steht dann still.</p>");
+}
+
+THilfe::THilfe(QWidget* eltern) : TDialogform(QStringLiteral("Hilfe"), Breite, 100, TDialogmitte::Eltern, eltern) {
+    Panel1 = new QFrame(this);
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1->setLineWidth(2);
+
+    Inhalt = new QLabel(Text(), Panel1);
+    Inhalt->setTextFormat(Qt::RichText);
+    Inhalt->setWordWrap(true);
+    const int innen = Breite - 2 * Rand - 2 * Rand;
+    Inhalt->setFixedWidth(innen);
+    const int textHoehe = Inhalt->heightForWidth(innen);
+    Inhalt->setGeometry(Rand, Rand, innen, textHoehe);
+    Panel1->setGeometry(Rand, Rand, Breite - 2 * Rand, textHoehe + 2 * Rand);
+
+    OKButton = new QPushButton(QStringLiteral("OK"), this);
+    const int knopfOben = Panel1->geometry().bottom() + 1 + 4;
+    OKButton->setGeometry((Breite - 75) / 2, knopfOben, 75, 25);
+    OKButton->setDefault(true);
+    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    setFixedSize(Breite, knopfOben + 25 + 5);
+}

@@ -1,0 +1,248 @@
+// Pausing a running attempt, the line that says how to go on, and the help, on the real window.
+#include "../level/Spielfeldbau.h"
+#include "Dialogbeobachter.h"
+#include "Testhilfen.h"
+#include "app/Hilfe.h"
+#include "app/Unit1.h"
+#include "common/Farbe.h"
+#include "game/Zolk.h"
+#include "highscore/Bestenliste.h"
+#include "highscore/Zeitbestenliste.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace {
+
+using namespace Spielfeldbau;
+
+constexpr double Sekunde = 1.0 / 86400.0;
+
+class PauseTest : public ::testing::Test {
+protected:
+    QTemporaryDir Ordner;
+    // The game's clock, in days as the game counts; the test moves it.
+    double Jetzt = 46000.0;
+
+    // Three rows of free cells, the snake (head at x = 6) in the middle one heading for the one
+    // goal at its end: about three seconds of steps.
+    void Flur() {
+        const std::string mauer(36, '#');
+        const std::string frei = "#" + std::string(34, '.') + "#";
+        Schreiben(Ordner.path(), "Flur.spf",
+                  Plan({mauer, frei, "#" + std::string(33, '.') + "g#", frei, mauer},
+                       {{1, 2}, {2, 2}, {3, 2}, {4, 2}, {5, 2}, {6, 2}}));
+    }
+
+    std::unique_ptr<TForm1> Fenster() {
+        auto fenster = std::make_unique<TForm1>(Ordner.path(), std::make_unique<TStummerKlang>(),
+                                                [this] { return Jetzt; });
+        fenster->Meldungsfenster = [](const QString&, const QString&) { return TAntwort::OK; };
+        fenster->Namensfrage().Dialog = [](const std::string&) { return std::optional<std::string>("Test"); };
+        fenster->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(fenster.get()));
+        QTest::qWait(50);
+        return fenster;
+    }
+
+    // Game started and its first attempt running.
+    std::unique_ptr<TForm1> LaufendesSpiel() {
+        Flur();
+        auto fenster = Fenster();
+        QTest::keyClick(fenster.get(), Qt::Key_S);
+        EXPECT_TRUE(fenster->Spiel()->WartetAufStart());
+        QTest::keyClick(fenster.get(), Qt::Key_Space);
+        EXPECT_TRUE(fenster->Spiel()->AktionLaeuft());
+        return fenster;
+    }
+
+    static int KopfX(TForm1& fenster) { return fenster.Spiel()->Level().Kopf().X(); }
+
+    // Pixels of the panel colour over the playfield: the line's box (the playfield has none).
+    static int Kastenpixel(TForm1& fenster) {
+        fenster.repaint();
+        const TRechteck feld = fenster.Spiel()->Level().Anzeige();
+        const QImage& bild = fenster.Flaeche();
+        const TFarbe knopf = Systemfarbe(TSystemfarbe::BtnFace);
+        int anzahl = 0;
+        for (int y = std::max(feld.Oben, 0); y < std::min(feld.Unten, bild.height()); ++y)
+            for (int x = std::max(feld.Links, 0); x < std::min(feld.Rechts, bild.width()); ++x)
+                anzahl += FarbeAusRgb(bild.pixel(x, y)) == knopf;
+        return anzahl;
+    }
+};
+
+TEST_F(PauseTest, each_pause_key_holds_the_snake_and_goes_on) {
+    auto fenster = LaufendesSpiel();
+    TZolk& spiel = *fenster->Spiel();
+    for (Qt::Key taste : {Qt::Key_P, Qt::Key_Pause, Qt::Key_Space}) {
+        const int vorher = KopfX(*fenster);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return KopfX(*fenster) > vorher; }, 2000)) << taste;
+        QTest::keyClick(fenster.get(), taste);
+        ASSERT_TRUE(spiel.Pausiert()) << taste;
+        const int angehalten = KopfX(*fenster);
+        QTest::qWait(450); // more than four step periods
+        EXPECT_EQ(KopfX(*fenster), angehalten) << taste;
+        // Arrow keys change nothing during a pause.
+        QTest::keyClick(fenster.get(), Qt::Key_Up);
+        EXPECT_EQ(spiel.Richtung(), 1) << taste;
+        QTest::keyClick(fenster.get(), taste);
+        EXPECT_FALSE(spiel.Pausiert()) << taste;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return KopfX(*fenster) > angehalten; }, 2000)) << taste;
+    }
+    EXPECT_TRUE(spiel.Laeuft());
+}
+
+TEST_F(PauseTest, the_clock_stands_still_in_a_pause_and_the_time_counts_only_play) {
+    auto fenster = LaufendesSpiel();
+    TZolk& spiel = *fenster->Spiel();
+    Jetzt += 3 * Sekunde;
+    QTest::keyClick(fenster.get(), Qt::Key_P);
+    Jetzt += 100 * Sekunde;
+    EXPECT_EQ(spiel.Spielzeittext(), QStringLiteral("00:03"));
+    QTest::keyClick(fenster.get(), Qt::Key_P);
+    Jetzt += 2 * Sekunde;
+    EXPECT_EQ(spiel.Spielzeittext(), QStringLiteral("00:05"));
+    // The goal at the corridor's end completes the playfield; the play list is then used up.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !spiel.Laeuft() && !spiel.AktionLaeuft(); }, 10000));
+    const TZeitBestenliste* zeiten = nullptr;
+    for (const TZeitBestenliste& liste : spiel.Bestenliste().Zeitlisten())
+        if (liste.SpielfeldKennung == 4711)
+            zeiten = &liste;
+    ASSERT_NE(zeiten, nullptr);
+    ASSERT_EQ(zeiten->Eintraege.size(), 1u);
+    EXPECT_EQ(zeiten->Eintraege[0].Wert, 5u);
+    // The bonus counts the same 5 seconds: 10 points, 55 s under the target at 10 each, 3000
+    // for three lives.
+    EXPECT_EQ(spiel.Bestenliste().Punkteliste().Eintraege.at(0).Wert, 10u + 550u + 3000u);
+}
+
+TEST_F(PauseTest, the_game_pauses_when_the_window_goes_to_the_background) {
+    auto fenster = LaufendesSpiel();
+    TZolk& spiel = *fenster->Spiel();
+
+    // Focus to another window.
+    QWidget anderes;
+    anderes.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&anderes));
+    anderes.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spiel.Pausiert(); }, 2000));
+    anderes.close();
+    fenster->activateWindow();
+    QTest::qWait(50);
+    EXPECT_TRUE(spiel.Pausiert()); // coming back does not go on by itself
+    QTest::keyClick(fenster.get(), Qt::Key_Space);
+    EXPECT_FALSE(spiel.Pausiert());
+
+    // Minimised.
+    fenster->showMinimized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spiel.Pausiert(); }, 2000));
+    fenster->showNormal();
+    QTest::keyClick(fenster.get(), Qt::Key_P);
+    EXPECT_FALSE(spiel.Pausiert());
+}
+
+TEST_F(PauseTest, a_dialog_over_the_game_pauses_it_and_esc_ends_the_game_from_the_pause) {
+    auto fenster = LaufendesSpiel();
+    TZolk& spiel = *fenster->Spiel();
+    struct Fall {
+        std::function<void()> oeffnen;
+        const char* dialog;
+    };
+    const Fall faelle[] = {
+        {[&] { QTest::mouseDClick(fenster.get(), Qt::LeftButton, {}, QPoint(600, 450)); }, "TAboutBox"},
+        {[&] { QTest::keyClick(fenster.get(), Qt::Key_F1); }, "THilfe"},
+    };
+    for (const Fall& f : faelle) {
+        ASSERT_FALSE(spiel.Pausiert());
+        int kopfImDialog = -1;
+        TDialogbeobachter beobachter;
+        beobachter.Antwort = [&](QWidget* w) {
+            kopfImDialog = KopfX(*fenster);
+            QTest::qWait(350);
+            EXPECT_EQ(KopfX(*fenster), kopfImDialog); // no step while the dialog is open
+            w->close();
+        };
+        beobachter.Warten();
+        f.oeffnen();
+        EXPECT_EQ(beobachter.Geoeffnet, QString::fromLatin1(f.dialog));
+        EXPECT_TRUE(spiel.Pausiert()) << f.dialog;
+        QTest::keyClick(fenster.get(), Qt::Key_P);
+    }
+    QTest::keyClick(fenster.get(), Qt::Key_P);
+    ASSERT_TRUE(spiel.Pausiert());
+    QTest::keyClick(fenster.get(), Qt::Key_Escape);
+    EXPECT_FALSE(spiel.Laeuft());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !spiel.AktionLaeuft(); }, 2000));
+    EXPECT_FALSE(spiel.Pausiert());
+}
+
+TEST_F(PauseTest, a_line_over_the_playfield_says_how_to_go_on_until_the_first_step) {
+    Flur();
+    auto fenster = Fenster();
+    EXPECT_EQ(fenster->Spiel()->Hinweistext(), QString());
+    QTest::keyClick(fenster.get(), Qt::Key_S);
+    TZolk& spiel = *fenster->Spiel();
+    EXPECT_EQ(spiel.Hinweistext(), QStringLiteral("Leertaste: los"));
+    const int start = Kastenpixel(*fenster);
+    EXPECT_GT(start, 500);
+
+    QTest::keyClick(fenster.get(), Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return KopfX(*fenster) > 6; }, 2000));
+    EXPECT_EQ(Kastenpixel(*fenster), 0);
+
+    QTest::keyClick(fenster.get(), Qt::Key_P);
+    EXPECT_EQ(spiel.Hinweistext(), QStringLiteral("Pause – P oder Leertaste: weiter"));
+    const int pause = Kastenpixel(*fenster);
+    EXPECT_GT(pause, start); // the longer line
+    QTest::keyClick(fenster.get(), Qt::Key_P);
+    EXPECT_EQ(Kastenpixel(*fenster), 0);
+
+    // A lost life waits for the start again, with the line: down, left, up bites the body.
+    const int x = KopfX(*fenster);
+    QTest::keyClick(fenster.get(), Qt::Key_Down);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spiel.Level().Kopf().Y() == 3; }, 2000));
+    QTest::keyClick(fenster.get(), Qt::Key_Left);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return KopfX(*fenster) < x; }, 2000));
+    QTest::keyClick(fenster.get(), Qt::Key_Up);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !spiel.AktionLaeuft(); }, 2000));
+    EXPECT_TRUE(spiel.Laeuft());
+    EXPECT_LT(spiel.Leben(), 3.0);
+    EXPECT_EQ(spiel.Hinweistext(), QStringLiteral("Leertaste: los"));
+    EXPECT_EQ(Kastenpixel(*fenster), start);
+}
+
+TEST_F(PauseTest, f1_and_h_open_the_help_and_h_only_while_no_game_runs) {
+    Flur();
+    auto fenster = Fenster();
+    for (Qt::Key taste : {Qt::Key_F1, Qt::Key_H}) {
+        TDialogbeobachter beobachter;
+        beobachter.Warten();
+        QTest::keyClick(fenster.get(), taste);
+        EXPECT_EQ(beobachter.Geoeffnet, QStringLiteral("THilfe")) << taste;
+    }
+    QTest::keyClick(fenster.get(), Qt::Key_S);
+    ASSERT_TRUE(fenster->Spiel()->Laeuft());
+    TDialogbeobachter beobachter;
+    beobachter.Warten();
+    QTest::keyClick(fenster.get(), Qt::Key_H);
+    QTest::qWait(60);
+    EXPECT_EQ(beobachter.Geoeffnet, QString());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    // Every key the window answers is named in the help.
+    const QString text = THilfe::Text();
+    for (const char* name : {"S", "A", "I", "B", "L", "H, F1", "Leertaste", "P, Pause", "Pfeiltasten", "Esc",
+                             "Doppelklick", "Menüfeld", "Schild", "Ziele", "wiederkehrende"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(name))) << name;
+}
+
+} // namespace
