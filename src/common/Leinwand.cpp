@@ -244,8 +244,10 @@ void TLeinwand::VorlageZeichnen(int x, int y, const QImage& vorlage) {
         return;
     if (Skaliert()) {
         // Each picture pixel on the device pixels of its logical one, nearest pixel.
-        const QRect ziel = Geraeterechteck({x, y, static_cast<int>(std::min<int64_t>(int64_t{x} + vorlage.width(), 1 << 30)),
-                                            static_cast<int>(std::min<int64_t>(int64_t{y} + vorlage.height(), 1 << 30))});
+        const auto ende = [](int anfang, int laenge) {
+            return static_cast<int>(std::min<int64_t>(int64_t{anfang} + laenge, 1 << 30));
+        };
+        const QRect ziel = Geraeterechteck({x, y, ende(x, vorlage.width()), ende(y, vorlage.height())});
         if (!ziel.intersects(Ziel->rect()))
             return;
         QImage ansicht = Geraeteansicht();
