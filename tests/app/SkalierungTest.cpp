@@ -1,11 +1,13 @@
 // The main window and the About box on scaled screens. ctest runs these at a scale factor of 1,
 // 1.5 and 2 (QT_SCALE_FACTOR on a large offscreen screen) and once with two screens of the
 // scales 1 and 2 (QT_SCREEN_SCALE_FACTORS).
+#include "../level/Spielfeldbau.h"
 #include "Dialogbeobachter.h"
 #include "Testhilfen.h"
 #include "app/Unit1.h"
 #include "common/Farbe.h"
 #include "game/Zolk.h"
+#include "level/Level.h"
 #include "settings/Info.h"
 
 #include <QApplication>
@@ -115,6 +117,42 @@ TEST_F(SkalierungTest, a_move_to_a_screen_of_another_scale_draws_the_window_anew
         const QRect linie = TLeinwand(const_cast<QImage&>(fenster->Flaeche())).Geraeterechteck({500, 300, 501, 301});
         EXPECT_EQ(FarbeAusRgb(fenster->Flaeche().pixel(linie.topLeft())), 0u);
     }
+}
+
+TEST_F(SkalierungTest, a_scale_change_during_a_game_draws_the_playfield_anew_at_that_scale) {
+    const QList<QScreen*> schirme = QGuiApplication::screens();
+    if (schirme.size() < 2 || schirme[0]->devicePixelRatio() == schirme[1]->devicePixelRatio())
+        GTEST_SKIP() << "needs two screens of different scales";
+    using namespace Spielfeldbau;
+    Schreiben(Ordner.path(), "Eins.spf",
+              Plan({"##########", "#........#", "#........#", "#.......g#", "##########"}, {{1, 1}, {2, 1}, {3, 1}}));
+    auto fenster = Fenster();
+    QTest::keyClick(fenster.get(), Qt::Key_S);
+    ASSERT_TRUE(fenster->Spiel()->Laeuft());
+    for (QScreen* schirm : {schirme[1], schirme[0]}) {
+        SCOPED_TRACE(schirm->name().toStdString());
+        fenster->windowHandle()->setScreen(schirm);
+        QTest::qWait(50);
+        fenster->repaint();
+        ASSERT_TRUE(fenster->Spiel()->Laeuft());
+        EXPECT_EQ(fenster->Flaeche().devicePixelRatio(), schirm->devicePixelRatio());
+        EXPECT_TRUE(Gleich(Gezeigt(*fenster), fenster->Flaeche()));
+        // The playfield fills its display rectangle at the new ratio: a free cell's pixels and a
+        // wall's, at the far corners of their cells.
+        const TRechteck anzeige = fenster->Spiel()->Level().Anzeige();
+        TLeinwand leinwand(const_cast<QImage&>(fenster->Flaeche()));
+        const int zelle = anzeige.Breite() / 10;
+        const TRechteck frei{anzeige.Links + 5 * zelle, anzeige.Oben + 2 * zelle, anzeige.Links + 6 * zelle,
+                             anzeige.Oben + 3 * zelle};
+        const QRect geraet = leinwand.Geraeterechteck(frei);
+        for (const QPoint& ecke : {geraet.topLeft(), geraet.bottomRight()})
+            EXPECT_EQ(FarbeAusRgb(fenster->Flaeche().pixel(ecke)), Hintergrundfarbe);
+        const QRect mauer = leinwand.Geraeterechteck({anzeige.Links, anzeige.Oben, anzeige.Links + zelle,
+                                                      anzeige.Oben + zelle});
+        for (const QPoint& ecke : {mauer.topLeft(), mauer.bottomRight()})
+            EXPECT_EQ(FarbeAusRgb(fenster->Flaeche().pixel(ecke)), Mauerfarbe);
+    }
+    QTest::keyClick(fenster.get(), Qt::Key_Escape);
 }
 
 } // namespace
