@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots from the real game under Xvfb: the menu with a high-score table,
 # a game in progress, the playfield selection, and a playfield downloaded from the project's own
-# download server with its picture list. Plays on a copy of build/ so that the player's
-# own files stay untouched.
+# download server with its picture list; the menu and the game once more on a screen at 200 %
+# (menue@2x.png, spiel@2x.png). Plays on copies of build/ so that the player's own files stay
+# untouched.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/abhaengigkeiten.sh
@@ -18,6 +19,8 @@ cat > "$spielplatz/fotos.sh" <<'INNER'
 set -eu
 cd "$1"
 ziel="$2"
+# "@2x" for the pictures at 200 %, which leave out the selection.
+endung="${3:-}"
 ./zolk &
 spiel=$!
 fenster=""
@@ -36,16 +39,24 @@ if xdotool search --name 'Eingabe des Spielernamen' >/dev/null 2>&1; then
     xdotool type "Zolkmeister"; sleep 0.3
     xdotool key Return; sleep 1
 fi
-import -window root "$ziel/menue.png"
-taste a 1
-import -window root "$ziel/auswahl.png"
-taste Escape 0.5
+import -window root "$ziel/menue$endung.png"
+if [ -z "$endung" ]; then
+    taste a 1
+    import -window root "$ziel/auswahl.png"
+    taste Escape 0.5
+fi
 taste s 1.2; taste space 1.62; taste Up 1.2; taste Left 1.4; taste Down 0.3
-import -window root "$ziel/spiel.png"
+import -window root "$ziel/spiel$endung.png"
 taste Escape 1
 kill "$spiel" 2>/dev/null || true
 INNER
 xvfb-run -a -s "-screen 0 1024x768x24" bash "$spielplatz/fotos.sh" "$spielplatz" "$(pwd)/doc"
+# The same at 200 %: the screen has twice the pixels, the game the same logical size, on a
+# fresh copy of the game folder.
+mkdir -p "$spielplatz/doppelt"
+cp -r "$bau"/zolk "$bau"/Spielfelder "$bau"/Sound "$spielplatz/doppelt/"
+QT_SCALE_FACTOR=2 xvfb-run -a -s "-screen 0 2048x1536x24" \
+    bash "$spielplatz/fotos.sh" "$spielplatz/doppelt" "$(pwd)/doc" "@2x"
 
 # The download server on a free port, and a game folder without local playfields: its play list
 # is the server's catalogue, which starts with "Winter".
@@ -74,4 +85,4 @@ xdotool key --window "$fenster" Escape; sleep 0.5
 kill "$spiel" 2>/dev/null || true
 INNER
 xvfb-run -a -s "-screen 0 1024x768x24" bash "$spielplatz/netzfoto.sh" "$spielplatz/netz" "$(pwd)/doc" "$port"
-echo "doc/menue.png doc/spiel.png doc/auswahl.png doc/netz.png"
+echo "doc/menue.png doc/spiel.png doc/auswahl.png doc/netz.png doc/menue@2x.png doc/spiel@2x.png"

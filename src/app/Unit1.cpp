@@ -30,6 +30,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 
@@ -537,7 +538,45 @@ void TForm1::mouseMoveEvent(QMouseEvent* ereignis) {
                                                                           : Qt::ArrowCursor);
 }
 
+bool TForm1::event(QEvent* ereignis) {
+    switch (ereignis->type()) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    case QEvent::DevicePixelRatioChange:
+#endif
+    case QEvent::ScreenChangeInternal:
+        VerhaeltnisPruefen();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(ereignis);
+}
+
+double TForm1::Geraeteverhaeltnis() const {
+    return std::max(1.0, devicePixelRatioF());
+}
+
+void TForm1::FlaecheAnlegen() {
+    const double verhaeltnis = Geraeteverhaeltnis();
+    Bildflaeche = QImage(Geraetegroesse(QSize(std::max(width(), 1), std::max(height(), 1)), verhaeltnis),
+                         QImage::Format_RGB32);
+    Bildflaeche.setDevicePixelRatio(verhaeltnis);
+    Bildflaeche.fill(RgbAusFarbe(Systemfarbe(TSystemfarbe::BtnFace)));
+}
+
+bool TForm1::VerhaeltnisPruefen() {
+    if (Bildflaeche.devicePixelRatio() == Geraeteverhaeltnis())
+        return false;
+    // Same logical size: the playfield's place and every rule stay; only the pixels are new.
+    FlaecheAnlegen();
+    Neuzeichnen();
+    return true;
+}
+
 void TForm1::paintEvent(QPaintEvent* ereignis) {
+    // A scale change always brings a paint, whether or not an event told of it first.
+    if (VerhaeltnisPruefen() && !ereignis->region().contains(rect()))
+        update();
     if (GanzNeuZeichnen && DasSpiel) {
         GanzNeuZeichnen = false;
         // The window is erased with its background colour before each full paint.
@@ -549,8 +588,26 @@ void TForm1::paintEvent(QPaintEvent* ereignis) {
     }
     // Only the rectangles asked for: a step repaints a few cells, not the client area.
     QPainter maler(this);
-    for (const QRect& r : ereignis->region())
-        maler.drawImage(r, Bildflaeche, r);
+    const double verhaeltnis = Bildflaeche.devicePixelRatio();
+    if (verhaeltnis == 1.0) {
+        for (const QRect& r : ereignis->region())
+            maler.drawImage(r, Bildflaeche, r);
+        return;
+    }
+    // The surface's device pixels one to one: each rectangle widened to whole device pixels
+    // (a device pixel more on each side for the window's own rounding of its region).
+    for (const QRect& r : ereignis->region()) {
+        const QRect geraet =
+            QRect(QPoint(static_cast<int>(std::floor(r.left() * verhaeltnis)) - 1,
+                         static_cast<int>(std::floor(r.top() * verhaeltnis)) - 1),
+                  QPoint(static_cast<int>(std::ceil((r.right() + 1) * verhaeltnis)),
+                         static_cast<int>(std::ceil((r.bottom() + 1) * verhaeltnis))))
+                .intersected(Bildflaeche.rect());
+        if (!geraet.isEmpty())
+            maler.drawImage(QRectF(geraet.x() / verhaeltnis, geraet.y() / verhaeltnis,
+                                   geraet.width() / verhaeltnis, geraet.height() / verhaeltnis),
+                            Bildflaeche, QRectF(geraet));
+    }
 }
 
 void TForm1::StartMessungMelden() {
@@ -562,8 +619,7 @@ void TForm1::StartMessungMelden() {
 
 void TForm1::resizeEvent(QResizeEvent* ereignis) {
     QWidget::resizeEvent(ereignis);
-    Bildflaeche = QImage(std::max(width(), 1), std::max(height(), 1), QImage::Format_RGB32);
-    Bildflaeche.fill(RgbAusFarbe(Systemfarbe(TSystemfarbe::BtnFace)));
+    FlaecheAnlegen();
     if (DasSpiel)
         DasSpiel->GroesseAnpassen();
     Neuzeichnen();

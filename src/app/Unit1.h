@@ -56,7 +56,8 @@ public:
     THilfe& Hilfe();
     TSpielernamenfrage& Namensfrage() { return Spielername; }
 
-    // The surface the window shows.
+    // The surface the window shows: the client size in logical pixels, held in the device pixels
+    // of the window's screen (its devicePixelRatio says how many per logical pixel).
     const QImage& Flaeche() const { return Bildflaeche; }
 
     // Where the game's modal message boxes go; by default a QMessageBox with OK and Cancel.
@@ -78,6 +79,7 @@ public:
     TAntwort Meldung(const QString& text, const QString& titel) override;
 
 protected:
+    bool event(QEvent* ereignis) override;
     bool eventFilter(QObject* ziel, QEvent* ereignis) override;
     void showEvent(QShowEvent* ereignis) override;
     void closeEvent(QCloseEvent* ereignis) override;
@@ -108,6 +110,13 @@ private:
     // both have ended.
     void SpaeterSchliessen();
     void StartMessungMelden();
+    // The window's device pixels per logical pixel, at least 1.
+    double Geraeteverhaeltnis() const;
+    // A surface of the client size at the window's ratio, in the background colour.
+    void FlaecheAnlegen();
+    // After a move to a screen of another scale or a scale change: the surface is made anew at
+    // the new ratio and everything drawn again. True when the ratio had changed.
+    bool VerhaeltnisPruefen();
 
     TSpielordner Ordner;
     TSpielernamenfrage Spielername;

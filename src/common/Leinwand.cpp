@@ -22,6 +22,86 @@ QFont TLeinwand::StandardSchrift() {
     return SchriftNachName(QStringLiteral("MS Sans Serif"), 8, TSchriftstil::Normal);
 }
 
+QSize Geraetegroesse(QSize logisch, double verhaeltnis) {
+    if (verhaeltnis == 1.0)
+        return logisch;
+    return QSize(static_cast<int>(std::ceil(logisch.width() * verhaeltnis - 1e-6)),
+                 static_cast<int>(std::ceil(logisch.height() * verhaeltnis - 1e-6)));
+}
+
+namespace {
+
+int LogischeGroesse(int geraet, double verhaeltnis) {
+    if (verhaeltnis == 1.0)
+        return geraet;
+    return static_cast<int>(std::floor(geraet / verhaeltnis + 1e-6));
+}
+
+// The source as 32-bit opaque pixels; an RGB32 image as it is.
+QImage Deckend(const QImage& quelle) {
+    return quelle.format() == QImage::Format_RGB32 ? quelle : quelle.convertToFormat(QImage::Format_RGB32);
+}
+
+// The nearest-pixel stretch of the source rectangle onto the target rectangle, written only
+// inside `teil`: each target pixel takes the source pixel under its centre, in whole numbers, so
+// that a part gives exactly the pixels of the whole copy there. Source and target hold 32 bits.
+void GenauStrecken(QImage& ziel, const QRect& zielbereich, const QImage& quelle, const QRect& quellbereich,
+                   const QRect& teil) {
+    const QRect schnitt = teil & zielbereich & ziel.rect();
+    if (schnitt.isEmpty() || quellbereich.isEmpty())
+        return;
+    const int64_t zb = zielbereich.width();
+    const int64_t zh = zielbereich.height();
+    const int64_t qb = quellbereich.width();
+    const int64_t qh = quellbereich.height();
+    const auto quellort = [](int64_t versatz, int64_t zielgroesse, int64_t quellgroesse, int quellanfang, int grenze) {
+        const int64_t ort = quellanfang + (2 * versatz + 1) * quellgroesse / (2 * zielgroesse);
+        return static_cast<int>(std::clamp<int64_t>(ort, 0, grenze - 1));
+    };
+    std::vector<int> spalten(static_cast<size_t>(schnitt.width()));
+    for (int x = schnitt.left(); x <= schnitt.right(); ++x)
+        spalten[static_cast<size_t>(x - schnitt.left())] =
+            quellort(x - zielbereich.left(), zb, qb, quellbereich.left(), quelle.width());
+    for (int y = schnitt.top(); y <= schnitt.bottom(); ++y) {
+        const int qy = quellort(y - zielbereich.top(), zh, qh, quellbereich.top(), quelle.height());
+        const auto* von = reinterpret_cast<const QRgb*>(quelle.constScanLine(qy));
+        auto* nach = reinterpret_cast<QRgb*>(ziel.scanLine(y)) + schnitt.left();
+        for (const int qx : spalten)
+            *nach++ = von[qx];
+    }
+}
+
+} // namespace
+
+int TLeinwand::Breite() const {
+    return LogischeGroesse(Ziel->width(), Ziel->devicePixelRatio());
+}
+
+int TLeinwand::Hoehe() const {
+    return LogischeGroesse(Ziel->height(), Ziel->devicePixelRatio());
+}
+
+int TLeinwand::Geraetekante(int64_t logisch) const {
+    const double verhaeltnis = Ziel->devicePixelRatio();
+    const double kante = verhaeltnis == 1.0 ? static_cast<double>(logisch)
+                                            : std::floor(static_cast<double>(logisch) * verhaeltnis + 0.5);
+    return static_cast<int>(std::clamp(kante, -1e9, 1e9));
+}
+
+QRect TLeinwand::Geraeterechteck(const TRechteck& r) const {
+    if (!Skaliert())
+        return r.Qt();
+    const int links = Geraetekante(r.Links);
+    const int oben = Geraetekante(r.Oben);
+    return QRect(links, oben, Geraetekante(r.Rechts) - links, Geraetekante(r.Unten) - oben);
+}
+
+QImage TLeinwand::Geraeteansicht() const {
+    // bits() first: it detaches a shared image, so the view writes into this canvas's pixels.
+    uchar* pixel = Ziel->bits();
+    return QImage(pixel, Ziel->width(), Ziel->height(), Ziel->bytesPerLine(), Ziel->format());
+}
+
 void TLeinwand::Auffrischen() {
     Pinselfarbe = Systemfarbe(TSystemfarbe::BtnFace);
     Schriftfarbe = Systemfarbe(TSystemfarbe::WindowText);
@@ -43,7 +123,7 @@ void TLeinwand::SchriftstilSetzen(TSchriftstil stil) {
 void TLeinwand::RechteckFuellen(const TRechteck& r) {
     if (r.Rechts <= r.Links || r.Unten <= r.Oben)
         return;
-    const QRect bereich = r.Qt().intersected(Ziel->rect());
+    const QRect bereich = Geraeterechteck(r).intersected(Ziel->rect());
     if (bereich.isEmpty())
         return;
     const QRgb farbe = RgbAusFarbe(Pinselfarbe);
@@ -54,7 +134,8 @@ void TLeinwand::RechteckFuellen(const TRechteck& r) {
         }
         return;
     }
-    QPainter maler(Ziel);
+    QImage ansicht = Geraeteansicht();
+    QPainter maler(&ansicht);
     maler.fillRect(bereich, QColor::fromRgb(farbe));
 }
 
@@ -73,8 +154,15 @@ void TLeinwand::TextRechteck(const TRechteck& r, int x, int y, const QString& te
     if (r.Rechts <= r.Links || r.Unten <= r.Oben)
         return;
     const QFontMetrics masse(SchriftArt);
+    // The painter scales by the image's ratio, so the glyphs are set at device resolution; the
+    // clip is the filled rectangle's device pixels.
     QPainter maler(Ziel);
-    maler.setClipRect(r.Qt());
+    if (Skaliert()) {
+        const QRectF geraet = QRectF(Geraeterechteck(r)).intersected(QRectF(Ziel->rect()));
+        const double v = Ziel->devicePixelRatio();
+        maler.setClipRect(QRectF(geraet.x() / v, geraet.y() / v, geraet.width() / v, geraet.height() / v));
+    } else
+        maler.setClipRect(r.Qt());
     maler.setFont(SchriftArt);
     maler.setPen(QColor::fromRgb(RgbAusFarbe(Schriftfarbe)));
     maler.drawText(x, y + masse.ascent(), text);
@@ -98,9 +186,17 @@ void TLeinwand::LinieZu(int x, int y) {
     const int sy = y0 < y ? 1 : -1;
     int fehler = dx + dy;
     const QRgb schwarz = qRgb(0, 0, 0);
+    const bool skaliert = Skaliert();
     while (x0 != x || y0 != y) {
-        if (Ziel->rect().contains(x0, y0))
+        if (skaliert) {
+            // The device pixels of the logical one: a line stays as sharp and as wide as a pixel.
+            const QRect punkt = Geraeterechteck({x0, y0, x0 + 1, y0 + 1}).intersected(Ziel->rect());
+            for (int py = punkt.top(); py <= punkt.bottom(); ++py)
+                for (int px = punkt.left(); px <= punkt.right(); ++px)
+                    Ziel->setPixel(px, py, schwarz);
+        } else if (Ziel->rect().contains(x0, y0)) {
             Ziel->setPixel(x0, y0, schwarz);
+        }
         const int doppelt = 2 * fehler;
         if (doppelt >= dy) {
             fehler += dy;
@@ -115,12 +211,26 @@ void TLeinwand::LinieZu(int x, int y) {
 }
 
 int32_t TLeinwand::Farbwert(int x, int y) const {
+    if (Skaliert()) {
+        // The first device pixel of the logical one.
+        if (x < 0 || y < 0 || x >= Breite() || y >= Hoehe())
+            return -1;
+        const QPoint punkt(std::min(Geraetekante(x), Ziel->width() - 1), std::min(Geraetekante(y), Ziel->height() - 1));
+        return static_cast<int32_t>(FarbeAusRgb(Ziel->pixel(punkt)));
+    }
     if (!Ziel->rect().contains(x, y))
         return -1;
     return static_cast<int32_t>(FarbeAusRgb(Ziel->pixel(x, y)));
 }
 
 void TLeinwand::FarbwertSetzen(int x, int y, TFarbe farbe) {
+    if (Skaliert()) {
+        const QRect punkt = Geraeterechteck({x, y, x + 1, y + 1}).intersected(Ziel->rect());
+        for (int py = punkt.top(); py <= punkt.bottom(); ++py)
+            for (int px = punkt.left(); px <= punkt.right(); ++px)
+                Ziel->setPixel(px, py, RgbAusFarbe(farbe));
+        return;
+    }
     if (Ziel->rect().contains(x, y))
         Ziel->setPixel(x, y, RgbAusFarbe(farbe));
 }
@@ -134,6 +244,19 @@ void TLeinwand::BildZeichnen(int x, int y, const TBild& bild) {
 ZOLK_OHNE_ABDECKUNG void TLeinwand::VorlageZeichnen(int x, int y, const QImage& vorlage) {
     if (vorlage.isNull())
         return;
+    if (Skaliert()) {
+        // Each picture pixel on the device pixels of its logical one, nearest pixel.
+        const auto ende = [](int anfang, int laenge) {
+            return static_cast<int>(std::min<int64_t>(int64_t{anfang} + laenge, 1 << 30));
+        };
+        const QRect ziel = Geraeterechteck({x, y, ende(x, vorlage.width()), ende(y, vorlage.height())});
+        if (!ziel.intersects(Ziel->rect()))
+            return;
+        QImage ansicht = Geraeteansicht();
+        QPainter maler(&ansicht);
+        maler.drawImage(ziel, vorlage);
+        return;
+    }
     // The part of the picture that lands on the target, in 64 bits: corners far outside are
     // left out before any drawing code sees them.
     const int64_t links = std::max<int64_t>(x, 0);
@@ -176,9 +299,10 @@ ZOLK_OHNE_ABDECKUNG void TLeinwand::VorlageZeichnen(int x, int y, const QImage& 
 void TLeinwand::BildStrecken(const TRechteck& r, const TBild& bild) {
     if (bild.Leer() || r.Rechts <= r.Links || r.Unten <= r.Oben)
         return;
-    QPainter maler(Ziel);
+    QImage ansicht = Geraeteansicht();
+    QPainter maler(&ansicht);
     maler.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    maler.drawImage(r.Qt(), bild.Zeichenvorlage());
+    maler.drawImage(Geraeterechteck(r), bild.Zeichenvorlage());
 }
 
 TRechteck TLeinwand::BildStreckenGeschnitten(int64_t x, int64_t y, int64_t breite, int64_t hoehe,
@@ -187,8 +311,8 @@ TRechteck TLeinwand::BildStreckenGeschnitten(int64_t x, int64_t y, int64_t breit
         return {};
     const int64_t links = std::max<int64_t>(x, 0);
     const int64_t oben = std::max<int64_t>(y, 0);
-    const int64_t rechts = std::min<int64_t>(x + breite, Ziel->width());
-    const int64_t unten = std::min<int64_t>(y + hoehe, Ziel->height());
+    const int64_t rechts = std::min<int64_t>(x + breite, Breite());
+    const int64_t unten = std::min<int64_t>(y + hoehe, Hoehe());
     if (links >= rechts || oben >= unten)
         return {};
     const TRechteck sichtbar{static_cast<int>(links), static_cast<int>(oben), static_cast<int>(rechts),
@@ -197,9 +321,10 @@ TRechteck TLeinwand::BildStreckenGeschnitten(int64_t x, int64_t y, int64_t breit
     const double sy = static_cast<double>(bild.Hoehe()) / static_cast<double>(hoehe);
     const QRectF quelle(static_cast<double>(links - x) * sx, static_cast<double>(oben - y) * sy,
                         static_cast<double>(rechts - links) * sx, static_cast<double>(unten - oben) * sy);
-    QPainter maler(Ziel);
+    QImage ansicht = Geraeteansicht();
+    QPainter maler(&ansicht);
     maler.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    maler.drawImage(QRectF(sichtbar.Qt()), bild.Zeichenvorlage(), quelle);
+    maler.drawImage(QRectF(Geraeterechteck(sichtbar)), bild.Zeichenvorlage(), quelle);
     return sichtbar;
 }
 
@@ -207,44 +332,65 @@ void TLeinwand::Kopieren(const TRechteck& ziel, const QImage& quelle, const TRec
     if (ziel.Rechts <= ziel.Links || ziel.Unten <= ziel.Oben || quelle.isNull())
         return;
     // A target wholly outside (a cell far off the grid) draws nothing.
-    if (ziel.Rechts <= 0 || ziel.Unten <= 0 || ziel.Links >= Ziel->width() || ziel.Oben >= Ziel->height())
+    if (ziel.Rechts <= 0 || ziel.Unten <= 0 || ziel.Links >= Breite() || ziel.Oben >= Hoehe())
         return;
-    if (ziel.Breite() == quellbereich.Breite() && ziel.Hoehe() == quellbereich.Hoehe() &&
-        quelle.format() == Ziel->format() && quelle.rect().contains(quellbereich.Qt()) &&
-        Ziel->rect().contains(ziel.Qt()) && quelle.depth() == 32) {
+    // The source is stretched straight to the target's device pixels.
+    const QRect geraet = Geraeterechteck(ziel);
+    if (Skaliert() && Ziel->depth() == 32) {
+        QImage ansicht = Geraeteansicht();
+        GenauStrecken(ansicht, geraet, Deckend(quelle), quellbereich.Qt(), ansicht.rect());
+        return;
+    }
+    QImage ansicht = Skaliert() ? Geraeteansicht() : QImage();
+    QImage& bild = Skaliert() ? ansicht : *Ziel;
+    if (geraet.width() == quellbereich.Breite() && geraet.height() == quellbereich.Hoehe() &&
+        quelle.format() == bild.format() && quelle.rect().contains(quellbereich.Qt()) &&
+        bild.rect().contains(geraet) && quelle.depth() == 32) {
         // Same size: plain row copies.
-        const size_t bytes = static_cast<size_t>(ziel.Breite()) * 4;
-        for (int zeile = 0; zeile < ziel.Hoehe(); ++zeile) {
+        const size_t bytes = static_cast<size_t>(geraet.width()) * 4;
+        for (int zeile = 0; zeile < geraet.height(); ++zeile) {
             const uchar* von = quelle.constScanLine(quellbereich.Oben + zeile) + quellbereich.Links * 4;
-            uchar* nach = Ziel->scanLine(ziel.Oben + zeile) + ziel.Links * 4;
+            uchar* nach = bild.scanLine(geraet.top() + zeile) + geraet.left() * 4;
             std::memmove(nach, von, bytes);
         }
         return;
     }
-    QPainter maler(Ziel);
-    maler.drawImage(ziel.Qt(), quelle, quellbereich.Qt());
+    QPainter maler(&bild);
+    maler.drawImage(geraet, quelle, quellbereich.Qt());
 }
 
 void TLeinwand::KopierenBeschnitten(const TRechteck& ziel, const QImage& quelle, const TRechteck& quellbereich,
                                     const std::vector<TRechteck>& ausschnitte) {
     if (ziel.Rechts <= ziel.Links || ziel.Unten <= ziel.Oben || quelle.isNull())
         return;
-    const bool gleichGross = ziel.Breite() == quellbereich.Breite() && ziel.Hoehe() == quellbereich.Hoehe() &&
-                             quelle.format() == Ziel->format() && quelle.rect().contains(quellbereich.Qt()) &&
-                             Ziel->rect().contains(ziel.Qt()) && quelle.depth() == 32;
+    const QRect geraet = Geraeterechteck(ziel);
+    if (Skaliert() && Ziel->depth() == 32) {
+        // At device pixels the stretch is worked out here, exactly alike for every part: the
+        // painter's steps at large enlargements depend on where its clip begins.
+        QImage ansicht = Geraeteansicht();
+        const QImage deckend = Deckend(quelle);
+        for (const TRechteck& ausschnitt : ausschnitte)
+            GenauStrecken(ansicht, geraet, deckend, quellbereich.Qt(), Geraeterechteck(ausschnitt));
+        return;
+    }
+    QImage ansicht = Skaliert() ? Geraeteansicht() : QImage();
+    QImage& bild = Skaliert() ? ansicht : *Ziel;
+    const bool gleichGross = geraet.width() == quellbereich.Breite() && geraet.height() == quellbereich.Hoehe() &&
+                             quelle.format() == bild.format() && quelle.rect().contains(quellbereich.Qt()) &&
+                             bild.rect().contains(geraet) && quelle.depth() == 32;
     std::optional<QPainter> maler;
     for (const TRechteck& ausschnitt : ausschnitte) {
-        const QRect teil = ausschnitt.Qt() & ziel.Qt() & Ziel->rect();
+        const QRect teil = Geraeterechteck(ausschnitt) & geraet & bild.rect();
         if (teil.isEmpty())
             continue;
         if (gleichGross) {
             // Same size: the rows of the part, as the whole copy moves them.
-            const int dx = quellbereich.Links - ziel.Links;
-            const int dy = quellbereich.Oben - ziel.Oben;
+            const int dx = quellbereich.Links - geraet.left();
+            const int dy = quellbereich.Oben - geraet.top();
             const size_t bytes = static_cast<size_t>(teil.width()) * 4;
             for (int zeile = teil.top(); zeile <= teil.bottom(); ++zeile) {
                 const uchar* von = quelle.constScanLine(zeile + dy) + (teil.left() + dx) * 4;
-                uchar* nach = Ziel->scanLine(zeile) + teil.left() * 4;
+                uchar* nach = bild.scanLine(zeile) + teil.left() * 4;
                 std::memmove(nach, von, bytes);
             }
             continue;
@@ -252,8 +398,8 @@ void TLeinwand::KopierenBeschnitten(const TRechteck& ziel, const QImage& quelle,
         // The whole copy's mapping from target to source pixels, cut to the part: the painter's
         // clip keeps the steps of the stretch as they are without it.
         if (!maler)
-            maler.emplace(Ziel);
+            maler.emplace(&bild);
         maler->setClipRect(teil);
-        maler->drawImage(ziel.Qt(), quelle, quellbereich.Qt());
+        maler->drawImage(geraet, quelle, quellbereich.Qt());
     }
 }

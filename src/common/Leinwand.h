@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <vector>
 
@@ -29,13 +30,26 @@ enum class TSchriftstil { Normal, Fett };
 
 // The canvas of a picture or of the window's surface: a brush colour for fills and opaque text,
 // a font with its colour, and a pen position for lines. It draws into an image it does not own.
+//
+// Every figure the canvas takes is a logical pixel. An image with a device pixel ratio (the
+// window's surface on a screen at 150 % or 200 %) holds that many device pixels per logical one:
+// fills, lines and single pixels cover the device pixels of their logical ones, texts are set at
+// the device resolution and copies are stretched straight to device pixels. At a ratio of 1 the
+// two are the same.
 class TLeinwand {
 public:
     explicit TLeinwand(QImage& ziel) : Ziel(&ziel) {}
 
     QImage& Bilddaten() const { return *Ziel; }
-    int Breite() const { return Ziel->width(); }
-    int Hoehe() const { return Ziel->height(); }
+    // The size in logical pixels.
+    int Breite() const;
+    int Hoehe() const;
+    // Device pixels per logical pixel: the image's ratio.
+    double Pixelverhaeltnis() const { return Ziel->devicePixelRatio(); }
+    // The device pixel where a logical edge lies (an edge shared by two rectangles lies at the
+    // same device pixel for both), and a logical rectangle's device pixels.
+    int Geraetekante(int64_t logisch) const;
+    QRect Geraeterechteck(const TRechteck& r) const;
 
     // Back to the defaults: button-face brush, window-text font colour, "MS Sans Serif" 8 pt.
     void Auffrischen();
@@ -75,7 +89,9 @@ public:
     // of the picture. Gives that part; an empty rectangle when nothing shows.
     TRechteck BildStreckenGeschnitten(int64_t x, int64_t y, int64_t breite, int64_t hoehe, const TBild& bild);
     // Copies the source rectangle of another image into the target rectangle, stretched when the
-    // sizes differ (nearest pixel, so enlarged pixel art stays crisp).
+    // sizes differ (nearest pixel, so enlarged pixel art stays crisp). With a device pixel ratio
+    // the source is stretched straight to the target's device pixels, each taking the source
+    // pixel under its centre.
     void Kopieren(const TRechteck& ziel, const QImage& quelle, const TRechteck& quellbereich);
     // The same copy written only inside the parts given: there it gives exactly the pixels of
     // the whole copy, so that changed parts of the source can be brought over alone.
@@ -85,12 +101,20 @@ public:
     const QFont& Schrift() const { return SchriftArt; }
 
 private:
+    bool Skaliert() const { return Ziel->devicePixelRatio() != 1.0; }
+    // The image's pixels without its ratio, for drawing in device pixels.
+    QImage Geraeteansicht() const;
+
     QImage* Ziel;
     QFont SchriftArt = StandardSchrift();
     QPoint Stift;
 
     static QFont StandardSchrift();
 };
+
+// The device size of a canvas of the logical size at the ratio: whole device pixels covering it,
+// which TLeinwand::Breite() and Hoehe() give back as the logical size.
+QSize Geraetegroesse(QSize logisch, double verhaeltnis);
 
 // The font the drawing code asks for by name, at its point size on a 96-dpi screen; a system
 // without that face gets the nearest sans-serif one.

@@ -1,10 +1,14 @@
 #include "Info.h"
 
+#include "common/Leinwand.h"
+
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QtGlobal>
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -28,7 +32,7 @@ TAboutBox::TAboutBox(QWidget* eltern)
     Image1 = new QLabel(Panel1);
     Image1->setGeometry(8, 8, 75, 51);
     Image1->setScaledContents(true);
-    Image1->setPixmap(QPixmap::fromImage(Produktbild()));
+    BildAnpassen();
 
     ProductName = Beschriftung(QStringLiteral("Zolk"), Panel1, 88, 16);
     Version = Beschriftung(QStringLiteral("Version: 1.0I"), Panel1, 88, 37);
@@ -48,8 +52,33 @@ TAboutBox::TAboutBox(QWidget* eltern)
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-QImage TAboutBox::Produktbild() {
-    QImage bild(75, 51, QImage::Format_RGB32);
+bool TAboutBox::event(QEvent* ereignis) {
+    switch (ereignis->type()) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    case QEvent::DevicePixelRatioChange:
+#endif
+    case QEvent::ScreenChangeInternal:
+    case QEvent::Show:
+        BildAnpassen();
+        break;
+    default:
+        break;
+    }
+    return TDialogform::event(ereignis);
+}
+
+void TAboutBox::BildAnpassen() {
+    const double verhaeltnis = std::max(1.0, devicePixelRatioF());
+    if (!Image1->pixmap().isNull() && Image1->pixmap().devicePixelRatio() == verhaeltnis)
+        return;
+    // The label's own stretch finds the picture at its device size and leaves it as drawn.
+    Image1->setPixmap(QPixmap::fromImage(Produktbild(verhaeltnis)));
+}
+
+QImage TAboutBox::Produktbild(double verhaeltnis) {
+    // The painter draws the logical figures at the image's ratio.
+    QImage bild(Geraetegroesse(QSize(75, 51), verhaeltnis), QImage::Format_RGB32);
+    bild.setDevicePixelRatio(verhaeltnis);
     bild.fill(QColor(250, 244, 214));
     QPainter maler(&bild);
     maler.setRenderHint(QPainter::Antialiasing);

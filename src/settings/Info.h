@@ -15,8 +15,9 @@ class TAboutBox : public TDialogform {
 public:
     explicit TAboutBox(QWidget* eltern = nullptr);
 
-    // The product picture: a little snake about to eat, drawn at 75 x 51 pixels.
-    static QImage Produktbild();
+    // The product picture: a little snake about to eat, drawn at 75 x 51 logical pixels in the
+    // device pixels of the ratio given.
+    static QImage Produktbild(double verhaeltnis = 1.0);
 
     QFrame* Panel1;
     QLabel* Image1;
@@ -29,4 +30,11 @@ public:
     QLabel* Dank2;
     QLabel* Dank3;
     QPushButton* OKButton;
+
+protected:
+    bool event(QEvent* ereignis) override;
+
+private:
+    // The picture drawn anew when the dialog's screen has another scale than the picture.
+    void BildAnpassen();
 };

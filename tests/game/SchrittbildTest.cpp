@@ -1,5 +1,6 @@
 // A step draws only the cells it changed and repaints only their window rectangles; the window
-// then shows exactly what a full redraw gives, at integer and at real display scales.
+// then shows exactly what a full redraw gives, at integer and at real display scales, on a
+// canvas of 1, 1.5 and 2 device pixels per logical pixel.
 #include "Spielhilfen.h"
 #include "level/Spielfeldbau.h"
 
@@ -83,13 +84,21 @@ uint8_t Richtung(char taste) {
     }
 }
 
+// Device pixels per logical pixel of the window's canvas: a plain screen, 150 % and 200 %.
+constexpr double Verhaeltnisse[] = {1.0, 1.5, 2.0};
+
 TEST(SchrittbildTest, steps_repaint_only_their_cells_and_the_window_equals_a_full_redraw) {
+    for (const double verhaeltnis : Verhaeltnisse)
     for (const TFensterfall& fall : Fensterfaelle) {
-        SCOPED_TRACE(std::to_string(fall.Breite) + " x " + std::to_string(fall.Hoehe));
+        SCOPED_TRACE(std::to_string(fall.Breite) + " x " + std::to_string(fall.Hoehe) + " at " +
+                     std::to_string(verhaeltnis));
         QTemporaryDir ordner;
         TTestfenster fenster;
-        fenster.Bild = QImage(fall.Breite, fall.Hoehe, QImage::Format_RGB32);
+        fenster.Bild = QImage(Geraetegroesse(QSize(fall.Breite, fall.Hoehe), verhaeltnis), QImage::Format_RGB32);
+        fenster.Bild.setDevicePixelRatio(verhaeltnis);
         fenster.Bild.fill(Qt::white);
+        ASSERT_EQ(fenster.ClientBreite(), fall.Breite);
+        ASSERT_EQ(fenster.ClientHoehe(), fall.Hoehe);
         TSpielernamenfrage namensfrage;
         TKlangprotokoll klang;
         TTestuhr uhr;

@@ -41,7 +41,8 @@ public:
     TTestfenster() { Bild.fill(Qt::white); }
 
     // What a real window would show: the canvas as of the repaints asked for, brought over by
-    // Zeigen() as a paint event would.
+    // Zeigen() as a paint event would (exactly the device pixels of each rectangle, when the
+    // canvas has a device pixel ratio).
     QImage Schirm;
     bool GanzZeigen = true;
     std::vector<TRechteck> Bereiche;
@@ -62,14 +63,23 @@ public:
         if (GanzZeigen || Schirm.size() != Bild.size()) {
             Schirm = Bild.copy();
         } else {
-            for (const TRechteck& r : Bereiche)
-                TLeinwand(Schirm).Kopieren(r, Bild, r);
+            for (const TRechteck& r : Bereiche) {
+                if (Bild.devicePixelRatio() == 1.0) {
+                    TLeinwand(Schirm).Kopieren(r, Bild, r);
+                    continue;
+                }
+                const QRect geraet = Flaeche.Geraeterechteck(r).intersected(Bild.rect());
+                for (int y = geraet.top(); y <= geraet.bottom(); ++y)
+                    for (int x = geraet.left(); x <= geraet.right(); ++x)
+                        Schirm.setPixel(x, y, Bild.pixel(x, y));
+            }
         }
         GanzZeigen = false;
         Bereiche.clear();
     }
-    int ClientBreite() const override { return Bild.width(); }
-    int ClientHoehe() const override { return Bild.height(); }
+    // The canvas's logical size (its pixels at a device pixel ratio of 1).
+    int ClientBreite() const override { return Flaeche.Breite(); }
+    int ClientHoehe() const override { return Flaeche.Hoehe(); }
     void Neuzeichnen() override {
         ++Neuzeichnungen;
         GanzZeigen = true;
