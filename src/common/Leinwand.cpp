@@ -19,7 +19,12 @@ QFont SchriftNachName(const QString& name, int punkte, TSchriftstil stil) {
 }
 
 QFont TLeinwand::StandardSchrift() {
-    return SchriftNachName(QStringLiteral("MS Sans Serif"), 8, TSchriftstil::Normal);
+    // Every canvas starts with it and a step makes several: made once, copied (a reference
+    // count). Kept to the end of the program, so that no font outlives the application's font
+    // cache in a static destructor.
+    static const QFont* const schrift =
+        new QFont(SchriftNachName(QStringLiteral("MS Sans Serif"), 8, TSchriftstil::Normal));
+    return *schrift;
 }
 
 QSize Geraetegroesse(QSize logisch, double verhaeltnis) {

@@ -171,6 +171,9 @@ bool TLevel::SpielfeldUebernehmen(TSpielfelddaten& daten, const QString& pfad) {
     TGrafik::DrehungenErzeugen(KopfBild, KopfDrehungen);
     KoerperBild = daten.Koerperbild.Bild;
     TGrafik::DrehungenErzeugen(KoerperBild, KoerperDrehungen);
+    KopfVorlage = KopfBild.Zeichenvorlage();
+    KopfVorlagen = {};
+    KoerperVorlagen = {};
 
     Startzellen = daten.Startpositionen;
     return true;

@@ -68,16 +68,27 @@ void TLevel::Ausschneiden(const TBild& drehungen, int qx, int qy, TBild& bild) {
                   TRechteck{qx, qy, qx + bild.Breite(), qy + bild.Hoehe()});
 }
 
+const QImage& TLevel::Vorlage(std::array<QImage, 5>& vorlagen, const TBild& drehungen, TBild& bild,
+                             uint8_t richtung) {
+    const size_t index = richtung >= 1 && richtung <= 4 ? richtung : 1;
+    QImage& vorlage = vorlagen[index];
+    if (vorlage.isNull() && !bild.Leer()) {
+        const auto [qx, qy] = Quadrant(richtung, bild.Breite());
+        Ausschneiden(drehungen, qx, qy, bild);
+        vorlage = bild.Zeichenvorlage();
+    }
+    return vorlage;
+}
+
 void TLevel::KopfSetzen(int32_t x, int32_t y) {
     KopfZelle.Setzen(x, y);
     const uint8_t richtung = Steuerung.Richtung();
     if (richtung != KopfRichtung) {
-        const auto [qx, qy] = Quadrant(richtung, KopfBild.Breite());
-        Ausschneiden(KopfDrehungen, qx, qy, KopfBild);
+        KopfVorlage = Vorlage(KopfVorlagen, KopfDrehungen, KopfBild, richtung);
         KopfRichtung = richtung;
     }
     const TRechteck zelle = Zellrechteck(x, y);
-    TLeinwand(ArbeitsBild.Bilddaten()).BildZeichnen(zelle.Links, zelle.Oben, KopfBild);
+    TLeinwand(ArbeitsBild.Bilddaten()).VorlageZeichnen(zelle.Links, zelle.Oben, KopfVorlage);
     Vermerken(zelle);
     Spielfeld.Setzen(x, y, ZelleZolk);
 }
@@ -88,10 +99,9 @@ void TLevel::KoerperteilZeichnen(int32_t x, int32_t y, int32_t vorX, int32_t vor
         richtung = vorX < x ? 1 : 2; // came from the left: as stored; otherwise turned round
     else
         richtung = y < vorY ? 3 : 4;
-    const auto [qx, qy] = Quadrant(richtung, KoerperBild.Breite());
-    Ausschneiden(KoerperDrehungen, qx, qy, KoerperBild);
+    const QImage& vorlage = Vorlage(KoerperVorlagen, KoerperDrehungen, KoerperBild, richtung);
     const TRechteck zelle = Zellrechteck(x, y);
-    TLeinwand(ArbeitsBild.Bilddaten()).BildZeichnen(zelle.Links, zelle.Oben, KoerperBild);
+    TLeinwand(ArbeitsBild.Bilddaten()).VorlageZeichnen(zelle.Links, zelle.Oben, vorlage);
     Vermerken(zelle);
 }
 
