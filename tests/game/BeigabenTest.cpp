@@ -2,8 +2,10 @@
 #include "game/Spielfeldpruefung.h"
 #include "highscore/Bestenliste.h"
 #include "highscore/Spielernamenfrage.h"
+#include "level/Spielfelddatei.h"
 
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -40,6 +42,34 @@ TEST(Beigaben, the_scan_lists_every_bundled_playfield_and_the_chain_in_free_play
     const auto frei = SpielfelderPruefen(namen, "ZolkSpielfeld", true, QStringLiteral(ZOLK_BAU), buch);
     ASSERT_FALSE(frei.empty());
     EXPECT_FALSE(buch.Freispiellisten().empty());
+}
+
+// The game turns one body picture by the direction of each part; a picture that is the same
+// under every quarter turn and mirror joins alike in straight runs and at corners.
+TEST(Beigaben, every_snake_body_looks_the_same_under_the_turns_the_game_makes) {
+    int geprueft = 0;
+    for (const QString& ordner : {QStringLiteral(ZOLK_BAU "/Spielfelder"),
+                                  QStringLiteral(ZOLK_BAU "/Server/daten/zolk/spielfelder")}) {
+        const QDir verzeichnis(ordner);
+        for (const QString& name : verzeichnis.entryList({QStringLiteral("*.spf")}, QDir::Files)) {
+            QFile datei(verzeichnis.filePath(name));
+            ASSERT_TRUE(datei.open(QIODevice::ReadOnly)) << name.toStdString();
+            TSpielfelddaten daten;
+            ASSERT_EQ(SpielfeldDekodieren(datei.readAll(), SpielfeldKennungstext, daten), TLesestand::Gelesen)
+                << name.toStdString();
+            const QImage& bild = daten.Koerperbild.Bild.Bilddaten();
+            ASSERT_EQ(bild.width(), bild.height()) << name.toStdString();
+            const int s = bild.width();
+            for (int y = 0; y < s; ++y)
+                for (int x = 0; x < s; ++x) {
+                    const QRgb p = bild.pixel(x, y);
+                    ASSERT_EQ(p, bild.pixel(s - 1 - y, x)) << name.toStdString() << " quarter turn " << x << "," << y;
+                    ASSERT_EQ(p, bild.pixel(s - 1 - x, y)) << name.toStdString() << " mirror " << x << "," << y;
+                }
+            ++geprueft;
+        }
+    }
+    EXPECT_GE(geprueft, 20);
 }
 
 } // namespace

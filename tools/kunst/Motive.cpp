@@ -8,6 +8,7 @@
 #include <QRadialGradient>
 #include <functional>
 #include <map>
+#include <utility>
 
 namespace kunst {
 namespace {
@@ -528,7 +529,7 @@ int Rand(int s) {
     return std::max(1, s / 12);
 }
 
-// Body and head share one vertical gradient, so the seam between them does not show.
+// The head's vertical gradient: dark edges, a light middle.
 QLinearGradient Koerperverlauf(int s, const TPalette& f) {
     const int m = Rand(s);
     QLinearGradient g(0, m, 0, s - m);
@@ -540,24 +541,45 @@ QLinearGradient Koerperverlauf(int s, const TPalette& f) {
     return g;
 }
 
+// A body segment: a rounded scale with a diamond, the same under every quarter turn and mirror,
+// so that the game's four turned copies join alike in straight runs and at corners.
 void Koerper(QPainter& p, int s, const TPalette& f) {
-    const int m = Rand(s);
-    const int linie = std::max(1, s / 20);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.fillRect(QRect(0, m, s, s - 2 * m), Koerperverlauf(s, f));
-    p.fillRect(QRect(0, m, s, linie), QFarbe(f.Kontur));
-    p.fillRect(QRect(0, s - m - linie, s, linie), QFarbe(f.Kontur));
-    p.setRenderHint(QPainter::Antialiasing, true);
-    // a chevron pointing the way the snake moves
+    const double m = Rand(s);
     const double c = s / 2.0;
-    QPolygonF keil({QPointF(c - s * 0.30, c - s * 0.26), QPointF(c + s * 0.10, c - s * 0.26),
-                    QPointF(c + s * 0.34, c), QPointF(c + s * 0.10, c + s * 0.26),
-                    QPointF(c - s * 0.30, c + s * 0.26), QPointF(c - s * 0.06, c)});
+    const double linie = std::max(1.0, s / 20.0);
+    const QRectF schuppe(m + linie / 2, m + linie / 2, s - 2 * m - linie, s - 2 * m - linie);
+    QRadialGradient verlauf(QPointF(c, c), s * 0.5);
+    verlauf.setColorAt(0.0, QFarbe(Mischen(f.Mittel, f.Hell, 0.6)));
+    verlauf.setColorAt(0.55, QFarbe(f.Mittel));
+    verlauf.setColorAt(1.0, QFarbe(f.Dunkel));
+    p.setPen(QPen(QFarbe(f.Kontur), linie));
+    p.setBrush(verlauf);
+    p.drawRoundedRect(schuppe, s * 0.22, s * 0.22);
+    const double r = s * 0.2;
     p.setPen(Qt::NoPen);
     p.setBrush(QFarbe(f.Muster));
-    p.drawPolygon(keil);
+    p.drawPolygon(QPolygonF({QPointF(c, c - r), QPointF(c + r, c), QPointF(c, c + r), QPointF(c - r, c)}));
     p.setBrush(QFarbe(Mischen(f.Muster, f.Hell, 0.35)));
-    p.drawEllipse(QPointF(c + s * 0.04, c), s * 0.07, s * 0.07);
+    p.drawEllipse(QPointF(c, c), s * 0.07, s * 0.07);
+}
+
+// Makes a square picture exactly the same under the quarter turns and mirrors: every pixel
+// takes the value of its image in the triangle x <= y of the top-left quadrant (antialiasing
+// alone may differ by a step between symmetric places).
+QImage Symmetrisch(const QImage& bild) {
+    QImage ergebnis = bild;
+    const int s = bild.width();
+    const int h = (s + 1) / 2;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x <= y && x < h; ++x) {
+            const QRgb wert = bild.pixel(x, y);
+            const int a = x, b = y, e = s - 1 - x, g = s - 1 - y;
+            for (const auto& [px, py] : {std::pair{a, b}, std::pair{b, a}, std::pair{e, b}, std::pair{g, a},
+                                         std::pair{a, g}, std::pair{b, e}, std::pair{e, g}, std::pair{g, e}})
+                ergebnis.setPixel(px, py, wert);
+        }
+    }
+    return ergebnis;
 }
 
 void Kopf(QPainter& p, int s, const TPalette& f) {
@@ -678,6 +700,8 @@ QImage MotivMalen(const QString& motiv, int groesse) {
         Elemente().at(motiv)(p, TStift{groesse});
     }
     p.end();
+    if (motiv.startsWith("koerper"))
+        bild = Symmetrisch(bild);
     return Schluesseln(bild);
 }
 
