@@ -165,9 +165,13 @@ TDownloaddienst::TAbrufergebnis TDownloaddienst::Abrufen(const QUrl& url, int64_
     Aktiv = nullptr;
 
     const int code = status();
-    if (!fehlgeschlagen && !Zu && code == 200 && r->error() == QNetworkReply::NoError) {
+    const QVariant laenge = r->header(QNetworkRequest::ContentLengthHeader);
+    // A body without a declared length ends where the server closes the connection; now and
+    // then the reply reports that close as an error although every byte has arrived.
+    const bool ganz = r->error() == QNetworkReply::NoError ||
+                      (r->error() == QNetworkReply::RemoteHostClosedError && !laenge.isValid());
+    if (!fehlgeschlagen && !Zu && code == 200 && ganz) {
         koerper.append(r->read(hoechstens + 1 - koerper.size()));
-        const QVariant laenge = r->header(QNetworkRequest::ContentLengthHeader);
         if (koerper.size() <= hoechstens && (!laenge.isValid() || laenge.toLongLong() == koerper.size()))
             ergebnis.Koerper = std::move(koerper);
     } else if (!fehlgeschlagen && !Zu && (code == 301 || code == 302 || code == 303 || code == 307 || code == 308)) {
