@@ -144,7 +144,7 @@ void TLeinwand::RechteckFuellen(const TRechteck& r) {
     maler.fillRect(bereich, QColor::fromRgb(farbe));
 }
 
-void TLeinwand::TextAus(int x, int y, const QString& text) {
+int TLeinwand::TextAus(int x, int y, const QString& text) {
     const QFontMetrics masse(SchriftArt);
     const TRechteck hintergrund{x, y, x + masse.horizontalAdvance(text), y + masse.height()};
     RechteckFuellen(hintergrund);
@@ -152,6 +152,7 @@ void TLeinwand::TextAus(int x, int y, const QString& text) {
     maler.setFont(SchriftArt);
     maler.setPen(QColor::fromRgb(RgbAusFarbe(Schriftfarbe)));
     maler.drawText(x, y + masse.ascent(), text);
+    return hintergrund.Rechts;
 }
 
 void TLeinwand::TextRechteck(const TRechteck& r, int x, int y, const QString& text) {

@@ -63,7 +63,8 @@ public:
     // Fills left..right-1, top..bottom-1 with the brush colour.
     void RechteckFuellen(const TRechteck& r);
     // Text with its top-left corner at (x, y), its background filled with the brush colour.
-    void TextAus(int x, int y, const QString& text);
+    // Returns the right edge of the filled background (x plus the text's advance).
+    int TextAus(int x, int y, const QString& text);
     // Fills the rectangle with the brush and draws the text at (x, y) clipped to it.
     void TextRechteck(const TRechteck& r, int x, int y, const QString& text);
     int TextBreite(const QString& text) const;

@@ -95,6 +95,7 @@ public:
     void LevelwerteZeichnen(TLeinwand& leinwand) override;
     void PunkteZeichnen(TLeinwand& leinwand) override;
     void SpielzeitZeichnen(TLeinwand& leinwand);
+    void SpielzeitZeichnen(TLeinwand& leinwand, const QString& text);
     // The line that says how to go on, centred over the playfield; empty when there is none.
     QString Hinweistext() const;
     void HinweisZeichnen(TLeinwand& leinwand);
@@ -177,6 +178,10 @@ private:
         bool WerteGezeigt = false;
         int32_t GezeigtePunkte = 0;
         double GezeigteLeben = 0;
+        // Where the shown points and lives texts end, and whether the panel font was bold then.
+        int PunkteRechts = 0;
+        int LebenRechts = 0;
+        bool WerteFett = false;
         QString GezeigteZeit;
     } Zeichenzustand;
     void StatusVermerken(int links) {

@@ -93,21 +93,40 @@ void TZolk::LevelwerteZeichnen(TLeinwand& leinwand) {
 
 void TZolk::PunkteZeichnen(TLeinwand& leinwand) {
     Vorbereiten(leinwand);
-    const QString& alt = Zeichenzustand.Punktetext;
-    leinwand.RechteckFuellen(
-        TRechteck{205, 20, 206 + leinwand.TextBreite(alt), 21 + leinwand.TextHoehe(alt)});
-    Zeichenzustand.Punktetext = QString::number(Punktzahl);
+    auto& z = Zeichenzustand;
+    const bool fett = leinwand.Schrift().bold();
+    // Values shown since the panel's last full drawing, in the same font: the lives and the time
+    // need drawing again only when their text changed or a text left of them may have reached
+    // into them (a glyph may stand a little past its advance).
+    const bool gezeigt = z.WerteGezeigt && z.WerteFett == fett;
+    constexpr int Ueberstand = 3;
+    const QString& alt = z.Punktetext;
+    const int altRechts = gezeigt ? z.PunkteRechts : PunkteLinks + leinwand.TextBreite(alt);
+    leinwand.RechteckFuellen(TRechteck{205, 20, altRechts + 1, 21 + leinwand.TextHoehe(alt)});
+    z.Punktetext = QString::number(Punktzahl);
     StatusVermerken(PunkteLinks);
-    Zeichenzustand.WerteGezeigt = true;
-    Zeichenzustand.GezeigtePunkte = Punktzahl;
-    Zeichenzustand.GezeigteLeben = Lebenszahl;
-    leinwand.TextAus(205, 20, Zeichenzustand.Punktetext);
-    leinwand.TextAus(305, 20, LebenText(Lebenszahl, QLocale::system()));
-    SpielzeitZeichnen(leinwand);
+    const bool lebenGleich = gezeigt && z.GezeigteLeben == Lebenszahl;
+    z.PunkteRechts = leinwand.TextAus(205, 20, z.Punktetext);
+    const bool lebenFrei = lebenGleich && altRechts + 1 <= 305 && z.PunkteRechts + Ueberstand <= 305 &&
+                           z.LebenRechts + Ueberstand <= ZeitLinks;
+    if (!lebenFrei)
+        z.LebenRechts = leinwand.TextAus(305, 20, LebenText(Lebenszahl, QLocale::system()));
+    z.WerteGezeigt = true;
+    z.WerteFett = fett;
+    z.GezeigtePunkte = Punktzahl;
+    z.GezeigteLeben = Lebenszahl;
+    const QString zeit = Spielzeittext();
+    const bool zeitFrei = gezeigt && !z.GezeigteZeit.isEmpty() && zeit == z.GezeigteZeit &&
+                          z.PunkteRechts + Ueberstand <= ZeitLinks && z.LebenRechts + Ueberstand <= ZeitLinks;
+    if (!zeitFrei)
+        SpielzeitZeichnen(leinwand, zeit);
 }
 
 void TZolk::SpielzeitZeichnen(TLeinwand& leinwand) {
-    const QString text = Spielzeittext();
+    SpielzeitZeichnen(leinwand, Spielzeittext());
+}
+
+void TZolk::SpielzeitZeichnen(TLeinwand& leinwand, const QString& text) {
     leinwand.TextAus(405, 20, text);
     StatusVermerken(ZeitLinks);
     Zeichenzustand.GezeigteZeit = text;
