@@ -1,6 +1,8 @@
 #include "Stringsbearbeiten.h"
 
 #include <QDateTime>
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 
@@ -60,8 +62,31 @@ TDatumZeit SekundenAlsZeit(uint32_t sekunden) {
 }
 
 TDatumZeit JetztLokal() {
-    const QDateTime jetzt = QDateTime::currentDateTime();
-    const double tage = static_cast<double>(QDate(1899, 12, 30).daysTo(jetzt.date()));
-    const double ms = static_cast<double>(jetzt.time().msecsSinceStartOfDay());
+    return LokaleZeit(QDateTime::currentMSecsSinceEpoch());
+}
+
+TDatumZeit LokaleZeit(int64_t utcMs) {
+    // The local time's offset from UTC is looked up once a minute: the lookup asks the C library
+    // for the time zone every time (a file status and more), and the clock is read in every step.
+    struct TVersatz {
+        int64_t Minute = INT64_MIN;
+        int64_t Ms = 0;
+    };
+    thread_local TVersatz versatz;
+    const auto unten = [](int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
+    constexpr int64_t MsJeTag = 86400000;
+    // Beyond these the day count leaves what QDateTime handles; no clock reads such values.
+    constexpr int64_t Grenze = int64_t{1} << 52;
+    utcMs = std::clamp<int64_t>(utcMs, -Grenze, Grenze);
+    const int64_t minute = unten(utcMs, 60000);
+    if (minute != versatz.Minute) {
+        versatz.Minute = minute;
+        versatz.Ms = int64_t{QDateTime::fromMSecsSinceEpoch(utcMs, Qt::LocalTime).offsetFromUtc()} * 1000;
+    }
+    const int64_t lokal = utcMs + versatz.Ms;
+    // Days since 30 December 1899 (the Unix epoch is day 25 569) and the milliseconds of the day.
+    const int64_t tag = unten(lokal, MsJeTag);
+    const double tage = static_cast<double>(tag + 25569);
+    const double ms = static_cast<double>(lokal - tag * MsJeTag);
     return tage + ms / 86400000.0;
 }

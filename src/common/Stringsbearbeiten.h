@@ -24,3 +24,5 @@ TDatumZeit SekundenAlsZeit(uint32_t sekunden);
 
 // The current local date-time in days since 30 December 1899, with milliseconds.
 TDatumZeit JetztLokal();
+// The local time of the moment given in milliseconds since 1970 UTC, as JetztLokal gives it.
+TDatumZeit LokaleZeit(int64_t utcMs);

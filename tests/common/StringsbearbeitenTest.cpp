@@ -1,6 +1,7 @@
 #include "common/Stringsbearbeiten.h"
 #include "common/Ansi.h"
 
+#include <QDateTime>
 #include <gtest/gtest.h>
 
 namespace {
@@ -46,6 +47,39 @@ TEST(Zeitspannen, clock_counts_days_since_1899_with_milliseconds) {
     EXPECT_GT(a, 45000.0); // after the year 2023
     const TDatumZeit b = JetztLokal();
     EXPECT_GE(b, a);
+}
+
+// The local time as QDateTime gives it, in days since 30 December 1899.
+double Lokal(int64_t utcMs) {
+    const QDateTime zeit = QDateTime::fromMSecsSinceEpoch(utcMs, Qt::LocalTime);
+    return static_cast<double>(QDate(1899, 12, 30).daysTo(zeit.date())) +
+           static_cast<double>(zeit.time().msecsSinceStartOfDay()) / 86400000.0;
+}
+
+TEST(Zeitspannen, local_time_with_the_remembered_offset_is_exact_across_summer_time_switches) {
+    const QByteArray vorher = qgetenv("TZ");
+    // POSIX zone rules, so that no time zone files are needed: none, Central Europe with its
+    // switches on the last Sundays of March (01:00 UTC) and October (01:00 UTC), half hours.
+    for (const char* zone : {"UTC0", "CET-1CEST,M3.5.0,M10.5.0/3", "<+0530>-5:30", "<-0330>3:30"}) {
+        SCOPED_TRACE(zone);
+        qputenv("TZ", zone);
+        const int64_t maerz = QDateTime(QDate(2026, 3, 29), QTime(1, 0), Qt::UTC).toMSecsSinceEpoch();
+        const int64_t oktober = QDateTime(QDate(2026, 10, 25), QTime(1, 0), Qt::UTC).toMSecsSinceEpoch();
+        // In turn, as a running clock reads them: the last millisecond before each switch, the
+        // switch itself, a minute on; then dates before 1970 and around midnight.
+        for (const int64_t ms : {maerz - 60001, maerz - 1, maerz, maerz + 59999, maerz + 60000, oktober - 1,
+                                 oktober, oktober + 1, int64_t{0}, int64_t{-1}, int64_t{-86400001},
+                                 int64_t{-2208988800000}, int64_t{1781913599999}, int64_t{1781913600000}}) {
+            SCOPED_TRACE(ms);
+            EXPECT_EQ(LokaleZeit(ms), Lokal(ms));
+        }
+        // A minute none of the table's moments shares, so the next zone's first lookup is new.
+        EXPECT_EQ(LokaleZeit(int64_t{123} * 60000), Lokal(int64_t{123} * 60000));
+    }
+    if (vorher.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", vorher);
 }
 
 TEST(Ansi, umlauts_and_windows_1252_round_trip_as_single_bytes) {
