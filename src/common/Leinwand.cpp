@@ -1,6 +1,7 @@
 #include "Leinwand.h"
 
 #include "OhneAbdeckung.h"
+#include "Ziffernschrift.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -133,8 +134,10 @@ void TLeinwand::RechteckFuellen(const TRechteck& r) {
         return;
     const QRgb farbe = RgbAusFarbe(Pinselfarbe);
     if (Ziel->format() == QImage::Format_RGB32 || Ziel->format() == QImage::Format_ARGB32) {
+        uchar* const basis = Ziel->bits();
+        const auto zeilenlaenge = static_cast<size_t>(Ziel->bytesPerLine());
         for (int y = bereich.top(); y <= bereich.bottom(); ++y) {
-            auto* zeile = reinterpret_cast<QRgb*>(Ziel->scanLine(y));
+            auto* zeile = reinterpret_cast<QRgb*>(basis + static_cast<size_t>(y) * zeilenlaenge);
             std::fill(zeile + bereich.left(), zeile + bereich.right() + 1, farbe);
         }
         return;
@@ -145,6 +148,16 @@ void TLeinwand::RechteckFuellen(const TRechteck& r) {
 }
 
 int TLeinwand::TextAus(int x, int y, const QString& text) {
+    // Numbers and times from their glyphs where the font allows it: the same pixels, without
+    // shaping the text twice.
+    if (!Skaliert() && Ziel->format() == QImage::Format_RGB32 && TZiffernschrift::Setzbar(text)) {
+        if (const TZiffernschrift* ziffern = TZiffernschrift::Fuer(SchriftArt)) {
+            const int rechts = x + ziffern->Breite(text);
+            RechteckFuellen({x, y, rechts, y + QFontMetrics(SchriftArt).height()});
+            ziffern->Zeichnen(*Ziel, x, y, text, RgbAusFarbe(Schriftfarbe));
+            return rechts;
+        }
+    }
     const QFontMetrics masse(SchriftArt);
     const TRechteck hintergrund{x, y, x + masse.horizontalAdvance(text), y + masse.height()};
     RechteckFuellen(hintergrund);
@@ -354,9 +367,16 @@ void TLeinwand::Kopieren(const TRechteck& ziel, const QImage& quelle, const TRec
         bild.rect().contains(geraet) && quelle.depth() == 32) {
         // Same size: plain row copies.
         const size_t bytes = static_cast<size_t>(geraet.width()) * 4;
+        // Row addresses from the starts of the pixels (scanLine() checks for sharing each time).
+        uchar* const basis = bild.bits();
+        const uchar* const quellbasis = quelle.constBits();
+        const auto zeilenlaenge = static_cast<size_t>(bild.bytesPerLine());
+        const auto quellzeilenlaenge = static_cast<size_t>(quelle.bytesPerLine());
         for (int zeile = 0; zeile < geraet.height(); ++zeile) {
-            const uchar* von = quelle.constScanLine(quellbereich.Oben + zeile) + quellbereich.Links * 4;
-            uchar* nach = bild.scanLine(geraet.top() + zeile) + geraet.left() * 4;
+            const uchar* von = quellbasis + static_cast<size_t>(quellbereich.Oben + zeile) * quellzeilenlaenge +
+                               static_cast<size_t>(quellbereich.Links) * 4;
+            uchar* nach = basis + static_cast<size_t>(geraet.top() + zeile) * zeilenlaenge +
+                          static_cast<size_t>(geraet.left()) * 4;
             std::memmove(nach, von, bytes);
         }
         return;
@@ -394,9 +414,14 @@ void TLeinwand::KopierenBeschnitten(const TRechteck& ziel, const QImage& quelle,
             const int dx = quellbereich.Links - geraet.left();
             const int dy = quellbereich.Oben - geraet.top();
             const size_t bytes = static_cast<size_t>(teil.width()) * 4;
+            uchar* const basis = bild.bits();
+            const uchar* const quellbasis = quelle.constBits();
+            const auto zeilenlaenge = static_cast<size_t>(bild.bytesPerLine());
+            const auto quellzeilenlaenge = static_cast<size_t>(quelle.bytesPerLine());
             for (int zeile = teil.top(); zeile <= teil.bottom(); ++zeile) {
-                const uchar* von = quelle.constScanLine(zeile + dy) + (teil.left() + dx) * 4;
-                uchar* nach = bild.scanLine(zeile) + teil.left() * 4;
+                const uchar* von = quellbasis + static_cast<size_t>(zeile + dy) * quellzeilenlaenge +
+                                   static_cast<size_t>(teil.left() + dx) * 4;
+                uchar* nach = basis + static_cast<size_t>(zeile) * zeilenlaenge + static_cast<size_t>(teil.left()) * 4;
                 std::memmove(nach, von, bytes);
             }
             continue;

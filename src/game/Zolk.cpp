@@ -216,6 +216,7 @@ void TZolk::SchrittAusfuehren() {
     // A step repaints only what it drew: its cells and the status values from `links` on.
     TLeinwand& leinwand = Fenster.LeinwandOhneNeuzeichnen();
     Zeichenzustand.StatusLinks = -1;
+    Zeichenzustand.StatusRechts = -1;
     const TZolkElemente kopf = DasLevel->Kopf();
     if (const std::optional<TZolkElemente> ziel = Ziel(RichtungsCode, kopf.X(), kopf.Y()))
         Schritt(leinwand, kopf.X(), kopf.Y(), ziel->X(), ziel->Y());
@@ -226,7 +227,7 @@ void TZolk::SchrittAusfuehren() {
         return;
     const int rand = 3; // a glyph may reach a little past its text box
     Fenster.BereichNeuzeichnen(TRechteck{Zeichenzustand.StatusLinks - rand, StatusOben - rand,
-                                         Fenster.ClientBreite(),
+                                         Zeichenzustand.StatusRechts + rand,
                                          StatusOben + leinwand.TextHoehe(QStringLiteral("0")) + rand});
 }
 
@@ -239,9 +240,11 @@ void TZolk::Schritt(TLeinwand& leinwand, int32_t x, int32_t y, int32_t zielX, in
         // The kinds do not change during a step, so the pointer stays valid.
         const TEntfernbaresElement* art = elementcode ? matrix.Element(code) : nullptr;
         level.HalsAnfuegen(x, y);
-        level.KopfSetzen(zielX, zielY);
+        if (art != nullptr)
+            level.KopfAufElementSetzen(zielX, zielY);
+        else
+            level.KopfSetzen(zielX, zielY);
         if (art != nullptr) {
-            level.ElementEntfernen(zielX, zielY);
             Punktzahl = Plus32(Punktzahl, art->Punkte);
             Lebenszahl += art->Leben;
             if (art->Ziel)

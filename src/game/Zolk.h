@@ -12,6 +12,7 @@
 #include <QLocale>
 #include <QString>
 #include <QUrl>
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -170,9 +171,10 @@ private:
         QString Downloadtext;
         uint32_t Downloadgesamt = 100;
         uint32_t Balkenbreite = 0;
-        // The left edge of the status values drawn in this step (the points' or the time's); -1
-        // for none.
+        // The left and right edges of what this step drew of the status values (the points'
+        // or the time's); left -1 for none.
         int StatusLinks = -1;
+        int StatusRechts = -1;
         // What the status panel shows since its last full drawing, so that a step draws only
         // values that changed.
         bool WerteGezeigt = false;
@@ -184,9 +186,10 @@ private:
         bool WerteFett = false;
         QString GezeigteZeit;
     } Zeichenzustand;
-    void StatusVermerken(int links) {
+    void StatusVermerken(int links, int rechts) {
         if (Zeichenzustand.StatusLinks < 0 || links < Zeichenzustand.StatusLinks)
             Zeichenzustand.StatusLinks = links;
+        Zeichenzustand.StatusRechts = std::max(Zeichenzustand.StatusRechts, rechts);
     }
     // Where the status values stand in the panel.
     static constexpr int StatusOben = 20;

@@ -104,13 +104,15 @@ void TZolk::PunkteZeichnen(TLeinwand& leinwand) {
     const int altRechts = gezeigt ? z.PunkteRechts : PunkteLinks + leinwand.TextBreite(alt);
     leinwand.RechteckFuellen(TRechteck{205, 20, altRechts + 1, 21 + leinwand.TextHoehe(alt)});
     z.Punktetext = QString::number(Punktzahl);
-    StatusVermerken(PunkteLinks);
     const bool lebenGleich = gezeigt && z.GezeigteLeben == Lebenszahl;
     z.PunkteRechts = leinwand.TextAus(205, 20, z.Punktetext);
+    StatusVermerken(PunkteLinks, std::max(altRechts + 1, z.PunkteRechts));
     const bool lebenFrei = lebenGleich && altRechts + 1 <= 305 && z.PunkteRechts + Ueberstand <= 305 &&
                            z.LebenRechts + Ueberstand <= ZeitLinks;
-    if (!lebenFrei)
+    if (!lebenFrei) {
         z.LebenRechts = leinwand.TextAus(305, 20, LebenText(Lebenszahl, QLocale::system()));
+        StatusVermerken(305, z.LebenRechts);
+    }
     z.WerteGezeigt = true;
     z.WerteFett = fett;
     z.GezeigtePunkte = Punktzahl;
@@ -127,8 +129,7 @@ void TZolk::SpielzeitZeichnen(TLeinwand& leinwand) {
 }
 
 void TZolk::SpielzeitZeichnen(TLeinwand& leinwand, const QString& text) {
-    leinwand.TextAus(405, 20, text);
-    StatusVermerken(ZeitLinks);
+    StatusVermerken(ZeitLinks, leinwand.TextAus(405, 20, text));
     Zeichenzustand.GezeigteZeit = text;
 }
 

@@ -257,6 +257,15 @@ void TLevel::SchwanzZuElement(int32_t code) {
     ZelleWiederherstellen(schwanz.X(), schwanz.Y());
 }
 
+void TLevel::KopfAufElementSetzen(int32_t x, int32_t y) {
+    if (Spielfeld.PositionEntfernen(x, y) != TZolkElemente(-1, -1)) {
+        const TRechteck zelle = Zellrechteck(x, y);
+        TLeinwand(ElementBild.Bilddaten()).Kopieren(zelle, HintergrundBild.Bilddaten(), zelle);
+        ZelleWiederherstellen(x, y);
+    }
+    KopfSetzen(x, y);
+}
+
 void TLevel::ElementEntfernen(int32_t x, int32_t y) {
     if (Spielfeld.PositionEntfernen(x, y) == TZolkElemente(-1, -1))
         return;

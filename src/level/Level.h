@@ -81,6 +81,9 @@ public:
     void SchwanzEntfernen();
     void SchwanzZuElement(int32_t code);
     void ElementEntfernen(int32_t x, int32_t y);
+    // The head moves onto an element, which leaves: the cell is drawn once, background and head,
+    // as KopfSetzen and then ElementEntfernen leave it.
+    void KopfAufElementSetzen(int32_t x, int32_t y);
     // The neck: the last body cell (the cell behind the tail when there is no body).
     TZolkElemente Hals() const;
     // The direction from the neck to the head: the column difference decides before the row

@@ -52,6 +52,10 @@ void TLevel::Vermerken(const TRechteck& zelle) {
     constexpr size_t Hoechstens = 64;
     if (AllesGeaendert)
         return;
+    // A cell is often drawn twice in a step (restored, then the head or a body part on it); it
+    // is copied to the window once.
+    if (std::find(Geaenderte.begin(), Geaenderte.end(), zelle) != Geaenderte.end())
+        return;
     if (Geaenderte.size() >= Hoechstens) {
         Geaenderte.clear();
         AllesGeaendert = true;

@@ -7,6 +7,8 @@
 #include "common/Farbe.h"
 
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -38,6 +40,17 @@ void Gemustert(TSpielfelddaten& daten) {
         for (int x = 0; x < soll.width(); ++x)
             if (ist.pixel(x, y) != soll.pixel(x, y))
                 return ::testing::AssertionFailure() << "differs at (" << x << ", " << y << ")";
+    return ::testing::AssertionSuccess();
+}
+
+// Whether the window shows the canvas's status panel (every row above the display) as it is:
+// the status values a step drew were all repainted.
+::testing::AssertionResult PanelGezeigt(const QImage& schirm, const QImage& leinwand, int anzeigeOben) {
+    const int zeilen = std::min(static_cast<int>(anzeigeOben * leinwand.devicePixelRatio()), leinwand.height());
+    const size_t bytes = static_cast<size_t>(leinwand.width()) * 4;
+    for (int y = 0; y < zeilen; ++y)
+        if (std::memcmp(schirm.constScanLine(y), leinwand.constScanLine(y), bytes) != 0)
+            return ::testing::AssertionFailure() << "panel row " << y << " not repainted";
     return ::testing::AssertionSuccess();
 }
 
@@ -139,6 +152,7 @@ TEST(SchrittbildTest, steps_repaint_only_their_cells_and_the_window_equals_a_ful
                 EXPECT_LE(r.Hoehe(), zellhoehe + 5);
             }
             fenster.Zeigen();
+            ASSERT_TRUE(PanelGezeigt(fenster.Schirm, fenster.Bild, anzeige.Oben));
         }
         ASSERT_EQ(spiel.Rundenausgang(), TRundenausgang::LebenVerloren);
         EXPECT_GE(spiel.Punkte(), 15); // the three growing elements at least
