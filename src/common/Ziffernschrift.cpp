@@ -31,8 +31,10 @@ const TZiffernschrift* TZiffernschrift::Fuer(const QFont& schrift) {
         QFont Schrift;
         std::unique_ptr<TZiffernschrift> Satz; // empty: the font does not take part
     };
-    // Raw fonts belong to the thread that made them; so do the sets.
-    thread_local std::vector<TEintrag> saetze;
+    // Raw fonts belong to the thread that made them; so do the sets. Kept to the end of the
+    // program, so that no font outlives the application's font cache in a destructor at exit.
+    thread_local auto* const gemacht = new std::vector<TEintrag>;
+    std::vector<TEintrag>& saetze = *gemacht;
     for (const TEintrag& e : saetze)
         if (e.Schrift == schrift)
             return e.Satz.get();
