@@ -2,6 +2,7 @@
 
 #include "Fensterrahmen.h"
 #include "Hilfe.h"
+#include "common/Bildschirmmassstab.h"
 #include "common/DateiSchreiber.h"
 #include "common/Farbe.h"
 #include "game/Klangspieler.h"
@@ -539,25 +540,13 @@ void TForm1::mouseMoveEvent(QMouseEvent* ereignis) {
 }
 
 bool TForm1::event(QEvent* ereignis) {
-    switch (ereignis->type()) {
-#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
-    case QEvent::DevicePixelRatioChange:
-#endif
-    case QEvent::ScreenChangeInternal:
+    if (VerhaeltnisEreignis(*ereignis))
         VerhaeltnisPruefen();
-        break;
-    default:
-        break;
-    }
     return QWidget::event(ereignis);
 }
 
-double TForm1::Geraeteverhaeltnis() const {
-    return std::max(1.0, devicePixelRatioF());
-}
-
 void TForm1::FlaecheAnlegen() {
-    const double verhaeltnis = Geraeteverhaeltnis();
+    const double verhaeltnis = Geraeteverhaeltnis(*this);
     Bildflaeche = QImage(Geraetegroesse(QSize(std::max(width(), 1), std::max(height(), 1)), verhaeltnis),
                          QImage::Format_RGB32);
     Bildflaeche.setDevicePixelRatio(verhaeltnis);
@@ -565,7 +554,7 @@ void TForm1::FlaecheAnlegen() {
 }
 
 bool TForm1::VerhaeltnisPruefen() {
-    if (Bildflaeche.devicePixelRatio() == Geraeteverhaeltnis())
+    if (Bildflaeche.devicePixelRatio() == Geraeteverhaeltnis(*this))
         return false;
     // Same logical size: the playfield's place and every rule stay; only the pixels are new.
     FlaecheAnlegen();

@@ -110,8 +110,6 @@ private:
     // both have ended.
     void SpaeterSchliessen();
     void StartMessungMelden();
-    // The window's device pixels per logical pixel, at least 1.
-    double Geraeteverhaeltnis() const;
     // A surface of the client size at the window's ratio, in the background colour.
     void FlaecheAnlegen();
     // After a move to a screen of another scale or a scale change: the surface is made anew at

@@ -48,6 +48,29 @@ QImage Deckend(const QImage& quelle) {
     return quelle.format() == QImage::Format_RGB32 ? quelle : quelle.convertToFormat(QImage::Format_RGB32);
 }
 
+// Whether a copy of the source rectangle onto the target's device rectangle moves pixels one to
+// one: same size, same 32-bit format, both wholly inside their images.
+bool GleichGross(const QImage& ziel, const QRect& geraet, const QImage& quelle, const QRect& quellbereich) {
+    return geraet.size() == quellbereich.size() && quelle.format() == ziel.format() &&
+           quelle.rect().contains(quellbereich) && ziel.rect().contains(geraet) && quelle.depth() == 32;
+}
+
+// The rows of `teil` from the source, shifted by `versatz` (source minus target position).
+void ZeilenKopieren(QImage& ziel, const QRect& teil, const QImage& quelle, QPoint versatz) {
+    const size_t bytes = static_cast<size_t>(teil.width()) * 4;
+    // Row addresses from the starts of the pixels (scanLine() checks for sharing each time).
+    uchar* const basis = ziel.bits();
+    const uchar* const quellbasis = quelle.constBits();
+    const auto zeilenlaenge = static_cast<size_t>(ziel.bytesPerLine());
+    const auto quellzeilenlaenge = static_cast<size_t>(quelle.bytesPerLine());
+    for (int zeile = teil.top(); zeile <= teil.bottom(); ++zeile) {
+        const uchar* von = quellbasis + static_cast<size_t>(zeile + versatz.y()) * quellzeilenlaenge +
+                           static_cast<size_t>(teil.left() + versatz.x()) * 4;
+        uchar* nach = basis + static_cast<size_t>(zeile) * zeilenlaenge + static_cast<size_t>(teil.left()) * 4;
+        std::memmove(nach, von, bytes);
+    }
+}
+
 // The nearest-pixel stretch of the source rectangle onto the target rectangle, written only
 // inside `teil`: each target pixel takes the source pixel under its centre, in whole numbers, so
 // that a part gives exactly the pixels of the whole copy there. Source and target hold 32 bits.
@@ -153,7 +176,7 @@ int TLeinwand::TextAus(int x, int y, const QString& text) {
     if (!Skaliert() && Ziel->format() == QImage::Format_RGB32 && TZiffernschrift::Setzbar(text)) {
         if (const TZiffernschrift* ziffern = TZiffernschrift::Fuer(SchriftArt)) {
             const int rechts = x + ziffern->Breite(text);
-            RechteckFuellen({x, y, rechts, y + QFontMetrics(SchriftArt).height()});
+            RechteckFuellen({x, y, rechts, y + ziffern->Hoehe()});
             ziffern->Zeichnen(*Ziel, x, y, text, RgbAusFarbe(Schriftfarbe));
             return rechts;
         }
@@ -204,18 +227,9 @@ void TLeinwand::LinieZu(int x, int y) {
     const int sx = x0 < x ? 1 : -1;
     const int sy = y0 < y ? 1 : -1;
     int fehler = dx + dy;
-    const QRgb schwarz = qRgb(0, 0, 0);
-    const bool skaliert = Skaliert();
     while (x0 != x || y0 != y) {
-        if (skaliert) {
-            // The device pixels of the logical one: a line stays as sharp and as wide as a pixel.
-            const QRect punkt = Geraeterechteck({x0, y0, x0 + 1, y0 + 1}).intersected(Ziel->rect());
-            for (int py = punkt.top(); py <= punkt.bottom(); ++py)
-                for (int px = punkt.left(); px <= punkt.right(); ++px)
-                    Ziel->setPixel(px, py, schwarz);
-        } else if (Ziel->rect().contains(x0, y0)) {
-            Ziel->setPixel(x0, y0, schwarz);
-        }
+        // On the device pixels of the logical one: a line stays as sharp and as wide as a pixel.
+        FarbwertSetzen(x0, y0, 0);
         const int doppelt = 2 * fehler;
         if (doppelt >= dy) {
             fehler += dy;
@@ -362,23 +376,9 @@ void TLeinwand::Kopieren(const TRechteck& ziel, const QImage& quelle, const TRec
     }
     QImage ansicht = Skaliert() ? Geraeteansicht() : QImage();
     QImage& bild = Skaliert() ? ansicht : *Ziel;
-    if (geraet.width() == quellbereich.Breite() && geraet.height() == quellbereich.Hoehe() &&
-        quelle.format() == bild.format() && quelle.rect().contains(quellbereich.Qt()) &&
-        bild.rect().contains(geraet) && quelle.depth() == 32) {
+    if (GleichGross(bild, geraet, quelle, quellbereich.Qt())) {
         // Same size: plain row copies.
-        const size_t bytes = static_cast<size_t>(geraet.width()) * 4;
-        // Row addresses from the starts of the pixels (scanLine() checks for sharing each time).
-        uchar* const basis = bild.bits();
-        const uchar* const quellbasis = quelle.constBits();
-        const auto zeilenlaenge = static_cast<size_t>(bild.bytesPerLine());
-        const auto quellzeilenlaenge = static_cast<size_t>(quelle.bytesPerLine());
-        for (int zeile = 0; zeile < geraet.height(); ++zeile) {
-            const uchar* von = quellbasis + static_cast<size_t>(quellbereich.Oben + zeile) * quellzeilenlaenge +
-                               static_cast<size_t>(quellbereich.Links) * 4;
-            uchar* nach = basis + static_cast<size_t>(geraet.top() + zeile) * zeilenlaenge +
-                          static_cast<size_t>(geraet.left()) * 4;
-            std::memmove(nach, von, bytes);
-        }
+        ZeilenKopieren(bild, geraet, quelle, quellbereich.Qt().topLeft() - geraet.topLeft());
         return;
     }
     QPainter maler(&bild);
@@ -401,9 +401,7 @@ void TLeinwand::KopierenBeschnitten(const TRechteck& ziel, const QImage& quelle,
     }
     QImage ansicht = Skaliert() ? Geraeteansicht() : QImage();
     QImage& bild = Skaliert() ? ansicht : *Ziel;
-    const bool gleichGross = geraet.width() == quellbereich.Breite() && geraet.height() == quellbereich.Hoehe() &&
-                             quelle.format() == bild.format() && quelle.rect().contains(quellbereich.Qt()) &&
-                             bild.rect().contains(geraet) && quelle.depth() == 32;
+    const bool gleichGross = GleichGross(bild, geraet, quelle, quellbereich.Qt());
     std::optional<QPainter> maler;
     for (const TRechteck& ausschnitt : ausschnitte) {
         const QRect teil = Geraeterechteck(ausschnitt) & geraet & bild.rect();
@@ -411,19 +409,7 @@ void TLeinwand::KopierenBeschnitten(const TRechteck& ziel, const QImage& quelle,
             continue;
         if (gleichGross) {
             // Same size: the rows of the part, as the whole copy moves them.
-            const int dx = quellbereich.Links - geraet.left();
-            const int dy = quellbereich.Oben - geraet.top();
-            const size_t bytes = static_cast<size_t>(teil.width()) * 4;
-            uchar* const basis = bild.bits();
-            const uchar* const quellbasis = quelle.constBits();
-            const auto zeilenlaenge = static_cast<size_t>(bild.bytesPerLine());
-            const auto quellzeilenlaenge = static_cast<size_t>(quelle.bytesPerLine());
-            for (int zeile = teil.top(); zeile <= teil.bottom(); ++zeile) {
-                const uchar* von = quellbasis + static_cast<size_t>(zeile + dy) * quellzeilenlaenge +
-                                   static_cast<size_t>(teil.left() + dx) * 4;
-                uchar* nach = basis + static_cast<size_t>(zeile) * zeilenlaenge + static_cast<size_t>(teil.left()) * 4;
-                std::memmove(nach, von, bytes);
-            }
+            ZeilenKopieren(bild, teil, quelle, quellbereich.Qt().topLeft() - geraet.topLeft());
             continue;
         }
         // The whole copy's mapping from target to source pixels, cut to the part: the painter's

@@ -2,7 +2,7 @@
 
 #include <QDateTime>
 #include <algorithm>
-#include <climits>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 

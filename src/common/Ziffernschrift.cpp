@@ -54,6 +54,7 @@ bool TZiffernschrift::Bauen(const QFont& schrift) {
         return false;
     const QFontMetrics masse(schrift);
     Oberlaenge = masse.ascent();
+    Zeilenhoehe = masse.height();
     for (int i = 0; i < Anzahl; ++i) {
         const QList<quint32> glyph = Glyphen.glyphIndexesForString(QString(QChar(Zeichen[i])));
         if (glyph.size() != 1 || glyph[0] == 0)
@@ -70,17 +71,16 @@ bool TZiffernschrift::Bauen(const QFont& schrift) {
     QString paare;
     for (int a = 0; a < Anzahl; ++a)
         for (int b = 0; b < Anzahl; ++b) {
-            paare += QChar(Zeichen[a]);
-            paare += QChar(Zeichen[b]);
-            if (masse.horizontalAdvance(QString(QChar(Zeichen[a])) + QChar(Zeichen[b])) !=
-                Breite(QString(QChar(Zeichen[a])) + QChar(Zeichen[b])))
+            const QString paar = QString(QChar(Zeichen[a])) + QChar(Zeichen[b]);
+            if (masse.horizontalAdvance(paar) != Breite(paar))
                 return false;
+            paare += paar;
         }
     const int breite = Breite(paare);
     if (masse.horizontalAdvance(paare) != breite)
         return false;
-    const int rand = masse.height();
-    QImage gemalt(breite + 2 * rand, masse.height() + 2 * rand, QImage::Format_RGB32);
+    const int rand = Zeilenhoehe;
+    QImage gemalt(breite + 2 * rand, Zeilenhoehe + 2 * rand, QImage::Format_RGB32);
     gemalt.fill(Qt::white);
     QImage gesetzt = gemalt.copy();
     {

@@ -31,6 +31,8 @@ public:
 
     // The advance of a settable text, rounded as the font's metrics round it.
     int Breite(const QString& text) const;
+    // The font's line height, as its metrics give it.
+    int Hoehe() const { return Zeilenhoehe; }
     // A settable text with its top-left corner at (x, y), baseline at the font's ascent below
     // it, in the colour given; the background stays as it is.
     void Zeichnen(QImage& ziel, int x, int y, const QString& text, QRgb farbe) const;
@@ -45,4 +47,5 @@ private:
     std::array<quint32, Anzahl> Glyph{};
     std::array<int64_t, Anzahl> Vorschub{}; // in 1/64 pixel
     int Oberlaenge = 0;
+    int Zeilenhoehe = 0;
 };

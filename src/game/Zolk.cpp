@@ -240,11 +240,8 @@ void TZolk::Schritt(TLeinwand& leinwand, int32_t x, int32_t y, int32_t zielX, in
         // The kinds do not change during a step, so the pointer stays valid.
         const TEntfernbaresElement* art = elementcode ? matrix.Element(code) : nullptr;
         level.HalsAnfuegen(x, y);
-        if (art != nullptr)
-            level.KopfAufElementSetzen(zielX, zielY);
-        else
-            level.KopfSetzen(zielX, zielY);
         if (art != nullptr) {
+            level.KopfAufElementSetzen(zielX, zielY);
             Punktzahl = Plus32(Punktzahl, art->Punkte);
             Lebenszahl += art->Leben;
             if (art->Ziel)
@@ -253,13 +250,16 @@ void TZolk::Schritt(TLeinwand& leinwand, int32_t x, int32_t y, int32_t zielX, in
                 level.SchwanzZuElement(code);
             PunkteZeichnen(leinwand);
             KlangSpielen(art->Sound, false);
-        } else if (code == ZelleFrei || elementcode) {
-            // An element code without a kind looks like the background and is taken as a free
-            // cell; its entry leaves the element list.
-            if (elementcode)
-                matrix.PositionEntfernen(zielX, zielY);
-            level.SchwanzEntfernen();
-            KlangSpielen(level.SchrittSound(), false);
+        } else {
+            level.KopfSetzen(zielX, zielY);
+            if (code == ZelleFrei || elementcode) {
+                // An element code without a kind looks like the background and is taken as a
+                // free cell; its entry leaves the element list.
+                if (elementcode)
+                    matrix.PositionEntfernen(zielX, zielY);
+                level.SchwanzEntfernen();
+                KlangSpielen(level.SchrittSound(), false);
+            }
         }
         // As TLevel::Zeichnen, with only the changed cells copied and the points and lives
         // drawn only when they changed.

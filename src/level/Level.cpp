@@ -257,20 +257,23 @@ void TLevel::SchwanzZuElement(int32_t code) {
     ZelleWiederherstellen(schwanz.X(), schwanz.Y());
 }
 
+bool TLevel::ElementAbnehmen(int32_t x, int32_t y) {
+    if (Spielfeld.PositionEntfernen(x, y) == TZolkElemente(-1, -1))
+        return false;
+    const TRechteck zelle = Zellrechteck(x, y);
+    TLeinwand(ElementBild.Bilddaten()).Kopieren(zelle, HintergrundBild.Bilddaten(), zelle);
+    return true;
+}
+
 void TLevel::KopfAufElementSetzen(int32_t x, int32_t y) {
-    if (Spielfeld.PositionEntfernen(x, y) != TZolkElemente(-1, -1)) {
-        const TRechteck zelle = Zellrechteck(x, y);
-        TLeinwand(ElementBild.Bilddaten()).Kopieren(zelle, HintergrundBild.Bilddaten(), zelle);
+    if (ElementAbnehmen(x, y))
         ZelleWiederherstellen(x, y);
-    }
     KopfSetzen(x, y);
 }
 
 void TLevel::ElementEntfernen(int32_t x, int32_t y) {
-    if (Spielfeld.PositionEntfernen(x, y) == TZolkElemente(-1, -1))
+    if (!ElementAbnehmen(x, y))
         return;
-    const TRechteck zelle = Zellrechteck(x, y);
-    TLeinwand(ElementBild.Bilddaten()).Kopieren(zelle, HintergrundBild.Bilddaten(), zelle);
     if (TZolkElemente(x, y) == KopfZelle) {
         // Only this cell of the element surface changed, and the head stands on it: the renewed
         // surface differs from the present one in this cell alone.

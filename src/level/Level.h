@@ -157,6 +157,9 @@ public:
     const std::vector<std::string>& Verweise() const { return Ziele; }
 
 private:
+    // The element listed at the cell leaves the list and the element surface; false when none
+    // was listed there.
+    bool ElementAbnehmen(int32_t x, int32_t y);
     bool SpielfeldUebernehmen(TSpielfelddaten& daten, const QString& pfad);
     TRechteck Zellrechteck(int32_t x, int32_t y) const;
     // The window rectangle that holds every pixel the stretched copy takes from a rectangle of

@@ -1,5 +1,6 @@
 #include "Info.h"
 
+#include "common/Bildschirmmassstab.h"
 #include "common/Leinwand.h"
 
 #include <QEvent>
@@ -8,7 +9,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QtGlobal>
-#include <algorithm>
 #include <array>
 
 namespace {
@@ -53,22 +53,13 @@ TAboutBox::TAboutBox(QWidget* eltern)
 }
 
 bool TAboutBox::event(QEvent* ereignis) {
-    switch (ereignis->type()) {
-#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
-    case QEvent::DevicePixelRatioChange:
-#endif
-    case QEvent::ScreenChangeInternal:
-    case QEvent::Show:
+    if (VerhaeltnisEreignis(*ereignis) || ereignis->type() == QEvent::Show)
         BildAnpassen();
-        break;
-    default:
-        break;
-    }
     return TDialogform::event(ereignis);
 }
 
 void TAboutBox::BildAnpassen() {
-    const double verhaeltnis = std::max(1.0, devicePixelRatioF());
+    const double verhaeltnis = Geraeteverhaeltnis(*this);
     if (!Image1->pixmap().isNull() && Image1->pixmap().devicePixelRatio() == verhaeltnis)
         return;
     // The label's own stretch finds the picture at its device size and leaves it as drawn.

@@ -6,7 +6,6 @@
 
 #include "common/Farbe.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
@@ -19,32 +18,11 @@ using namespace Spielfeldbau;
 
 constexpr double Verhaeltnisse[] = {1.0, 1.5, 2.0};
 
-QImage Leinwandbild(QSize logisch, double verhaeltnis) {
-    QImage bild(Geraetegroesse(logisch, verhaeltnis), QImage::Format_RGB32);
-    bild.setDevicePixelRatio(verhaeltnis);
-    bild.fill(Qt::white);
-    return bild;
-}
-
-// The window's full redraw: the background, then everything the controller draws.
-void GanzNeu(TTestfenster& fenster, TZolk& spiel) {
-    TLeinwand leinwand(fenster.Bild);
-    leinwand.Pinselfarbe = Systemfarbe(TSystemfarbe::BtnFace);
-    leinwand.RechteckFuellen({0, 0, leinwand.Breite(), leinwand.Hoehe()});
-    spiel.FensterZeichnen();
-}
-
 // The menu screen, the high-score table above the menu, on a 920 x 710 canvas of the ratio.
 QImage Menuebild(double verhaeltnis) {
-    QTemporaryDir ordner;
-    TTestfenster fenster;
-    fenster.Bild = Leinwandbild(QSize(920, 710), verhaeltnis);
-    TSpielernamenfrage namensfrage;
-    TKlangprotokoll klang;
-    TTestuhr uhr;
-    TZolk spiel(ordner.path(), fenster, namensfrage, klang, TBrowser(), uhr.Funktion());
-    GanzNeu(fenster, spiel);
-    return fenster.Bild;
+    TTestspiel t(QSize(920, 710), verhaeltnis);
+    GanzNeu(t.Fenster, *t.Spiel);
+    return t.Fenster.Bild;
 }
 
 TFarbe Farbe(const QImage& bild, int x, int y) {
@@ -210,15 +188,11 @@ TSpielfelddaten Streifenfeld() {
 TEST(Geraetepixel, the_playfield_is_stretched_straight_to_device_pixels_and_keeps_its_detail) {
     for (const double verhaeltnis : Verhaeltnisse) {
         SCOPED_TRACE("ratio " + std::to_string(verhaeltnis));
-        QTemporaryDir ordner;
-        TTestfenster fenster;
         // 200 x 120 logical: the 256 x 128 picture shrinks to 170 x 85 logical pixels.
-        fenster.Bild = Leinwandbild(QSize(200, 120), verhaeltnis);
-        TSpielernamenfrage namensfrage;
-        TKlangprotokoll klang;
-        TTestuhr uhr;
-        TZolk spiel(ordner.path(), fenster, namensfrage, klang, TBrowser(), uhr.Funktion());
-        ASSERT_TRUE(spiel.EinzelspielStarten(Schreiben(ordner.path(), "Feld.spf", Streifenfeld())));
+        TTestspiel t(QSize(200, 120), verhaeltnis);
+        TTestfenster& fenster = t.Fenster;
+        TZolk& spiel = *t.Spiel;
+        ASSERT_TRUE(spiel.EinzelspielStarten(Schreiben(t.Ordner.path(), "Feld.spf", Streifenfeld())));
         ASSERT_EQ(spiel.Level().Anzeige(), (TRechteck{15, 35, 185, 120}));
         GanzNeu(fenster, spiel);
 

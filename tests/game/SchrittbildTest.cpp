@@ -6,7 +6,6 @@
 
 #include "common/Farbe.h"
 
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -54,14 +53,6 @@ void Gemustert(TSpielfelddaten& daten) {
     return ::testing::AssertionSuccess();
 }
 
-// The window's paint event with the game's full redraw: the background, then everything.
-void GanzNeu(TTestfenster& fenster, TZolk& spiel) {
-    TLeinwand leinwand(fenster.Bild);
-    leinwand.Pinselfarbe = Systemfarbe(TSystemfarbe::BtnFace);
-    leinwand.RechteckFuellen({0, 0, fenster.Bild.width(), fenster.Bild.height()});
-    spiel.FensterZeichnen();
-}
-
 struct TFensterfall {
     int Breite;
     int Hoehe;
@@ -105,17 +96,12 @@ TEST(SchrittbildTest, steps_repaint_only_their_cells_and_the_window_equals_a_ful
     for (const TFensterfall& fall : Fensterfaelle) {
         SCOPED_TRACE(std::to_string(fall.Breite) + " x " + std::to_string(fall.Hoehe) + " at " +
                      std::to_string(verhaeltnis));
-        QTemporaryDir ordner;
-        TTestfenster fenster;
-        fenster.Bild = QImage(Geraetegroesse(QSize(fall.Breite, fall.Hoehe), verhaeltnis), QImage::Format_RGB32);
-        fenster.Bild.setDevicePixelRatio(verhaeltnis);
-        fenster.Bild.fill(Qt::white);
+        TTestspiel t(QSize(fall.Breite, fall.Hoehe), verhaeltnis);
+        TTestfenster& fenster = t.Fenster;
+        TZolk& spiel = *t.Spiel;
+        TTestuhr& uhr = t.Uhr;
         ASSERT_EQ(fenster.ClientBreite(), fall.Breite);
         ASSERT_EQ(fenster.ClientHoehe(), fall.Hoehe);
-        TSpielernamenfrage namensfrage;
-        TKlangprotokoll klang;
-        TTestuhr uhr;
-        TZolk spiel(ordner.path(), fenster, namensfrage, klang, TBrowser(), uhr.Funktion());
 
         TSpielfelddaten daten = Plan({"................",
                                       "..p....r....p...",
@@ -127,7 +113,7 @@ TEST(SchrittbildTest, steps_repaint_only_their_cells_and_the_window_equals_a_ful
                                       "g..............."},
                                      {{0, 0}, {1, 0}, {2, 0}});
         Gemustert(daten);
-        ASSERT_TRUE(spiel.EinzelspielStarten(Schreiben(ordner.path(), "Feld.spf", daten)));
+        ASSERT_TRUE(spiel.EinzelspielStarten(Schreiben(t.Ordner.path(), "Feld.spf", daten)));
         const TRechteck anzeige = spiel.Level().Anzeige();
         const bool ganzzahlig = anzeige.Breite() % 64 == 0 && anzeige.Breite() / 64 * 32 == anzeige.Hoehe();
         ASSERT_EQ(ganzzahlig, fall.Ganzzahlig);

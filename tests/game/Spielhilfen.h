@@ -3,6 +3,7 @@
 // Fakes for driving the game controller without a window: a window whose canvas is an image, a
 // sound player that records, a clock the test sets.
 
+#include "common/Farbe.h"
 #include "common/Leinwand.h"
 #include "common/Stringsbearbeiten.h"
 #include "game/Klang.h"
@@ -155,4 +156,37 @@ protected:
             [this](const QUrl& adresse) { Geoeffnet.push_back(adresse); }, Uhr.Funktion());
     }
     void TearDown() override { Spiel.reset(); }
+};
+
+// A white canvas image of the logical size at the device pixel ratio.
+inline QImage Leinwandbild(QSize logisch, double verhaeltnis) {
+    QImage bild(Geraetegroesse(logisch, verhaeltnis), QImage::Format_RGB32);
+    bild.setDevicePixelRatio(verhaeltnis);
+    bild.fill(Qt::white);
+    return bild;
+}
+
+// The window's paint event with the game's full redraw: the background, then everything.
+inline void GanzNeu(TTestfenster& fenster, TZolk& spiel) {
+    TLeinwand leinwand(fenster.Bild);
+    leinwand.Pinselfarbe = Systemfarbe(TSystemfarbe::BtnFace);
+    leinwand.RechteckFuellen({0, 0, leinwand.Breite(), leinwand.Hoehe()});
+    spiel.FensterZeichnen();
+}
+
+// The controller on the fake window with a canvas of the logical size at the ratio, a recording
+// sound player and a clock the test moves; its folder is temporary. For tests that set up
+// several in turn.
+struct TTestspiel {
+    TTestspiel(QSize logisch, double verhaeltnis) {
+        Fenster.Bild = Leinwandbild(logisch, verhaeltnis);
+        Spiel = std::make_unique<TZolk>(Ordner.path(), Fenster, Namensfrage, Klang, TBrowser(), Uhr.Funktion());
+    }
+
+    QTemporaryDir Ordner;
+    TTestfenster Fenster;
+    TSpielernamenfrage Namensfrage;
+    TKlangprotokoll Klang;
+    TTestuhr Uhr;
+    std::unique_ptr<TZolk> Spiel;
 };
