@@ -12,6 +12,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <charconv>
+#include <limits>
 
 uint16_t Proxyport(const std::string& text) {
     unsigned wert = 0;
@@ -52,6 +53,13 @@ void TDownloaddienst::Sperren() {
         Aktiv->abort();
 }
 
+void TDownloaddienst::Abbrechen() {
+    if (Aktiv) {
+        Abgebrochen = true;
+        Aktiv->abort();
+    }
+}
+
 std::optional<QByteArray> TDownloaddienst::Holen(const std::string& adresse, int64_t hoechstens) {
     if (Zu || Aktiv)
         return std::nullopt;
@@ -59,6 +67,7 @@ std::optional<QByteArray> TDownloaddienst::Holen(const std::string& adresse, int
     if (!UrlErlaubt(url))
         return std::nullopt;
 
+    Abgebrochen = false;
     if (Beginn)
         Beginn();
     std::optional<QByteArray> ergebnis;
@@ -69,7 +78,7 @@ std::optional<QByteArray> TDownloaddienst::Holen(const std::string& adresse, int
         else
             Netz->setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, AnsiZuText(proxy.Server), Proxyport(proxy.Port)));
         QDeadlineTimer frist(FristMs);
-        for (int umleitung = 0; umleitung <= Umleitungen && !Zu; ++umleitung) {
+        for (int umleitung = 0; umleitung <= Umleitungen && !Zu && !Abgebrochen; ++umleitung) {
             const TAbrufergebnis abruf = Abrufen(url, hoechstens, frist);
             if (abruf.Koerper) {
                 ergebnis = abruf.Koerper;
@@ -109,8 +118,14 @@ TDownloaddienst::TAbrufergebnis TDownloaddienst::Abrufen(const QUrl& url, int64_
 
     std::unique_ptr<QNetworkReply> antwort(Netz->get(anfrage));
     QNetworkReply* r = antwort.get();
+    // The network thread reads no further ahead than this; without a bound it takes whatever a
+    // fast server sends while the window's thread is busy.
+    r->setReadBufferSize(Lesepuffer);
     Aktiv = r;
+    // The whole body has its room from the start: growing it step by step would hold up to
+    // twice the cap for a moment. Pages that no byte reaches take no memory.
     QByteArray koerper;
+    koerper.reserve(static_cast<qsizetype>(std::min<int64_t>(hoechstens, std::numeric_limits<qsizetype>::max() - 1) + 1));
     bool fehlgeschlagen = false;
     bool berichtet = false;
 
@@ -155,6 +170,13 @@ TDownloaddienst::TAbrufergebnis TDownloaddienst::Abrufen(const QUrl& url, int64_
     uhr.setSingleShot(true);
     QObject::connect(&uhr, &QTimer::timeout, &kontext, scheitern);
     uhr.start(std::max<qint64>(frist.remainingTime(), 0));
+    // The connection counts as made once the request has gone out.
+    QTimer verbinden;
+    verbinden.setSingleShot(true);
+    QObject::connect(&verbinden, &QTimer::timeout, &kontext, scheitern);
+    QObject::connect(r, &QNetworkReply::requestSent, &verbinden, &QTimer::stop);
+    QObject::connect(r, &QNetworkReply::metaDataChanged, &verbinden, &QTimer::stop);
+    verbinden.start(VerbindenMs);
 
     if (!r->isFinished()) {
         QEventLoop schleife;
@@ -162,6 +184,7 @@ TDownloaddienst::TAbrufergebnis TDownloaddienst::Abrufen(const QUrl& url, int64_
         schleife.exec(QEventLoop::AllEvents);
     }
     uhr.stop();
+    verbinden.stop();
     Aktiv = nullptr;
 
     const int code = status();
@@ -170,11 +193,13 @@ TDownloaddienst::TAbrufergebnis TDownloaddienst::Abrufen(const QUrl& url, int64_
     // then the reply reports that close as an error although every byte has arrived.
     const bool ganz = r->error() == QNetworkReply::NoError ||
                       (r->error() == QNetworkReply::RemoteHostClosedError && !laenge.isValid());
-    if (!fehlgeschlagen && !Zu && code == 200 && ganz) {
+    if (!fehlgeschlagen && !Zu && !Abgebrochen && code == 200 && ganz) {
         koerper.append(r->read(hoechstens + 1 - koerper.size()));
-        if (koerper.size() <= hoechstens && (!laenge.isValid() || laenge.toLongLong() == koerper.size()))
+        if (koerper.size() <= hoechstens && (!laenge.isValid() || laenge.toLongLong() == koerper.size())) {
+            koerper.squeeze();
             ergebnis.Koerper = std::move(koerper);
-    } else if (!fehlgeschlagen && !Zu && (code == 301 || code == 302 || code == 303 || code == 307 || code == 308)) {
+        }
+    } else if (!fehlgeschlagen && !Zu && !Abgebrochen && (code == 301 || code == 302 || code == 303 || code == 307 || code == 308)) {
         ergebnis.Umleitung = r->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
     }
     QObject::disconnect(r, nullptr, nullptr, nullptr);

@@ -45,17 +45,23 @@ public:
     // After a request, whatever its outcome.
     std::function<void()> Ende;
 
-    // No byte for this long fails the request; so does a request that takes longer than the
-    // deadline altogether. At most this many redirects are followed.
+    // A connection (with its proxy and encryption) not made within this time fails the request.
+    // No byte for this long fails it; so does a request that takes longer than the deadline
+    // altogether. At most this many redirects are followed.
+    int VerbindenMs = 5000;
     int StilleMs = 20000;
     int FristMs = 120000;
     int Umleitungen = 3;
+    // What the network thread may read ahead of the body taken so far.
+    static constexpr qint64 Lesepuffer = 64 * 1024;
 
     // GET of the address; the body when the server answered 200 with at most `hoechstens` bytes
     // and the whole announced length arrived.
     std::optional<QByteArray> Holen(const std::string& adresse, int64_t hoechstens);
 
     bool Laeuft() const { return Aktiv != nullptr; }
+    // Cancels the running request (the player pressed Esc): it fails like any other.
+    void Abbrechen();
     // Cancels the running request and refuses every later one (the program is closing).
     void Sperren();
     bool Gesperrt() const { return Zu; }
@@ -71,4 +77,6 @@ private:
     std::unique_ptr<QNetworkAccessManager> Netz;
     QNetworkReply* Aktiv = nullptr;
     bool Zu = false;
+    // The player cancelled the request under way.
+    bool Abgebrochen = false;
 };

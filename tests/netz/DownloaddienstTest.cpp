@@ -1,6 +1,8 @@
+#include "Flutserver.h"
 #include "Testserver.h"
 #include "settings/Downloaddienst.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -133,6 +135,30 @@ TEST_F(DownloaddienstTest, only_http_and_https_addresses_with_a_host_are_fetched
     EXPECT_TRUE(AdresseErlaubt(QStringLiteral("HTTPS://example.org/a.png")));
 }
 
+// A host that does not answer the connection at all is given up after the connect time-out,
+// long before the silence time-out; so is a request the player cancels.
+TEST_F(DownloaddienstTest, an_unanswered_connection_and_a_cancelled_request_end_at_once) {
+    TVollerServer voll;
+    ASSERT_NE(voll.Port(), 0);
+    Dienst.VerbindenMs = 300;
+    Dienst.StilleMs = 30000;
+    Dienst.FristMs = 60000;
+    QElapsedTimer uhr;
+    uhr.start();
+    EXPECT_FALSE(Dienst.Holen(voll.Adresse(QStringLiteral("/x")).toStdString(), 100).has_value());
+    EXPECT_LT(uhr.elapsed(), Dienst.StilleMs / 2);
+
+    Server.Anlegen("/still", {200, "x", {}, TVerhalten::Stocken});
+    Server.Anlegen("/a", "a");
+    QTimer::singleShot(200, [this] { Dienst.Abbrechen(); });
+    uhr.restart();
+    EXPECT_FALSE(Holen("/still").has_value());
+    EXPECT_LT(uhr.elapsed(), Dienst.StilleMs / 2);
+    EXPECT_EQ(Enden, 2);
+    // Unlike the lock at the close, a cancel leaves the service working.
+    EXPECT_EQ(Holen("/a").value_or(QByteArray()), "a");
+}
+
 TEST_F(DownloaddienstTest, a_refused_connection_fails_quietly) {
     const quint16 frei = FreierPort();
     EXPECT_FALSE(Dienst.Holen("http://127.0.0.1:" + std::to_string(frei) + "/x", 100).has_value());
@@ -186,3 +212,30 @@ TEST_F(DownloaddienstTest, a_locked_service_cancels_the_running_request_and_fetc
 }
 
 } // namespace
+
+// A body without end, in every form HTTP allows, sent as fast as the connection takes it:
+// the request fails, and the memory it took never grows much beyond the cap.
+TEST(DownloaddienstFlut, a_flood_in_every_form_is_cut_at_the_cap_and_memory_stays_bounded) {
+    using TArt = TFlutserver::TArt;
+    constexpr int64_t Grenze = 16 << 20; // the playfield cap
+    constexpr int64_t Spielraum = 4 << 20;
+    for (const TArt art : {TArt::Laenge, TArt::Stueckweise, TArt::OhneLaenge}) {
+        SCOPED_TRACE(static_cast<int>(art));
+        TFlutserver flut(art);
+        ASSERT_NE(flut.Port(), 0);
+        TDownloaddienst dienst;
+        dienst.StilleMs = 5000;
+        dienst.FristMs = 20000;
+        int64_t gemeldet = 0;
+        dienst.Fortschritt = [&](int64_t erledigt, int64_t, bool) { gemeldet = std::max(gemeldet, erledigt); };
+        const int64_t vorher = Spitzenspeicher();
+        SpitzenspeicherZuruecksetzen();
+        const int64_t grund = Spitzenspeicher();
+        EXPECT_FALSE(dienst.Holen(flut.Adresse(QStringLiteral("/flut.spf")).toStdString(), Grenze).has_value());
+        const int64_t spitze = Spitzenspeicher();
+        ASSERT_GT(grund, 0);
+        EXPECT_LT(spitze - grund, Grenze + Spielraum)
+            << "Spitze " << spitze << ", vorher " << vorher << ", gesendet " << flut.Gesendet();
+        EXPECT_LE(gemeldet, Grenze + (1 << 20));
+    }
+}
