@@ -12,12 +12,13 @@
 enum class TListenstand {
     Gelesen,     // tag, version and every entry were there
     Unbrauchbar, // empty, another tag or another version: the list names nothing
-    Abgebrochen, // the list ends inside an entry: a damaged download
+    Abgebrochen, // the list ends inside an entry or holds more than its cap: a damaged download
 };
 
-// Reads a downloaded list: its tag, version 0, the count taken as unsigned (at most `hoechstens`
-// entries are read), then each entry through `eintragLesen(TStromLeser&)`, which raises
-// TLesefehler when the bytes end.
+// Reads a downloaded list: its tag, version 0, the count taken as unsigned, then each entry
+// through `eintragLesen(TStromLeser&)`, which raises TLesefehler when the bytes end. A count above
+// `hoechstens` reads that many entries and counts as a damaged list: what it holds past them is
+// not known, so nothing may be concluded from what it lacks.
 template <class TEintragLesen>
 TListenstand ListeLesen(const QByteArray& daten, std::string_view kennung, uint32_t hoechstens,
                         TEintragLesen&& eintragLesen) {
@@ -27,10 +28,11 @@ TListenstand ListeLesen(const QByteArray& daten, std::string_view kennung, uint3
     try {
         if (!leser.StreamKennungPruefen(kennung) || leser.Int32() != 0)
             return TListenstand::Unbrauchbar;
-        const uint32_t anzahl = std::min(static_cast<uint32_t>(leser.Int32()), hoechstens);
+        const auto angegeben = static_cast<uint32_t>(leser.Int32());
+        const uint32_t anzahl = std::min(angegeben, hoechstens);
         for (uint32_t i = 0; i < anzahl; ++i)
             eintragLesen(leser);
-        return TListenstand::Gelesen;
+        return angegeben > hoechstens ? TListenstand::Abgebrochen : TListenstand::Gelesen;
     } catch (const TLesefehler&) {
         return TListenstand::Abgebrochen;
     }

@@ -21,7 +21,7 @@ struct TBildverweis {
 // The picture list of a playfield ("Bilder-Position+Daten", version 0).
 struct TBilderliste {
     static constexpr std::string_view Kennung = "Bilder-Position+Daten";
-    // A list may name at most this many pictures; entries beyond it are not read.
+    // A list may name at most this many pictures; one naming more counts as damaged.
     static constexpr uint32_t MaxEintraege = 256;
 
     TListenstand Stand = TListenstand::Unbrauchbar;

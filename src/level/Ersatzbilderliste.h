@@ -19,7 +19,7 @@ struct TErsatzbild {
 // version 0).
 struct TErsatzbilderliste {
     static constexpr std::string_view Kennung = "ErsatzElementeBilder-Position+Daten";
-    // Entries beyond this many are not read.
+    // A list with more entries than this counts as damaged; that many are read.
     static constexpr uint32_t MaxEintraege = 256;
 
     TListenstand Stand = TListenstand::Unbrauchbar;

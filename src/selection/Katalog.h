@@ -32,7 +32,7 @@ public:
     static constexpr std::string_view Kennung = "Spielfelder-Position";
     // Where the catalogue lies on the download server.
     static constexpr std::string_view Pfad = "/daten/zolk/spielfelder/Spielfelder.dat";
-    // Entries beyond this many are not read.
+    // A list with more entries than this counts as damaged; that many are read.
     static constexpr uint32_t MaxEintraege = 20000;
 
     explicit TKatalog(QByteArray daten);

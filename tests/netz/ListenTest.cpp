@@ -137,3 +137,36 @@ TEST(Ersatzbilderliste, entries_round_trip_and_a_cut_list_is_damaged) {
 }
 
 } // namespace
+
+// A list with more entries than its cap is taken as damaged: the catalogue keeps the entries up
+// to the cap but is not whole (so no downloaded playfield is deleted for what it seems to lack);
+// a picture list gives nothing and the message of a cut list. Exactly the cap is whole.
+TEST(Listengrenzen, a_list_past_its_cap_counts_as_damaged_and_exactly_the_cap_as_whole) {
+    const auto katalog = [](uint32_t anzahl) {
+        std::vector<TKatalogeintrag> eintraege;
+        for (uint32_t i = 0; i < anzahl; ++i)
+            eintraege.push_back({static_cast<int32_t>(i), "F" + std::to_string(i), "http://h/f.spf"});
+        return TKatalog::Lesen(TKatalog::Schreiben(eintraege));
+    };
+    const auto bilder = [](uint32_t anzahl) {
+        TBilderliste liste;
+        liste.Eintraege.assign(anzahl, {"", "http://h/b.png", 0, 0, 1, 1});
+        return TBilderliste::Lesen(liste.Schreiben());
+    };
+    const auto ersatz = [](uint32_t anzahl) {
+        TErsatzbilderliste liste;
+        liste.Eintraege.assign(anzahl, {200, "http://h/e.png", false, 0});
+        return TErsatzbilderliste::Lesen(liste.Schreiben());
+    };
+    for (const uint32_t mehr : {0u, 1u}) {
+        const TKataloglesung k = katalog(TKatalog::MaxEintraege + mehr);
+        EXPECT_EQ(k.Abgebrochen, mehr == 1);
+        EXPECT_EQ(k.Eintraege.size(), TKatalog::MaxEintraege);
+        const TBilderliste b = bilder(TBilderliste::MaxEintraege + mehr);
+        EXPECT_EQ(b.Stand, mehr == 1 ? TListenstand::Abgebrochen : TListenstand::Gelesen);
+        EXPECT_EQ(b.Eintraege.size(), mehr == 1 ? 0u : TBilderliste::MaxEintraege);
+        const TErsatzbilderliste e = ersatz(TErsatzbilderliste::MaxEintraege + mehr);
+        EXPECT_EQ(e.Stand, mehr == 1 ? TListenstand::Abgebrochen : TListenstand::Gelesen);
+        EXPECT_EQ(e.Eintraege.size(), mehr == 1 ? 0u : TErsatzbilderliste::MaxEintraege);
+    }
+}
