@@ -49,3 +49,8 @@ bool SpielordnerAnlegen(const TSpielordner& ordner) {
         return true;
     return QDir().mkpath(QDir(ordner.Benutzer).filePath(QStringLiteral("Spielfelder")));
 }
+
+bool DownloadordnerEigen(const QString& ordner) {
+    const QFileInfo internet(ordner);
+    return !internet.isSymLink() && !QFileInfo(internet.absolutePath()).isSymLink();
+}

@@ -51,5 +51,10 @@ TSpielordner SpielordnerWaehlen(const TOrdnerlage& lage);
 TOrdnerlage OrdnerlageErmitteln(const QString& programmordner, const QString& ausdruecklich,
                                 const QString& benutzerdaten, const QString& relativerDatenordner);
 
+// Whether the download folder <Benutzer>/Spielfelder/Internet, given by its path, is the
+// game's own: neither it nor "Spielfelder" above it is a symbolic link. Files are downloaded into
+// it and deleted from it only then.
+bool DownloadordnerEigen(const QString& ordner);
+
 // Creates the user folder and its "Spielfelder" where missing; false if that failed.
 bool SpielordnerAnlegen(const TSpielordner& ordner);

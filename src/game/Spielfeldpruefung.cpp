@@ -2,6 +2,7 @@
 
 #include "common/Ansi.h"
 #include "common/DateiLeser.h"
+#include "common/Spielordner.h"
 #include "common/Stringsbearbeiten.h"
 #include "highscore/Bestenliste.h"
 #include "level/Herunterlader.h"
@@ -131,6 +132,8 @@ void InternetOrdnerBereinigen(const QString& programmordner, THerunterlader& net
     if (programmordner.isEmpty() || !netz.KatalogVollstaendig())
         return;
     const QString pfad = QDir(programmordner).filePath(QStringLiteral("Spielfelder/Internet"));
+    if (!DownloadordnerEigen(pfad))
+        return; // a link: the folder it leads to is not ours to clean up
     const QDir ordner(pfad);
     if (ordner.exists()) {
         const QFileInfoList eintraege =

@@ -6,6 +6,7 @@
 #include "Spielfelddatei.h"
 #include "common/Ansi.h"
 #include "common/Leinwand.h"
+#include "common/Spielordner.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -44,7 +45,9 @@ bool TNetzherunterlader::SpielfeldHolen(const std::string& name, const QString& 
     if (adresse.empty())
         return false;
     const QString ordner = QFileInfo(pfad).absolutePath();
-    if (!QDir().mkpath(ordner))
+    // The download lands in the download folder itself: a link in its place, or in the place of
+    // the file, could send it anywhere.
+    if (!DownloadordnerEigen(ordner) || QFileInfo(pfad).isSymLink() || !QDir().mkpath(ordner))
         return false;
     const std::optional<QByteArray> daten = Abruf(adresse, Downloadgrenze::Spielfeld);
     if (!daten)

@@ -74,3 +74,29 @@ TEST_F(Bereinigung, an_emptied_folder_is_removed_and_a_missing_one_is_fine) {
 }
 
 } // namespace
+
+namespace {
+
+// The download folder, or "Spielfelder" above it, as a link to a folder of someone else's:
+// the clean-up leaves that folder alone, whatever the catalogue lists.
+TEST(BereinigungVerweis, a_linked_download_folder_is_not_cleaned_up) {
+    for (const char* verlinkt : {"Spielfelder/Internet", "Spielfelder"}) {
+        SCOPED_TRACE(verlinkt);
+        QTemporaryDir ordner;
+        QTemporaryDir fremd;
+        QDir().mkpath(fremd.filePath("Internet"));
+        DateiAnlegen(fremd.filePath("Internet/Brief.spf"), "fremd");
+        DateiAnlegen(fremd.filePath("Brief.spf"), "fremd");
+        if (QString::fromLatin1(verlinkt) != QLatin1String("Spielfelder"))
+            QDir().mkpath(ordner.filePath("Spielfelder"));
+        const QString ziel = QString::fromLatin1(verlinkt) == QLatin1String("Spielfelder") ? fremd.path()
+                                                                                           : fremd.filePath("Internet");
+        ASSERT_TRUE(QFile::link(ziel, ordner.filePath(QString::fromLatin1(verlinkt))));
+        TListe leer; // a whole catalogue that lists nothing
+        InternetOrdnerBereinigen(ordner.path(), leer);
+        EXPECT_TRUE(QFile::exists(fremd.filePath("Internet/Brief.spf")));
+        EXPECT_TRUE(QFile::exists(fremd.filePath("Brief.spf")));
+    }
+}
+
+} // namespace

@@ -70,6 +70,47 @@ TEST_F(NetzherunterladerTest, a_playfield_is_kept_only_when_it_arrived_whole_and
     EXPECT_EQ(Internetdateien(), QStringList{"Gut.spf"});
 }
 
+// A link in the download folder's place, or a link (dangling or not) named like the playfield,
+// would make the download write somewhere else: nothing is fetched and nothing written.
+TEST_F(NetzherunterladerTest, a_download_never_writes_through_a_link) {
+    Server.Anlegen("/gut.spf", SpielfeldKodieren(Spielfeldbau::Plan({"#####", "#...#", "#####"}, {{1, 1}, {2, 1}, {3, 1}})));
+    Katalog = {{"Gut", Adresse("/gut.spf")}};
+    QTemporaryDir draussen;
+    const QString fremd = draussen.filePath("fremd.spf");
+    enum class TVerweis { Datei, Haengend, Ordner, Spielfelder };
+    for (const TVerweis art : {TVerweis::Datei, TVerweis::Haengend, TVerweis::Ordner, TVerweis::Spielfelder}) {
+        SCOPED_TRACE(static_cast<int>(art));
+        QDir(Ordner.filePath("Spielfelder")).removeRecursively();
+        QDir(draussen.path()).removeRecursively();
+        QDir().mkpath(draussen.path());
+        switch (art) {
+        case TVerweis::Datei:
+            DateiAnlegen(fremd, "fremd");
+            [[fallthrough]];
+        case TVerweis::Haengend:
+            QDir().mkpath(Internetpfad(""));
+            ASSERT_TRUE(QFile::link(fremd, Internetpfad("Gut.spf")));
+            break;
+        case TVerweis::Ordner:
+            QDir().mkpath(Ordner.filePath("Spielfelder"));
+            ASSERT_TRUE(QFile::link(draussen.path(), Ordner.filePath("Spielfelder/Internet")));
+            break;
+        case TVerweis::Spielfelder:
+            QDir().mkpath(draussen.filePath("Internet"));
+            ASSERT_TRUE(QFile::link(draussen.path(), Ordner.filePath("Spielfelder")));
+            break;
+        }
+        const int vorher = Server.AnzahlFuer("/gut.spf");
+        EXPECT_FALSE(Netz.SpielfeldHolen("Gut", Internetpfad("Gut.spf")));
+        EXPECT_EQ(Server.AnzahlFuer("/gut.spf"), vorher);
+        const QStringList draussenDa = QDir(draussen.path()).entryList(QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden);
+        EXPECT_EQ(draussenDa, art == TVerweis::Datei ? QStringList{"fremd.spf"} : QStringList{});
+        EXPECT_TRUE(QDir(draussen.filePath("Internet")).entryList(QDir::Files).isEmpty());
+        if (art == TVerweis::Datei)
+            EXPECT_EQ(DateiInhalt(fremd), "fremd");
+    }
+}
+
 TEST_F(NetzherunterladerTest, picture_list_draws_each_picture_into_its_rectangle_and_links_it) {
     Server.Anlegen("/rot.png", Bildbytes(4, 4, qRgb(255, 0, 0), "PNG"));
     Server.Anlegen("/gruen.jpg", Bildbytes(8, 8, qRgb(0, 255, 0), "JPEG"));
