@@ -139,6 +139,19 @@ TForm1::TForm1(TSpielordner ordner, std::unique_ptr<TKlang> klang, TUhr uhr)
     // The dialogs in the order the program has always made them.
     Auswahl = std::make_unique<TSpielfeldAuswahl1>(Ordner, DasSpiel->Bestenliste(), this);
     Namenseingabe = std::make_unique<TSpielernameEingabe1>(Spielername, this);
+    // A name given goes to the settings at once; once the program is told to end, nobody is
+    // asked and the name given last stays.
+    Spielername.Dialog = [this, fragen = std::move(Spielername.Dialog)](
+                             const std::string& vorschlag) -> std::optional<std::string> {
+        if (OhneRueckfrage || !fragen)
+            return std::nullopt;
+        // The prompt runs inside a step of the game: a close waits for it to end.
+        const TAufruf aufruf(Aufruftiefe);
+        std::optional<std::string> name = fragen(vorschlag);
+        if (name)
+            QTimer::singleShot(0, this, [this] { EinstellungenSichern(); });
+        return name;
+    };
     Info = std::make_unique<TAboutBox>(this);
     Listenauswahl = std::make_unique<TBestenlistenauswahl1>(this);
     Internet = std::make_unique<TInternet1>(this);
@@ -149,6 +162,7 @@ TForm1::TForm1(TSpielordner ordner, std::unique_ptr<TKlang> klang, TUhr uhr)
     };
     Listenauswahl->Neuzeichnen = [this] { Neuzeichnen(); };
     Auswahl->Katalog = [this] { return KatalogHolen(); };
+    Auswahl->KatalogAusgefallen = [this] { return KatalogAusgefallen; };
     Internet->Geschlossen = [this] {
         // New settings take effect at once: the catalogue is fetched again when they allow it.
         GehaltenerKatalog.reset();
@@ -161,12 +175,15 @@ void TForm1::ServerSetzen(const QString& server) {
 }
 
 const TKataloglesung* TForm1::KatalogHolen() {
+    KatalogAusgefallen = false;
     if (!GehaltenerKatalog) {
         if (Katalogquelle.isEmpty())
             return nullptr;
         std::optional<QByteArray> daten = Dienst->Holen(TextZuAnsi(Katalogquelle), Downloadgrenze::Liste);
-        if (!daten)
+        if (!daten) {
+            KatalogAusgefallen = true;
             return nullptr; // the next refresh tries again
+        }
         GehaltenerKatalog.emplace(std::move(*daten));
     }
     return GehaltenerKatalog->Leer() ? nullptr : &GehaltenerKatalog->Lesung();
@@ -201,6 +218,10 @@ bool TForm1::eventFilter(QObject* ziel, QEvent* ereignis) {
         return QWidget::eventFilter(ziel, ereignis);
     switch (ereignis->type()) {
     case QEvent::KeyPress:
+        // Esc gives up the request under way; it fails like any other.
+        if (static_cast<QKeyEvent*>(ereignis)->key() == Qt::Key_Escape)
+            Dienst->Abbrechen();
+        return true;
     case QEvent::KeyRelease:
     case QEvent::ShortcutOverride:
     case QEvent::MouseButtonPress:
@@ -267,6 +288,11 @@ std::string TForm1::ListenTitel() const {
 }
 
 TAntwort TForm1::Meldung(const QString& text, const QString& titel) {
+    if (OhneRueckfrage) {
+        std::fprintf(stderr, "zolk: %s: %s\n", qPrintable(titel), qPrintable(text));
+        return TAntwort::Abbrechen;
+    }
+    const TAufruf aufruf(Aufruftiefe);
     return Meldungsfenster ? Meldungsfenster(text, titel) : TAntwort::OK;
 }
 
@@ -280,6 +306,8 @@ void TForm1::showEvent(QShowEvent* ereignis) {
 }
 
 void TForm1::FormActivate() {
+    if (Geschlossen)
+        return; // closed before the window manager had framed it
     const TAufruf aufruf(Aufruftiefe);
     const QRect schirm = screen() ? screen()->geometry() : QRect(0, 0, 1024, 768);
     Fensterrahmen::AussenMindestgroesseSetzen(*this, QSize(460, 365));
@@ -294,10 +322,13 @@ void TForm1::FormActivate() {
                          schirm.y() + (schirm.height() - 30 - hoehe) / 2, breite, hoehe));
     }
     EinstellungenLesen();
+    EinstellungenGelesen = true;
     Auswahl->ListenAktualisieren(true);
     Listenauswahl->Fuellen(DasSpiel->ListenauswahlAktualisieren());
     DasSpiel->InternetOrdnerBereinigen();
     Eingerichtet = true;
+    // What the file held (or the defaults, on a first start) is what was written last.
+    EinstellungenKodieren(EinstellungenSammeln(), GeschriebeneEinstellungen);
     Neuzeichnen();
 }
 
@@ -336,6 +367,29 @@ void TForm1::EinstellungenLesen() {
 }
 
 void TForm1::EinstellungenSchreiben() {
+    const TEinstellungen w = EinstellungenSammeln();
+    if (EinstellungenSpeichernOderMelden(Ordner.Benutzer, w,
+                                         [this](const QString& text, const QString& titel) { return Meldung(text, titel); }))
+        EinstellungenKodieren(w, GeschriebeneEinstellungen);
+}
+
+void TForm1::EinstellungenSichern() {
+    if (Geschlossen || !Eingerichtet)
+        return;
+    QByteArray daten;
+    if (!EinstellungenKodieren(EinstellungenSammeln(), daten) || daten == GeschriebeneEinstellungen)
+        return;
+    if (EinstellungenSpeichern(Ordner.Benutzer, EinstellungenSammeln()))
+        GeschriebeneEinstellungen = daten;
+}
+
+void TForm1::Sichern() {
+    EinstellungenSichern();
+    if (DasSpiel)
+        DasSpiel->Bestenliste().Sichern();
+}
+
+TEinstellungen TForm1::EinstellungenSammeln() const {
     TEinstellungen w;
     w.Fensterzustand = isMinimized() ? 1 : (isMaximized() ? 2 : 0);
     const QRect rahmen = frameGeometry();
@@ -352,7 +406,7 @@ void TForm1::EinstellungenSchreiben() {
     w.Proxyserver = Internet->Proxyserver();
     w.Proxyport = Internet->Proxyport();
     w.InternetAktiviert = Internet->InternetAktiviert();
-    EinstellungenSpeichernOderMelden(Ordner.Benutzer, w, Meldungsfenster);
+    return w;
 }
 
 void TForm1::closeEvent(QCloseEvent* ereignis) {
@@ -371,7 +425,23 @@ void TForm1::closeEvent(QCloseEvent* ereignis) {
     ereignis->accept();
 }
 
+void TForm1::Beenden() {
+    OhneRueckfrage = true;
+    Dienst->Sperren();
+    DialogeSchliessen();
+    close();
+}
+
+void TForm1::DialogeSchliessen() {
+    for (QWidget* fenster : QApplication::topLevelWidgets()) {
+        if (fenster != this && fenster->isVisible() && fenster->isModal())
+            fenster->close();
+    }
+}
+
 void TForm1::SpaeterSchliessen() {
+    if (OhneRueckfrage)
+        DialogeSchliessen();
     if (DownloadAktiv || Aufruftiefe > 0 || QApplication::activeModalWidget()) {
         QTimer::singleShot(20, this, [this] { SpaeterSchliessen(); });
         return;
@@ -386,7 +456,9 @@ void TForm1::FormClose() {
     Geschlossen = true;
     Dienst->Sperren(); // nothing is fetched any more
     DasSpiel->SpielAbbrechen();
-    EinstellungenSchreiben();
+    // Closed before the settings were read: writing would replace them with the defaults.
+    if (EinstellungenGelesen)
+        EinstellungenSchreiben();
     DasSpiel->InternetOrdnerBereinigen();
     DasSpiel.reset(); // the book writes "Bestenliste.dat"
     GehaltenerKatalog.reset();
@@ -468,9 +540,13 @@ void TForm1::FormKeyDown(int taste) {
 }
 
 void TForm1::DialogZeigen(QWidget& dialog) {
+    if (OhneRueckfrage)
+        return;
     SpielAnhalten();
     if (auto* modal = qobject_cast<QDialog*>(&dialog))
         modal->exec();
+    // What the dialog changed is kept even if the program is killed later.
+    EinstellungenSichern();
 }
 
 void TForm1::SpielAnhalten() {

@@ -7,6 +7,7 @@
 #include "game/Zolk.h"
 #include "highscore/Spielernamenfrage.h"
 #include "selection/Katalog.h"
+#include "settings/Einstellungen.h"
 
 #include <QImage>
 #include <QString>
@@ -39,6 +40,14 @@ public:
     void ServerSetzen(const QString& server);
     // The one HTTP client of the program.
     TDownloaddienst& Downloaddienst() const { return *Dienst; }
+    // Closes the window as its close button does, without waiting for the player: the
+    // program was told to end (a signal, the session ending). Open dialogs end as if closed by
+    // their frame, a name that would be asked is the name given last, and messages go to the
+    // standard error output instead of a box.
+    void Beenden();
+    // Writes the settings and the high-score file as they stand, for a session manager that
+    // asks the program to save its state.
+    void Sichern();
     // The downloaded catalogue; null until a refresh fetched one, and after the internet
     // settings closed.
     const TKatalog* Katalog() const { return GehaltenerKatalog ? &*GehaltenerKatalog : nullptr; }
@@ -98,6 +107,10 @@ private:
     void FormMouseDown(int x, int y);
     void EinstellungenLesen();
     void EinstellungenSchreiben();
+    TEinstellungen EinstellungenSammeln() const;
+    // Writes the settings when they differ from what was written last; says nothing on failure
+    // (the save at the close reports).
+    void EinstellungenSichern();
     void DialogZeigen(QWidget& dialog);
     // A running attempt pauses: the window went to the background or a dialog opens over it.
     void SpielAnhalten();
@@ -109,6 +122,8 @@ private:
     // A close that came while a handler of the window or a download was under way runs once
     // both have ended.
     void SpaeterSchliessen();
+    // Closes the modal dialogs over the window as their frames would.
+    void DialogeSchliessen();
     void StartMessungMelden();
     // A surface of the client size at the window's ratio, in the background colour.
     void FlaecheAnlegen();
@@ -123,6 +138,8 @@ private:
     TLeinwand FlaechenLeinwand{Bildflaeche};
     bool GanzNeuZeichnen = true;
     bool Aktiviert = false;
+    // The settings file has been read (or found missing) and applied.
+    bool EinstellungenGelesen = false;
     // The folder's lists are read and shown (the end of FormActivate).
     bool Eingerichtet = false;
     // With ZOLK_STARTMESSUNG set, the first painted menu is reported on the standard output and
@@ -133,8 +150,14 @@ private:
     // Handlers of the window under way (a close waits for them to end).
     int Aufruftiefe = 0;
     bool SchliessenWartet = false;
+    // Beenden was called: nothing waits for the player any more.
+    bool OhneRueckfrage = false;
+    // The settings' bytes as last written.
+    QByteArray GeschriebeneEinstellungen;
     QString Katalogquelle;
     std::optional<TKatalog> GehaltenerKatalog;
+    // The last fetch of the catalogue failed or was cancelled.
+    bool KatalogAusgefallen = false;
     std::unique_ptr<TDownloaddienst> Dienst;
 
     std::unique_ptr<TZolk> DasSpiel;

@@ -1,3 +1,5 @@
+#include "Signalwaechter.h"
+#include "Spielsperre.h"
 #include "Unit1.h"
 #include "common/Spielordner.h"
 #include "selection/Katalog.h"
@@ -6,6 +8,8 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QIcon>
+#include <QMessageBox>
+#include <QSessionManager>
 #include <QStandardPaths>
 #include <cstdio>
 
@@ -62,8 +66,20 @@ int main(int argc, char* argv[]) {
     if (!SpielordnerAnlegen(spielordner))
         std::fprintf(stderr, "zolk: kann den Ordner \"%s\" nicht anlegen\n", qPrintable(spielordner.Benutzer));
 
+    // One game per folder; a second start leaves every file of the first alone.
+    const TSpielsperre sperre(spielordner.Benutzer);
+    if (sperre.Vergeben()) {
+        std::fprintf(stderr, "zolk: %s\n", qPrintable(sperre.Meldung()));
+        QMessageBox::warning(nullptr, QStringLiteral("Zolk"), sperre.Meldung());
+        return 1;
+    }
+
     TForm1 form1(spielordner);
     form1.ServerSetzen(host);
+    // A logout, a shutdown or Ctrl+C close the game as its window's close does.
+    const TSignalwaechter signale([&form1](int) { form1.Beenden(); });
+    QObject::connect(&anwendung, &QGuiApplication::commitDataRequest, &form1,
+                     [&form1](QSessionManager&) { form1.Sichern(); });
     form1.show();
     anwendung.exec();
     return 0;

@@ -214,6 +214,8 @@ void TZolk::DownloadAnzeigen(bool arbeitsbericht, int32_t erledigt, int32_t gesa
     leinwand.Auffrischen();
     leinwand.SchriftstilSetzen(TSchriftstil::Fett);
     leinwand.TextRechteck(TRechteck{0, 0, 300, 50}, 10, 10, z.Downloadtext);
+    // Under the text, inside its box: how to give up the wait.
+    leinwand.TextAus(10, 30, QStringLiteral("Esc: abbrechen"));
     leinwand.Pinselfarbe = Systemfarbe(TSystemfarbe::HighlightText);
     leinwand.RechteckFuellen(TRechteck{0, 50, 300, 70});
     if (z.Balkenbreite > 0) {

@@ -21,13 +21,17 @@ template <class TListe> void ListenLesen(TDateiLeser& datei, std::deque<TListe>&
         listen.emplace_back().Lesen(datei);
 }
 
+// Writes the lists that have entries: the empty ones are not stored.
 template <class TListe> bool ListenSchreiben(TDateiSchreiber& datei, const std::deque<TListe>& listen) {
-    if (listen.size() > std::numeric_limits<uint32_t>::max())
+    const auto anzahl = std::count_if(listen.begin(), listen.end(), [](const TListe& l) { return l.HatEintraege(); });
+    if (static_cast<uint64_t>(anzahl) > std::numeric_limits<uint32_t>::max())
         return false;
-    datei.Int32(static_cast<int32_t>(static_cast<uint32_t>(listen.size())));
+    datei.Int32(static_cast<int32_t>(static_cast<uint32_t>(anzahl)));
     bool ok = true;
-    for (const TListe& liste : listen)
-        ok = liste.Schreiben(datei) && ok;
+    for (const TListe& liste : listen) {
+        if (liste.HatEintraege())
+            ok = liste.Schreiben(datei) && ok;
+    }
     return ok;
 }
 
@@ -88,8 +92,7 @@ bool TBestenliste::Lesen(TDateiLeser& datei, std::string_view kennung) {
     }
 }
 
-bool TBestenliste::Schreiben(TDateiSchreiber& datei, std::string_view kennung) {
-    LeereListenEntfernen();
+bool TBestenliste::Schreiben(TDateiSchreiber& datei, std::string_view kennung) const {
     bool ok = datei.KennungSchreiben(kennung);
     datei.Int32(Dateiversion);
     ok = Punkte.Schreiben(datei) && ok;
@@ -99,6 +102,7 @@ bool TBestenliste::Schreiben(TDateiSchreiber& datei, std::string_view kennung) {
 }
 
 bool TBestenliste::Speichern(const QString& pfad, std::string_view kennung) {
+    LeereListenEntfernen();
     TDateiSchreiber datei;
     // A record that could not be encoded must not replace a good file.
     if (!Schreiben(datei, kennung))
@@ -107,6 +111,7 @@ bool TBestenliste::Speichern(const QString& pfad, std::string_view kennung) {
 }
 
 QByteArray TBestenliste::Daten(std::string_view kennung) {
+    LeereListenEntfernen();
     TDateiSchreiber datei;
     Schreiben(datei, kennung);
     return datei.Inhalt();
@@ -136,6 +141,18 @@ void TBestenliste::ErgebnisEintragen(int32_t wert, int32_t spielfeldKennung,
     }
     if (!freispielliste.empty())
         FreispiellisteHolen(freispielliste).Eintragen(ergebnis, Namensfrage);
+    Sichern();
+}
+
+bool TBestenliste::Sichern() const {
+    if (Datei.isEmpty())
+        return false;
+    try {
+        TDateiSchreiber datei;
+        return Schreiben(datei, BestenlisteKennung) && datei.Speichern(Datei);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 void TBestenliste::ZeitlisteAnmelden(int32_t spielfeldKennung, const std::string& name) {
@@ -171,6 +188,7 @@ void TBestenliste::ListeLeeren(int32_t listenKennung, const std::string& listenT
     } else {
         FreispiellisteHolen(listenTitel).Leeren();
     }
+    Sichern();
 }
 
 void TBestenliste::ListeZeichnen(TLeinwand& leinwand, int32_t listenKennung, const std::string& listenTitel) {

@@ -22,8 +22,9 @@ inline constexpr std::string_view BestenlisteKennung = "Bestenliste";
 inline constexpr std::string_view PunktelisteTitel = "Punkte Bestenliste";
 
 // The high-score book: the points list, one time list per playfield and one free-play list per
-// chain. It reads "Bestenliste.dat" from its folder when it is made and writes it back when it
-// goes, and routes the results of games into the right lists.
+// chain. It reads "Bestenliste.dat" from its folder when it is made, writes it whenever a
+// result enters a list or a list is emptied and again when it goes, and routes the results of
+// games into the right lists.
 class TBestenliste {
 public:
     // Reads <ordner>/Bestenliste.dat. The name prompt and the file error message come in here.
@@ -45,6 +46,9 @@ public:
     bool Speichern(const QString& pfad, std::string_view kennung);
     // The bytes Speichern writes (after dropping the empty lists).
     QByteArray Daten(std::string_view kennung);
+    // Writes the book's file as it stands now, so that no result is lost should the program be
+    // killed; the lists stay as they are. Shows no message: the save at the end reports.
+    bool Sichern() const;
 
     void NeuesSpiel();
     void ErgebnisEintragen(int32_t wert, int32_t spielfeldKennung, const std::string& freispielliste);
@@ -71,7 +75,7 @@ public:
 
 private:
     bool Lesen(TDateiLeser& datei, std::string_view kennung);
-    bool Schreiben(TDateiSchreiber& datei, std::string_view kennung);
+    bool Schreiben(TDateiSchreiber& datei, std::string_view kennung) const;
 
     QString Datei; // empty for a book without a file
     TSpielernamenfrage& Namensfrage;

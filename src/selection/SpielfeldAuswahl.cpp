@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <memory>
+#include <unordered_set>
 
 namespace {
 
@@ -353,6 +354,11 @@ void TSpielfeldAuswahl1::ListenAktualisieren(bool neueZumZiel) {
             }
             if (katalog->Abgebrochen)
                 return;
+        } else if (KatalogAusgefallen && KatalogAusgefallen()) {
+            // Without the server the catalogue's playfields are not known to be gone: they keep
+            // their places (downloaded ones play from disk). Only a whole catalogue that no
+            // longer lists a playfield takes it away.
+            KatalogplaetzeBehalten(sammlung);
         }
     }
     Abgleichen(DstList, sammlung);
@@ -361,6 +367,18 @@ void TSpielfeldAuswahl1::ListenAktualisieren(bool neueZumZiel) {
     for (const std::string& name : sammlung)
         neue.append(AnsiZuText(name));
     Hinzufuegen(neueZumZiel ? DstList : SrcList, neue);
+}
+
+void TSpielfeldAuswahl1::KatalogplaetzeBehalten(std::vector<std::string>& sammlung) const {
+    std::unordered_set<std::string> gesammelt(sammlung.begin(), sammlung.end());
+    for (const QListWidget* liste : {DstList, SrcList}) {
+        for (int i = 0; i < liste->count(); ++i) {
+            std::string name = TextZuAnsi(liste->item(i)->text());
+            // Names without an extension are the catalogue's.
+            if (name.find('.') == std::string::npos && gesammelt.insert(name).second)
+                sammlung.push_back(std::move(name));
+        }
+    }
 }
 
 std::vector<std::string> TSpielfeldAuswahl1::Spielliste() const {

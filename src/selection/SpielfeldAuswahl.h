@@ -33,6 +33,9 @@ public:
     // The held catalogue, downloaded first when none is held; null when there is none. Consulted
     // only when the internet is enabled and free play is off.
     std::function<const TKataloglesung*()> Katalog;
+    // True when Katalog just gave none because its download failed or was cancelled: the lists
+    // then keep the catalogue's playfields where they stand. Unset: it never fails.
+    std::function<bool()> KatalogAusgefallen;
 
     // Brings both lists in step with the playfields that exist; names new to both lists go to
     // the end of the play list when `neueZumZiel`, else into the sorted source list. A catalogue
@@ -74,6 +77,8 @@ protected:
     void showEvent(QShowEvent* ereignis) override;
 
 private:
+    // Adds the catalogue's names that the lists hold to the collection, each once.
+    void KatalogplaetzeBehalten(std::vector<std::string>& sammlung) const;
     void FormShow();
     void IncludeBtnClick();
     void ExcludeBtnClick();

@@ -193,17 +193,44 @@ TEST(BestenlisteDatei, a_save_that_fails_while_writing_keeps_the_old_file_and_sa
     TTestfrage frage;
     TTestmeldungen meldungen;
     auto buch = std::make_unique<TBestenliste>(ordner.path(), frage.Frage, meldungen.Fenster());
+    // A result is written as soon as it enters a list.
     buch->ErgebnisEintragen(50, 0, "");
+    const QByteArray vorher = DateiInhalt(Datei(ordner));
+    EXPECT_NE(vorher, alt.Daten());
     bool gespeichert = true;
     {
-        TDateigroessenGrenze grenze(static_cast<rlim_t>(alt.Daten().size()));
+        TDateigroessenGrenze grenze(static_cast<rlim_t>(vorher.size()));
+        // The next result's save fails without a word; the one at the end says so.
+        buch->ErgebnisEintragen(60, 0, "");
+        EXPECT_EQ(DateiInhalt(Datei(ordner)), vorher);
+        EXPECT_TRUE(meldungen.Gezeigt.empty());
         gespeichert = buch->Speichern(Datei(ordner), BestenlisteKennung);
         buch.reset();
     }
     EXPECT_FALSE(gespeichert);
-    EXPECT_EQ(DateiInhalt(Datei(ordner)), alt.Daten());
+    EXPECT_EQ(DateiInhalt(Datei(ordner)), vorher);
     ASSERT_EQ(meldungen.Gezeigt.size(), 1u);
     EXPECT_EQ(meldungen.Gezeigt[0].first, "Fehler beim speichern der Datei: " + Datei(ordner));
+}
+
+} // namespace
+
+namespace {
+
+// The save after a result writes what the save at the end would, yet keeps the empty lists of
+// the run in the book: the chooser still offers a registered time list without entries.
+TEST(BestenlisteDatei, the_save_after_a_result_writes_the_final_bytes_and_keeps_empty_lists) {
+    QTemporaryDir ordner;
+    TTestfrage frage;
+    TTestmeldungen meldungen;
+    TBestenliste buch(ordner.path(), frage.Frage, meldungen.Fenster());
+    buch.ZeitlisteAnmelden(7, "Heide");
+    buch.ErgebnisEintragen(100, 0, "");
+    const QByteArray geschrieben = DateiInhalt(Datei(ordner));
+    const auto titel = buch.Auswahltitel();
+    EXPECT_NE(std::find(titel.begin(), titel.end(), "Heide"), titel.end());
+    EXPECT_EQ(geschrieben, buch.Daten(BestenlisteKennung));
+    EXPECT_TRUE(meldungen.Gezeigt.empty());
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "selection/Katalog.h"
 #include "selection/SpielfeldAuswahl.h"
 #include "settings/Downloaddienst.h"
+#include "settings/Einstellungen.h"
 #include "settings/Internet.h"
 
 #include <QBuffer>
@@ -62,13 +63,14 @@ protected:
         return QDir(Ordner.path()).filePath(QStringLiteral("Spielfelder/Internet/") + name);
     }
 
-    std::unique_ptr<TForm1> Fenster() {
+    // The window with the test server's catalogue, or with the one of `server`.
+    std::unique_ptr<TForm1> Fenster(const QString& server = {}) {
         auto fenster = std::make_unique<TForm1>(Ordner.path(), std::make_unique<TStummerKlang>());
         fenster->Meldungsfenster = [this](const QString& text, const QString& titel) {
             Meldungen.append(titel + QStringLiteral(": ") + text);
             return TAntwort::OK;
         };
-        fenster->ServerSetzen(Server.HostMitPort());
+        fenster->ServerSetzen(server.isEmpty() ? Server.HostMitPort() : server);
         fenster->Downloaddienst().StilleMs = 3000;
         fenster->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(fenster.get()));
@@ -335,6 +337,93 @@ TEST_F(DownloadfensterTest, start_and_close_delete_downloaded_playfields_the_cat
     Katalog({});
     auto fenster = Fenster();
     EXPECT_FALSE(QDir(Internetdatei("")).exists());
+}
+
+// The server out of reach at the next start (refused, or given up by the player with Esc or by
+// closing the window during the fetch): both lists keep the catalogue's playfields where the
+// player put them, a new local playfield still joins, a downloaded playfield plays from disk, and
+// the settings written at the close still name them all.
+TEST_F(DownloadfensterTest, an_outage_keeps_the_catalogues_playfields_where_the_player_put_them) {
+    enum class TAusfall { Verweigert, Esc, Schliessen };
+    for (const TAusfall ausfall : {TAusfall::Verweigert, TAusfall::Esc, TAusfall::Schliessen}) {
+        SCOPED_TRACE(static_cast<int>(ausfall));
+        QDir(Ordner.path()).removeRecursively();
+        QDir().mkpath(Ordner.path());
+        Schreiben(Ordner.path(), "Eins.spf", Einfach(1));
+        Katalog({{"Nordsee", 11}, {"Alpen", 12}, {"Heide", 13}});
+        Anbieten("Nordsee", Einfach(11));
+        {
+            auto fenster = Fenster();
+            fenster->SpielfeldAuswahl1().ZielTextSetzen("Nordsee\r\nEins.spf\r\nHeide\r\n");
+            fenster->SpielfeldAuswahl1().QuellTextSetzen("Alpen\r\n");
+            QTest::keyClick(fenster.get(), Qt::Key_S); // downloads Nordsee and plays it
+            ASSERT_TRUE(fenster->Spiel()->Laeuft());
+            QTest::keyClick(fenster.get(), Qt::Key_Escape);
+            fenster->close();
+        }
+        ASSERT_TRUE(QFile::exists(Internetdatei("Nordsee.spf")));
+        Schreiben(Ordner.path(), "Zwei.spf", Einfach(2));
+
+        std::unique_ptr<TForm1> fenster;
+        if (ausfall == TAusfall::Verweigert) {
+            fenster = Fenster(QStringLiteral("127.0.0.1:%1").arg(FreierPort()));
+        } else {
+            Server.Anlegen(Katalogpfad, {200, "x", {}, TVerhalten::Stocken});
+            fenster = std::make_unique<TForm1>(Ordner.path(), std::make_unique<TStummerKlang>());
+            fenster->ServerSetzen(Server.HostMitPort());
+            fenster->Downloaddienst().StilleMs = 60000;
+            TForm1* f = fenster.get();
+            QTimer::singleShot(400, f, [f, ausfall] {
+                EXPECT_TRUE(f->DownloadLaeuft());
+                if (ausfall == TAusfall::Esc)
+                    QTest::keyClick(f, Qt::Key_Escape);
+                else
+                    f->close();
+            });
+            fenster->show();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !fenster->DownloadLaeuft() && fenster->Katalog() == nullptr &&
+                                                     fenster->SpielfeldAuswahl1().DstList->count() > 0; }, 10000));
+        }
+        const QStringList ziel{"Nordsee", "Eins.spf", "Heide", "Zwei.spf"};
+        if (ausfall != TAusfall::Schliessen) {
+            EXPECT_EQ(Eintraege(fenster->SpielfeldAuswahl1().DstList), ziel);
+            EXPECT_EQ(Eintraege(fenster->SpielfeldAuswahl1().SrcList), QStringList{"Alpen"});
+            QTest::keyClick(fenster.get(), Qt::Key_S); // Nordsee from disk
+            EXPECT_TRUE(fenster->Spiel()->Laeuft());
+            QTest::keyClick(fenster.get(), Qt::Key_Escape);
+            fenster->close();
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fenster->Spiel() == nullptr; }, 5000));
+        const TEinstellungen gespeichert = EinstellungenLesen(Ordner.path()).Werte;
+        EXPECT_EQ(gespeichert.Spielliste, "Nordsee\r\nEins.spf\r\nHeide\r\nZwei.spf\r\n");
+        EXPECT_EQ(gespeichert.Verfuegbar, "Alpen\r\n");
+        EXPECT_TRUE(QFile::exists(Internetdatei("Nordsee.spf")));
+    }
+}
+
+// Esc gives up a playfield download that hangs; the display says so while it waits.
+TEST_F(DownloadfensterTest, esc_gives_up_a_hanging_download_and_the_display_says_so) {
+    Katalog({{"Nordsee", 11}});
+    Server.Anlegen("/Nordsee.spf", {200, "x", {}, TVerhalten::Stocken});
+    auto fenster = Fenster();
+    fenster->Downloaddienst().StilleMs = 60000;
+    fenster->Downloaddienst().FristMs = 120000;
+    int hinweispixel = -1;
+    QTimer::singleShot(300, [&] {
+        // "Esc: abbrechen" under the status text, inside the display's box.
+        fenster->repaint();
+        const QImage& bild = fenster->Flaeche();
+        hinweispixel = 0;
+        for (int y = 28; y < 48; ++y)
+            for (int x = 10; x < 150; ++x)
+                hinweispixel += qGray(bild.pixel(x, y)) < 96;
+        QTest::keyClick(fenster.get(), Qt::Key_Escape);
+    });
+    QTest::keyClick(fenster.get(), Qt::Key_S);
+    EXPECT_GT(hinweispixel, 20);
+    EXPECT_FALSE(fenster->DownloadLaeuft());
+    EXPECT_FALSE(QFile::exists(Internetdatei("Nordsee.spf")));
+    EXPECT_TRUE(fenster->isVisible());
 }
 
 } // namespace
