@@ -1,6 +1,7 @@
 #include "Downloaddienst.h"
 
 #include "common/Ansi.h"
+#include "common/Webadresse.h"
 
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -22,24 +23,20 @@ uint16_t Proxyport(const std::string& text) {
     return static_cast<uint16_t>(wert);
 }
 
-namespace {
-
-bool UrlErlaubt(const QUrl& url) {
-    const QString schema = url.scheme().toLower();
-    return url.isValid() && (schema == QLatin1String("http") || schema == QLatin1String("https")) &&
-           !url.host().isEmpty();
-}
-
-} // namespace
-
 bool AdresseErlaubt(const QString& adresse) {
-    return UrlErlaubt(QUrl(adresse, QUrl::StrictMode));
+    return !WebadresseLesen(adresse).isEmpty();
 }
 
 TDownloaddienst::TDownloaddienst() : Netz(std::make_unique<QNetworkAccessManager>()) {
     // No cookies, no cache, no stored credentials: every request stands alone.
     Netz->setCookieJar(nullptr);
     Netz->setAutoDeleteReplies(false);
+}
+
+void TDownloaddienst::StellenHinzufuegen(const QList<QSslCertificate>& stellen) {
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setCaCertificates(QSslConfiguration::systemCaCertificates() + stellen);
+    Tls = tls;
 }
 
 TDownloaddienst::~TDownloaddienst() {
@@ -55,8 +52,8 @@ void TDownloaddienst::Sperren() {
 std::optional<QByteArray> TDownloaddienst::Holen(const std::string& adresse, int64_t hoechstens) {
     if (Zu || Aktiv)
         return std::nullopt;
-    QUrl url(AnsiZuText(adresse), QUrl::StrictMode);
-    if (!UrlErlaubt(url))
+    QUrl url = WebadresseLesen(AnsiZuText(adresse));
+    if (url.isEmpty())
         return std::nullopt;
 
     if (Beginn)
@@ -79,7 +76,7 @@ std::optional<QByteArray> TDownloaddienst::Holen(const std::string& adresse, int
             const QUrl ziel = url.resolved(abruf.Umleitung);
             const bool abwaerts = url.scheme().toLower() == QLatin1String("https") &&
                                   ziel.scheme().toLower() != QLatin1String("https");
-            if (abruf.Umleitung.isEmpty() || !UrlErlaubt(ziel) || abwaerts)
+            if (abruf.Umleitung.isEmpty() || !Webadresse(ziel) || abwaerts)
                 break;
             url = ziel;
         }
@@ -106,6 +103,8 @@ TDownloaddienst::TAbrufergebnis TDownloaddienst::Abrufen(const QUrl& url, int64_
     anfrage.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     anfrage.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
     anfrage.setTransferTimeout(StilleMs);
+    if (Tls)
+        anfrage.setSslConfiguration(*Tls);
 
     std::unique_ptr<QNetworkReply> antwort(Netz->get(anfrage));
     QNetworkReply* r = antwort.get();
@@ -163,6 +162,7 @@ TDownloaddienst::TAbrufergebnis TDownloaddienst::Abrufen(const QUrl& url, int64_
     }
     uhr.stop();
     Aktiv = nullptr;
+    Http2 = r->attribute(QNetworkRequest::Http2WasUsedAttribute).toBool();
 
     const int code = status();
     const QVariant laenge = r->header(QNetworkRequest::ContentLengthHeader);

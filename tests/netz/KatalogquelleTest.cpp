@@ -218,4 +218,34 @@ TEST_F(Katalogquelle, the_tool_builds_a_folder_and_shows_each_list_or_refuses_it
     EXPECT_EQ(Katalog({"bauen", Ordner.filePath("katalog.json")}).Code, 2);
 }
 
+// An address with a space or an umlaut is written as it stands (the game sends it encoded) and
+// the tool says so; one without them draws no word.
+TEST_F(Katalogquelle, the_tool_warns_about_addresses_with_spaces_or_umlauts_it_writes) {
+    Quelle(R"({"basis": "http://127.0.0.1:8080/", "spielfelder": [
+        {"nummer": 3001, "name": "Nordsee", "quelle": "Nordsee.json",
+         "bilder": [{"verweis": "https://zolk.example/über uns.html", "bild": "schild.png", "x": 0, "y": 0,
+                     "breite": 7, "hoehe": 3}]}]})");
+    QTemporaryDir ziel;
+    const TLauf schlicht = Katalog({"bauen", Ordner.filePath("katalog.json"), ziel.path()});
+    ASSERT_EQ(schlicht.Code, 0) << schlicht.Fehler.toStdString();
+    EXPECT_EQ(schlicht.Fehler.count("Warnung:"), 1) << schlicht.Fehler.toStdString(); // the link alone
+    EXPECT_TRUE(schlicht.Fehler.contains("'https://zolk.example/über uns.html'")) << schlicht.Fehler.toStdString();
+
+    const TLauf umlaut =
+        Katalog({"bauen", Ordner.filePath("katalog.json"), ziel.path(), "--basis", "https://spiele.example/Zolk Sätze/"});
+    ASSERT_EQ(umlaut.Code, 0) << umlaut.Fehler.toStdString();
+    for (const char* pfad : {"daten/zolk/spielfelder/3001.spf", "daten/zolk/bilder/3001.dat", "daten/zolk/bilder/3001-1.png"})
+        EXPECT_TRUE(umlaut.Fehler.contains("Warnung: 'https://spiele.example/Zolk Sätze/" + QString::fromLatin1(pfad) + "'"))
+            << pfad << umlaut.Fehler.toStdString();
+    const QJsonObject katalog =
+        QJsonDocument::fromJson(Katalog({"zeigen", ziel.filePath("daten/zolk/spielfelder/Spielfelder.dat")}).Aus).object();
+    EXPECT_EQ(katalog["eintraege"][0]["adresse"], "https://spiele.example/Zolk Sätze/daten/zolk/spielfelder/3001.spf");
+
+    // Letters the files cannot hold would arrive as '?' and cut the address short: refused.
+    const TLauf fremd =
+        Katalog({"bauen", Ordner.filePath("katalog.json"), ziel.path(), "--basis", "https://spiele.example/Łódź/"});
+    EXPECT_EQ(fremd.Code, 1);
+    EXPECT_TRUE(fremd.Fehler.contains("Windows-1252")) << fremd.Fehler.toStdString();
+}
+
 } // namespace
