@@ -7,6 +7,7 @@
 #include "level/Bilderliste.h"
 #include "level/Ersatzbilderliste.h"
 #include "level/Grafik.h"
+#include "level/Netzherunterlader.h"
 #include "level/Spielfelddatei.h"
 #include "selection/Katalog.h"
 #include "settings/Downloaddienst.h"
@@ -215,7 +216,12 @@ void TKatalogleser::Lesen(const QJsonObject& q, const QString& basis) {
             Fehler(Unterfeld(feld, "nummer"), "steht schon im Katalog");
         eintraege.push_back(std::move(eintrag));
     }
-    Dateien[TKatalogquelle::Katalogpfad] = TKatalog::Schreiben(eintraege);
+    const QByteArray katalog = TKatalog::Schreiben(eintraege);
+    if (katalog.size() > Downloadgrenze::Liste)
+        Fehler("spielfelder", QString("der Katalog wird %1 Bytes groß, das Spiel lädt höchstens %2")
+                                  .arg(katalog.size())
+                                  .arg(Downloadgrenze::Liste));
+    Dateien[TKatalogquelle::Katalogpfad] = katalog;
 
     if (q.contains("beigaben")) {
         const QJsonArray beigaben = Feldliste(q.value("beigaben"), "beigaben");

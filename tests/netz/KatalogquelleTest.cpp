@@ -1,6 +1,7 @@
 #include "Testhilfen.h"
 #include "level/Bilderliste.h"
 #include "level/Ersatzbilderliste.h"
+#include "level/Netzherunterlader.h"
 #include "level/Spielfelddatei.h"
 #include "selection/Katalog.h"
 #include "werkzeuge/Katalogquelle.h"
@@ -168,6 +169,13 @@ TEST_F(Katalogquelle, bad_sources_are_refused_naming_the_file_and_the_field) {
     EXPECT_TRUE(Fehler(R"({"basis": "http://h/", "spielfelder": [{"nummer": 1, "name": "a", "quelle": "Eins.json",
              "bilder": [{"bild": "schild.png", "x": 0, "y": 0, "breite": 1, "hoehe": 1}]}]})")
                     .contains("Art 2 und 3"));
+    // A catalogue larger than the game takes.
+    Quelle(R"({"spielfelder": [{"nummer": 1, "name": "a", "datei": "Alt.spf"}]})");
+    TKatalogquelle::TDateien dateien;
+    QString meldung;
+    const QString lang = "http://h/" + QString(Downloadgrenze::Liste, QLatin1Char('a')) + "/";
+    EXPECT_FALSE(TKatalogquelle::Bauen(Ordner.filePath("katalog.json"), lang, dateien, meldung));
+    EXPECT_TRUE(meldung.contains(R"("spielfelder": der Katalog wird)")) << meldung.left(200).toStdString();
 }
 
 struct TLauf {

@@ -44,9 +44,13 @@ bool TTestzertifikate::Openssl(const QStringList& argumente) {
         return false;
     QProcess prozess;
     prozess.setWorkingDirectory(Ordner.path());
-    prozess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    prozess.setProcessChannelMode(QProcess::MergedChannels);
     prozess.start(programm, argumente);
-    return prozess.waitForFinished(30000) && prozess.exitStatus() == QProcess::NormalExit && prozess.exitCode() == 0;
+    const bool gut =
+        prozess.waitForFinished(30000) && prozess.exitStatus() == QProcess::NormalExit && prozess.exitCode() == 0;
+    if (!gut) // what openssl said, for the failing test's output
+        qWarning("openssl %s: %s", qPrintable(argumente.join(' ')), prozess.readAll().constData());
+    return gut;
 }
 
 TTestzertifikate::TTestzertifikate() {
