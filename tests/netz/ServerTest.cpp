@@ -303,8 +303,11 @@ protected:
         Vorbereiten();
     }
 
+    bool Vertrauen = true; // the game trusts the test authority
+
     void DienstEinrichten(TDownloaddienst& dienst) override {
-        dienst.StellenHinzufuegen(Zertifikate->Stelle());
+        if (Vertrauen)
+            dienst.StellenHinzufuegen(Zertifikate->Stelle());
     }
 
     QByteArray Datei(const std::string& adresse) const {
@@ -359,6 +362,17 @@ TEST_P(ServerNginx, the_set_is_listed_downloaded_and_played_with_its_pictures_li
     // Only addresses with a space or an umlaut draw the tool's warning.
     EXPECT_EQ(Warnungen.contains(QStringLiteral("Warnung: '") + Basis), !QString::fromUtf8(fall.Unterordner).isEmpty())
         << Warnungen.toStdString();
+}
+
+// A certificate the game does not trust fails the catalogue download as any failed download:
+// no names from the server, no question to the player.
+TEST_P(ServerNginx, without_trust_in_the_certificate_the_https_set_stays_away_without_a_question) {
+    Vertrauen = false;
+    Starten(); // any message fails the test
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(Fenster->SpielfeldAuswahl1().DstList->count(), GetParam().Tls ? 0 : static_cast<int>(Eintraege.size()));
+    if (GetParam().Tls) // the redirect alone was answered
+        EXPECT_EQ(Nginx->Zugriffe().size(), 1) << Nginx->Zugriffe().join('\n').toStdString();
 }
 
 constexpr TNginxfall Nginxfaelle[] = {
