@@ -95,10 +95,11 @@ TEST_F(Nginx, a_file_named_with_a_space_and_an_umlaut_is_fetched_as_browsers_ask
         EXPECT_EQ(Dienst.Holen(Adresse(schema, port, pfad), 1 << 20).value_or(QByteArray()), "mit Umlaut") << port;
     }
     const QString gesendet = QStringLiteral("\"GET /Zolk%20S%C3%A4tze/Feld%20%C3%A4.dat ");
+    const QStringList zugriffe = Server->Zugriffe(4); // three answers and the redirect
     int treffer = 0;
-    for (const QString& z : Server->Zugriffe())
+    for (const QString& z : zugriffe)
         treffer += z.contains(gesendet) && z.section(' ', 2, 2) == QLatin1String("200") ? 1 : 0;
-    EXPECT_EQ(treffer, 3) << Server->Zugriffe().join('\n').toStdString();
+    EXPECT_EQ(treffer, 3) << zugriffe.join('\n').toStdString();
 
     // What the server does not hold under the name is a failed download like any other.
     EXPECT_FALSE(Dienst.Holen(Adresse("http", Server->Http(), "/Zolk Satze/Feld a.dat"), 1 << 20).has_value());

@@ -336,7 +336,8 @@ TEST_P(ServerNginx, the_set_is_listed_downloaded_and_played_with_its_pictures_li
     }
     EXPECT_TRUE(std::any_of(gespielt.begin(), gespielt.end(),
                             [](const TSpielfelddaten& d) { return !d.ErsatzbilderAdresse.empty(); }));
-    const QStringList zugriffe = Nginx->Zugriffe();
+    // These, the catalogue and the two playfields at least.
+    const QStringList zugriffe = Nginx->Zugriffe(static_cast<qsizetype>(adressen.size()) + 3);
     const QString dateiport = QString::number(fall.Tls ? Nginx->Https() : Nginx->Http());
     const QString protokoll = fall.Tls ? QStringLiteral("HTTP/2.0") : QStringLiteral("HTTP/1.1");
     auto beantwortet = [&](const QString& port, const QString& status, const QString& pfad) {

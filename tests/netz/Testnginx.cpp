@@ -3,10 +3,12 @@
 #include "Testserver.h"
 #include "Testzertifikate.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTest>
 #include <unistd.h>
 
 namespace {
@@ -84,11 +86,18 @@ QString TTestnginx::Wurzel() const {
     return Ordner.filePath(QStringLiteral("wurzel"));
 }
 
-QStringList TTestnginx::Zugriffe() const {
-    QFile datei(Ordner.filePath(QStringLiteral("access.log")));
-    if (!datei.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(datei.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+QStringList TTestnginx::Zugriffe(qsizetype mindestens) const {
+    QStringList zeilen;
+    const QDeadlineTimer frist(5000);
+    do {
+        QFile datei(Ordner.filePath(QStringLiteral("access.log")));
+        if (datei.open(QIODevice::ReadOnly))
+            zeilen = QString::fromUtf8(datei.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        if (zeilen.size() >= mindestens)
+            break;
+        QTest::qWait(20);
+    } while (!frist.hasExpired());
+    return zeilen;
 }
 
 QString TTestnginx::Fehlerprotokoll() const {

@@ -32,8 +32,10 @@ public:
     quint16 Fremdname() const { return Ports[3]; }
     quint16 Selbst() const { return Ports[4]; }
 
-    // One line per answered request: "PORT PROTOCOL STATUS BYTES REQUEST-LINE".
-    QStringList Zugriffe() const;
+    // One line per answered request: "PORT PROTOCOL STATUS BYTES REQUEST-LINE". nginx writes a
+    // line when it has closed the request, which for HTTP/2 may be a moment after the client has
+    // the whole body: waits up to 5 s for at least `mindestens` lines.
+    QStringList Zugriffe(qsizetype mindestens = 0) const;
     // What nginx reported (for a test's failure message).
     QString Fehlerprotokoll() const;
 
