@@ -89,6 +89,7 @@ std::optional<QByteArray> TDownloaddienst::Holen(const std::string& adresse, int
 TDownloaddienst::TAbrufergebnis TDownloaddienst::Abrufen(const QUrl& url, int64_t hoechstens,
                                                          const QDeadlineTimer& frist) {
     TAbrufergebnis ergebnis;
+    Http2 = false;
     if (frist.hasExpired())
         return ergebnis;
     QNetworkRequest anfrage(url);
