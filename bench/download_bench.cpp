@@ -1,8 +1,13 @@
-// Downloads through a real proxy on 127.0.0.1: a catalogue of 1000 entries fetched and listed in
-// the playfield selection, and a playfield file of about 1 MB fetched, checked and stored.
-// Needs tinyproxy (the test command installs it).
+// Downloads on 127.0.0.1.
+// Through tinyproxy: a catalogue of 1000 entries fetched and listed in the playfield selection,
+// and a playfield file of about 1 MB fetched, checked and stored.
+// From nginx serving files, over HTTP and over HTTPS (HTTP/2, a test authority's certificate):
+// a catalogue of 20 000 entries fetched and listed, and 100 playfields of 1 MB fetched in turn.
+// Needs tinyproxy, nginx and openssl (the test command installs them).
 #include "../tests/level/Spielfeldbau.h"
+#include "../tests/netz/Testnginx.h"
 #include "../tests/netz/Testserver.h"
+#include "../tests/netz/Testzertifikate.h"
 #include "highscore/Bestenliste.h"
 #include "highscore/Spielernamenfrage.h"
 #include "level/Netzherunterlader.h"
@@ -34,35 +39,34 @@ struct TUmgebung {
     }
 };
 
+// The servers live until main() ends them, before the application object goes.
+std::unique_ptr<TUmgebung> Proxyumgebung;
+
 TUmgebung& Umgebung() {
-    static TUmgebung umgebung;
-    return umgebung;
+    if (!Proxyumgebung)
+        Proxyumgebung = std::make_unique<TUmgebung>();
+    return *Proxyumgebung;
 }
 
-void BM_Katalog1000UeberProxy(benchmark::State& zustand) {
-    TUmgebung& u = Umgebung();
-    if (!u.Proxy->Laeuft()) {
-        zustand.SkipWithError("tinyproxy fehlt");
-        return;
-    }
+// A catalogue of `anzahl` entries whose playfields lie at `basis`.
+QByteArray Katalog(int anzahl, const std::string& basis) {
     std::vector<TKatalogeintrag> eintraege;
-    for (int i = 0; i < 1000; ++i) {
-        const std::string name = "Feld " + std::to_string(i);
-        eintraege.push_back({1000 + i, name, "http://127.0.0.1/daten/" + std::to_string(i) + ".spf"});
-    }
-    const QByteArray bytes = TKatalog::Schreiben(eintraege);
-    u.Server.Anlegen("/daten/zolk/spielfelder/Spielfelder.dat", bytes);
-    const std::string adresse =
-        u.Server.Adresse(QString::fromLatin1(TKatalog::Pfad.data(), TKatalog::Pfad.size())).toStdString();
+    for (int i = 0; i < anzahl; ++i)
+        eintraege.push_back({1000 + i, "Feld " + std::to_string(i), basis + std::to_string(1000 + i) + ".spf"});
+    return TKatalog::Schreiben(eintraege);
+}
 
+// Each iteration fetches the catalogue at `adresse` and lists it in a fresh selection.
+void KatalogListen(benchmark::State& zustand, TDownloaddienst& dienst, const std::string& adresse, size_t anzahl,
+                   const QString& ordner) {
     TSpielernamenfrage frage;
     TBestenliste buch(frage, [](const QString&, const QString&) { return TAntwort::OK; });
-    TSpielfeldAuswahl1 auswahl(u.Ordner.path(), buch);
+    TSpielfeldAuswahl1 auswahl(ordner, buch);
     auswahl.InternetAktiviert = [] { return true; };
     std::optional<TKatalog> katalog;
     auswahl.Katalog = [&]() -> const TKataloglesung* {
         if (!katalog) {
-            auto daten = u.Dienst.Holen(adresse, Downloadgrenze::Liste);
+            auto daten = dienst.Holen(adresse, Downloadgrenze::Liste);
             if (!daten)
                 return nullptr;
             katalog.emplace(std::move(*daten));
@@ -73,9 +77,22 @@ void BM_Katalog1000UeberProxy(benchmark::State& zustand) {
         katalog.reset();
         auswahl.ZielTextSetzen("");
         auswahl.ListenAktualisieren(true);
-        if (auswahl.Spielliste().size() != 1000)
+        if (auswahl.Spielliste().size() != anzahl)
             zustand.SkipWithError("Katalog nicht gelistet");
     }
+}
+
+void BM_Katalog1000UeberProxy(benchmark::State& zustand) {
+    TUmgebung& u = Umgebung();
+    if (!u.Proxy->Laeuft()) {
+        zustand.SkipWithError("tinyproxy fehlt");
+        return;
+    }
+    const QByteArray bytes = Katalog(1000, "http://127.0.0.1/daten/");
+    u.Server.Anlegen("/daten/zolk/spielfelder/Spielfelder.dat", bytes);
+    const std::string adresse =
+        u.Server.Adresse(QString::fromLatin1(TKatalog::Pfad.data(), TKatalog::Pfad.size())).toStdString();
+    KatalogListen(zustand, u.Dienst, adresse, 1000, u.Ordner.path());
     zustand.counters["Bytes"] = static_cast<double>(bytes.size());
 }
 BENCHMARK(BM_Katalog1000UeberProxy)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -118,6 +135,96 @@ void BM_Spielfeld1MBUeberProxy(benchmark::State& zustand) {
 }
 BENCHMARK(BM_Spielfeld1MBUeberProxy)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+struct TNginxumgebung {
+    TTestzertifikate Zertifikate;
+    TTestnginx Nginx{&Zertifikate};
+    TDownloaddienst Dienst;
+    QTemporaryDir Ordner;
+    QByteArray Feld = EinMegabyteSpielfeld();
+    int Katalogbytes = 0;
+
+    TNginxumgebung() {
+        Dienst.StellenHinzufuegen(Zertifikate.Stelle());
+        const QDir wurzel(Nginx.Wurzel());
+        wurzel.mkpath(QStringLiteral("daten/zolk/spielfelder"));
+        // 100 playfields of 1 MB: one file under 100 names.
+        const QString erstes = wurzel.filePath(QStringLiteral("daten/zolk/spielfelder/1000.spf"));
+        QFile datei(erstes);
+        if (datei.open(QIODevice::WriteOnly))
+            datei.write(Feld);
+        datei.close();
+        for (int i = 1; i < 100; ++i)
+            QFile::link(erstes, wurzel.filePath(QStringLiteral("daten/zolk/spielfelder/%1.spf").arg(1000 + i)));
+        QDir(Ordner.path()).mkpath(QStringLiteral("Spielfelder/Internet"));
+    }
+
+    // The server's address for the protocol (0 http, 1 https), ending in '/'.
+    std::string Basis(int64_t https) const {
+        return https ? "https://127.0.0.1:" + std::to_string(Nginx.Https()) + "/"
+                     : "http://127.0.0.1:" + std::to_string(Nginx.Http()) + "/";
+    }
+};
+
+std::unique_ptr<TNginxumgebung> Nginxzeiger;
+
+TNginxumgebung& Nginxumgebung() {
+    if (!Nginxzeiger)
+        Nginxzeiger = std::make_unique<TNginxumgebung>();
+    return *Nginxzeiger;
+}
+
+void BM_Katalog20000VonNginx(benchmark::State& zustand) {
+    TNginxumgebung& u = Nginxumgebung();
+    if (!u.Nginx.Laeuft()) {
+        zustand.SkipWithError("nginx oder openssl fehlt");
+        return;
+    }
+    const std::string basis = u.Basis(zustand.range(0));
+    const QByteArray bytes = Katalog(20000, basis + "daten/zolk/spielfelder/");
+    QFile datei(QDir(u.Nginx.Wurzel()).filePath(QString::fromLatin1(TKatalog::Pfad.data() + 1, TKatalog::Pfad.size() - 1)));
+    if (!datei.open(QIODevice::WriteOnly) || datei.write(bytes) != bytes.size()) {
+        zustand.SkipWithError("Katalog nicht geschrieben");
+        return;
+    }
+    datei.close();
+    KatalogListen(zustand, u.Dienst, basis + std::string(TKatalog::Pfad.substr(1)), 20000, u.Ordner.path());
+    zustand.counters["Bytes"] = static_cast<double>(bytes.size());
+    zustand.counters["HTTP2"] = u.Dienst.UeberHttp2() ? 1 : 0;
+}
+BENCHMARK(BM_Katalog20000VonNginx)->ArgName("https")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()
+    ->Repetitions(3)->ReportAggregatesOnly(true);
+
+void BM_100Spielfelder1MBVonNginx(benchmark::State& zustand) {
+    TNginxumgebung& u = Nginxumgebung();
+    if (!u.Nginx.Laeuft()) {
+        zustand.SkipWithError("nginx oder openssl fehlt");
+        return;
+    }
+    const std::string basis = u.Basis(zustand.range(0)) + "daten/zolk/spielfelder/";
+    TNetzherunterlader netz([&u](const std::string& a, int64_t h) { return u.Dienst.Holen(a, h); },
+                            TKatalogauskunft{[&](const std::string& name) { return basis + name + ".spf"; },
+                                             [] { return true; }});
+    const QDir internet(QDir(u.Ordner.path()).filePath(QStringLiteral("Spielfelder/Internet")));
+    for (auto _ : zustand) {
+        for (int i = 0; i < 100; ++i) {
+            const std::string name = std::to_string(1000 + i);
+            const QString pfad = internet.filePath(QString::fromStdString(name) + ".spf");
+            QFile::remove(pfad);
+            if (!netz.SpielfeldHolen(name, pfad)) {
+                zustand.SkipWithError("Spielfeld nicht geholt");
+                return;
+            }
+        }
+    }
+    zustand.counters["Bytes"] = static_cast<double>(u.Feld.size());
+    // Time per request: the inverse of the requests per second.
+    zustand.counters["s_je_Anfrage"] =
+        benchmark::Counter(100, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    zustand.counters["HTTP2"] = u.Dienst.UeberHttp2() ? 1 : 0;
+}
+BENCHMARK(BM_100Spielfelder1MBVonNginx)->ArgName("https")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
+    ->UseRealTime()->Repetitions(3)->ReportAggregatesOnly(true);
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -126,5 +233,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    Nginxzeiger.reset();
+    Proxyumgebung.reset();
     return 0;
 }

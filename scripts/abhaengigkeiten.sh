@@ -3,7 +3,8 @@
 set -euo pipefail
 pakete=(cmake ninja-build g++ clang libclang-rt-14-dev qt6-base-dev qt6-multimedia-dev libgtest-dev
         libbenchmark-dev xvfb xauth imagemagick fonts-dejavu-core ccache libgl-dev tinyproxy
-        openbox xdotool x11-utils wmctrl dpkg-dev desktop-file-utils appstream librsvg2-bin)
+        openbox xdotool x11-utils wmctrl dpkg-dev desktop-file-utils appstream librsvg2-bin
+        nginx openssl)
 fehlend=()
 for p in "${pakete[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || fehlend+=("$p")

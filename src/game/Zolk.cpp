@@ -1,6 +1,7 @@
 #include "Zolk.h"
 
 #include "common/Ansi.h"
+#include "common/Webadresse.h"
 #include "Spielfeldpruefung.h"
 #include "level/Spielfelddatei.h"
 
@@ -60,12 +61,6 @@ bool Klangdateiname(const std::string& name) {
         if (zeichen == '/' || zeichen == '\\' || zeichen == ':' || static_cast<unsigned char>(zeichen) < 0x20)
             return false;
     return true;
-}
-
-bool Webadresse(const QUrl& adresse) {
-    const QString schema = adresse.scheme().toLower();
-    return adresse.isValid() && (schema == QLatin1String("http") || schema == QLatin1String("https")) &&
-           !adresse.host().isEmpty();
 }
 
 } // namespace
@@ -387,8 +382,8 @@ void TZolk::LinkOeffnen(int x, int y) {
     const int32_t wert = DasLevel->VerweiswertAn(x, y);
     if (wert <= 0)
         return;
-    const QUrl adresse(AnsiZuText(DasLevel->Verweis(wert - 1)).trimmed(), QUrl::StrictMode);
-    if (!Webadresse(adresse) || !Browser)
+    const QUrl adresse = WebadresseLesen(AnsiZuText(DasLevel->Verweis(wert - 1)));
+    if (adresse.isEmpty() || !Browser)
         return;
     Browser(adresse);
 }

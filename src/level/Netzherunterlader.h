@@ -10,7 +10,9 @@
 
 // The largest bodies loading takes, by what it fetches.
 namespace Downloadgrenze {
-inline constexpr int64_t Liste = int64_t{1} << 20;      // catalogue, picture and replacement lists
+// catalogue, picture and replacement lists: a catalogue of 20 000 entries with addresses of
+// about 80 characters takes 2 MB
+inline constexpr int64_t Liste = int64_t{4} << 20;
 inline constexpr int64_t Spielfeld = int64_t{16} << 20; // a playfield file
 inline constexpr int64_t Bild = int64_t{8} << 20;       // one picture
 } // namespace Downloadgrenze

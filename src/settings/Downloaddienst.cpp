@@ -1,6 +1,7 @@
 #include "Downloaddienst.h"
 
 #include "common/Ansi.h"
+#include "common/Webadresse.h"
 
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -23,24 +24,20 @@ uint16_t Proxyport(const std::string& text) {
     return static_cast<uint16_t>(wert);
 }
 
-namespace {
-
-bool UrlErlaubt(const QUrl& url) {
-    const QString schema = url.scheme().toLower();
-    return url.isValid() && (schema == QLatin1String("http") || schema == QLatin1String("https")) &&
-           !url.host().isEmpty();
-}
-
-} // namespace
-
 bool AdresseErlaubt(const QString& adresse) {
-    return UrlErlaubt(QUrl(adresse, QUrl::StrictMode));
+    return !WebadresseLesen(adresse).isEmpty();
 }
 
 TDownloaddienst::TDownloaddienst() : Netz(std::make_unique<QNetworkAccessManager>()) {
     // No cookies, no cache, no stored credentials: every request stands alone.
     Netz->setCookieJar(nullptr);
     Netz->setAutoDeleteReplies(false);
+}
+
+void TDownloaddienst::StellenHinzufuegen(const QList<QSslCertificate>& stellen) {
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setCaCertificates(QSslConfiguration::systemCaCertificates() + stellen);
+    Tls = tls;
 }
 
 TDownloaddienst::~TDownloaddienst() {
@@ -63,8 +60,8 @@ void TDownloaddienst::Abbrechen() {
 std::optional<QByteArray> TDownloaddienst::Holen(const std::string& adresse, int64_t hoechstens) {
     if (Zu || Aktiv)
         return std::nullopt;
-    QUrl url(AnsiZuText(adresse), QUrl::StrictMode);
-    if (!UrlErlaubt(url))
+    QUrl url = WebadresseLesen(AnsiZuText(adresse));
+    if (url.isEmpty())
         return std::nullopt;
 
     Abgebrochen = false;
@@ -88,7 +85,7 @@ std::optional<QByteArray> TDownloaddienst::Holen(const std::string& adresse, int
             const QUrl ziel = url.resolved(abruf.Umleitung);
             const bool abwaerts = url.scheme().toLower() == QLatin1String("https") &&
                                   ziel.scheme().toLower() != QLatin1String("https");
-            if (abruf.Umleitung.isEmpty() || !UrlErlaubt(ziel) || abwaerts)
+            if (abruf.Umleitung.isEmpty() || !Webadresse(ziel) || abwaerts)
                 break;
             url = ziel;
         }
@@ -101,6 +98,7 @@ std::optional<QByteArray> TDownloaddienst::Holen(const std::string& adresse, int
 TDownloaddienst::TAbrufergebnis TDownloaddienst::Abrufen(const QUrl& url, int64_t hoechstens,
                                                          const QDeadlineTimer& frist) {
     TAbrufergebnis ergebnis;
+    Http2 = false;
     if (frist.hasExpired())
         return ergebnis;
     QNetworkRequest anfrage(url);
@@ -115,6 +113,8 @@ TDownloaddienst::TAbrufergebnis TDownloaddienst::Abrufen(const QUrl& url, int64_
     anfrage.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     anfrage.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
     anfrage.setTransferTimeout(StilleMs);
+    if (Tls)
+        anfrage.setSslConfiguration(*Tls);
 
     std::unique_ptr<QNetworkReply> antwort(Netz->get(anfrage));
     QNetworkReply* r = antwort.get();
@@ -186,6 +186,7 @@ TDownloaddienst::TAbrufergebnis TDownloaddienst::Abrufen(const QUrl& url, int64_
     uhr.stop();
     verbinden.stop();
     Aktiv = nullptr;
+    Http2 = r->attribute(QNetworkRequest::Http2WasUsedAttribute).toBool();
 
     const int code = status();
     const QVariant laenge = r->header(QNetworkRequest::ContentLengthHeader);

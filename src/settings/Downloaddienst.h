@@ -2,6 +2,9 @@
 
 #include <QByteArray>
 #include <QDeadlineTimer>
+#include <QList>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QString>
 #include <QUrl>
 #include <cstdint>
@@ -22,7 +25,8 @@ struct TProxyangabe {
 // The port a proxy port text means: a decimal number from 1 to 65535, otherwise 80.
 uint16_t Proxyport(const std::string& text);
 
-// Whether the game fetches from an address at all: http or https with a host.
+// Whether the game fetches from an address at all: http or https with a host, written as people
+// write addresses (see WebadresseLesen).
 bool AdresseErlaubt(const QString& adresse);
 
 // The one HTTP client of the program. A request blocks its caller while the window's event loop
@@ -59,6 +63,12 @@ public:
     // and the whole announced length arrived.
     std::optional<QByteArray> Holen(const std::string& adresse, int64_t hoechstens);
 
+    // Trusts these certificate authorities beside the system's (for tests against their own).
+    // Certificate checks stay as they are: an unknown issuer or a wrong host fails the request.
+    void StellenHinzufuegen(const QList<QSslCertificate>& stellen);
+    // Whether the last answer came over HTTP/2.
+    bool UeberHttp2() const { return Http2; }
+
     bool Laeuft() const { return Aktiv != nullptr; }
     // Cancels the running request (the player pressed Esc): it fails like any other.
     void Abbrechen();
@@ -79,4 +89,6 @@ private:
     bool Zu = false;
     // The player cancelled the request under way.
     bool Abgebrochen = false;
+    std::optional<QSslConfiguration> Tls;
+    bool Http2 = false;
 };

@@ -3,9 +3,11 @@
 #include "Quellfelder.h"
 #include "Spielfeldquelle.h"
 #include "common/Ansi.h"
+#include "common/Webadresse.h"
 #include "level/Bilderliste.h"
 #include "level/Ersatzbilderliste.h"
 #include "level/Grafik.h"
+#include "level/Netzherunterlader.h"
 #include "level/Spielfelddatei.h"
 #include "selection/Katalog.h"
 #include "settings/Downloaddienst.h"
@@ -27,18 +29,29 @@ public:
 
     void Lesen(const QJsonObject& q, const QString& basis);
 
+    // The written addresses that hold characters a browser percent-encodes.
+    std::set<QString> Kodiert;
+
 private:
     QDir Ordner;
     TKatalogquelle::TDateien& Dateien;
     QString Basis;
 
+    // An address as the files carry it (Windows-1252), noted when it needs encoding.
+    std::string Schreiben(const QString& adresse);
     // The address of a served file.
-    std::string Adresse(const QString& pfad) const { return TextZuAnsi(Basis + pfad); }
+    std::string Adresse(const QString& pfad) { return Schreiben(Basis + pfad); }
     QByteArray DateiLesen(const QString& name, const QString& feld) const;
     // A picture file the game decodes, served under `ziel` plus its extension; gives its address.
     std::string BildAnbieten(const QJsonValue& v, const QString& feld, const QString& ziel);
     TKatalogeintrag SpielfeldLesen(const QJsonObject& s, const QString& feld);
 };
+
+std::string TKatalogleser::Schreiben(const QString& adresse) {
+    if (WebadresseKodiert(adresse))
+        Kodiert.insert(adresse);
+    return TextZuAnsi(adresse);
+}
 
 QByteArray TKatalogleser::DateiLesen(const QString& name, const QString& feld) const {
     QFile datei(Ordner.filePath(name));
@@ -113,7 +126,7 @@ TKatalogeintrag TKatalogleser::SpielfeldLesen(const QJsonObject& s, const QStrin
             TBildverweis verweis;
             if (b.contains("verweis")) {
                 const std::string ziel = Text(b.value("verweis"), Unterfeld(f, "verweis"));
-                verweis.Verweis = AnsiZuText(ziel).contains("://") ? ziel : Adresse(AnsiZuText(ziel));
+                verweis.Verweis = AnsiZuText(ziel).contains("://") ? Schreiben(AnsiZuText(ziel)) : Adresse(AnsiZuText(ziel));
                 if (!AdresseErlaubt(AnsiZuText(verweis.Verweis)))
                     Fehler(Unterfeld(f, "verweis"), "das Spiel öffnet nur http- und https-Adressen");
             }
@@ -182,9 +195,11 @@ void TKatalogleser::Lesen(const QJsonObject& q, const QString& basis) {
     }
     if (!Basis.endsWith('/'))
         Basis += '/';
-    const QUrl url(Basis, QUrl::StrictMode);
-    if (!AdresseErlaubt(Basis) || url.hasQuery() || url.hasFragment() || !url.userInfo().isEmpty())
+    const QUrl url = WebadresseLesen(Basis);
+    if (url.isEmpty() || url.hasQuery() || url.hasFragment() || !url.userInfo().isEmpty())
         Fehler("basis", "'" + Basis + "' ist keine http- oder https-Adresse eines Ordners");
+    if (AnsiZuText(TextZuAnsi(Basis)) != Basis)
+        Fehler("basis", "'" + Basis + "' hat Zeichen, die die Dateien des Spiels nicht fassen (Windows-1252)");
 
     const QJsonArray spielfelder = Feldliste(Pflicht(q, "", "spielfelder"), "spielfelder");
     if (static_cast<uint32_t>(spielfelder.size()) > TKatalog::MaxEintraege)
@@ -201,7 +216,12 @@ void TKatalogleser::Lesen(const QJsonObject& q, const QString& basis) {
             Fehler(Unterfeld(feld, "nummer"), "steht schon im Katalog");
         eintraege.push_back(std::move(eintrag));
     }
-    Dateien[TKatalogquelle::Katalogpfad] = TKatalog::Schreiben(eintraege);
+    const QByteArray katalog = TKatalog::Schreiben(eintraege);
+    if (katalog.size() > Downloadgrenze::Liste)
+        Fehler("spielfelder", QString("der Katalog wird %1 Bytes groß, das Spiel lädt höchstens %2")
+                                  .arg(katalog.size())
+                                  .arg(Downloadgrenze::Liste));
+    Dateien[TKatalogquelle::Katalogpfad] = katalog;
 
     if (q.contains("beigaben")) {
         const QJsonArray beigaben = Feldliste(q.value("beigaben"), "beigaben");
@@ -219,13 +239,17 @@ void TKatalogleser::Lesen(const QJsonObject& q, const QString& basis) {
 
 } // namespace
 
-bool TKatalogquelle::Bauen(const QString& pfad, const QString& basis, TDateien& dateien, QString& fehler) {
+bool TKatalogquelle::Bauen(const QString& pfad, const QString& basis, TDateien& dateien, QString& fehler,
+                           QStringList* kodiert) {
     QJsonObject quelle;
     if (!JsonLesen(pfad, quelle, fehler))
         return false;
     dateien.clear();
     try {
-        TKatalogleser(pfad, dateien).Lesen(quelle, basis);
+        TKatalogleser leser(pfad, dateien);
+        leser.Lesen(quelle, basis);
+        if (kodiert)
+            *kodiert = QStringList(leser.Kodiert.begin(), leser.Kodiert.end());
     } catch (const TQuellfehler& f) {
         fehler = Fehlertext(QFileInfo(pfad).fileName(), f);
         dateien.clear();

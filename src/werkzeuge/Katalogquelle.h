@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <map>
 
 // The readable source of a download server's files: one JSON file naming the playfields of the
@@ -27,6 +28,9 @@ public:
 
     // Reads the source at `pfad` and builds every served file; `basis` (when not empty) takes the
     // place of the source's base address. On a bad source returns false with `fehler` naming the
-    // file and the field: `katalog.json: "spielfelder[2].name": ...`.
-    static bool Bauen(const QString& pfad, const QString& basis, TDateien& dateien, QString& fehler);
+    // file and the field: `katalog.json: "spielfelder[2].name": ...`. `kodiert` receives the
+    // written addresses that hold spaces, non-ASCII letters or other characters the game sends
+    // percent-encoded.
+    static bool Bauen(const QString& pfad, const QString& basis, TDateien& dateien, QString& fehler,
+                      QStringList* kodiert = nullptr);
 };

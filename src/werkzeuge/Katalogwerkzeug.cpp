@@ -36,10 +36,15 @@ int Bauen(const QStringList& argumente, QTextStream& aus, QTextStream& fehler) {
     }
     TKatalogquelle::TDateien dateien;
     QString meldung;
-    if (!TKatalogquelle::Bauen(reihe[0], basis, dateien, meldung)) {
+    QStringList kodiert;
+    if (!TKatalogquelle::Bauen(reihe[0], basis, dateien, meldung, &kodiert)) {
         fehler << meldung << "\n";
         return Fehlschlag;
     }
+    for (const QString& adresse : kodiert)
+        fehler << "Warnung: '" << adresse
+               << "' hat Leerzeichen oder Zeichen außerhalb von ASCII; das Spiel sendet sie "
+                  "prozentkodiert (UTF-8), der Server muss die Datei unter diesem Namen anbieten\n";
     const QDir ziel(reihe[1]);
     for (const auto& [pfad, inhalt] : dateien) {
         const QString datei = ziel.filePath(pfad);

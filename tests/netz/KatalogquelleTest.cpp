@@ -1,6 +1,7 @@
 #include "Testhilfen.h"
 #include "level/Bilderliste.h"
 #include "level/Ersatzbilderliste.h"
+#include "level/Netzherunterlader.h"
 #include "level/Spielfelddatei.h"
 #include "selection/Katalog.h"
 #include "werkzeuge/Katalogquelle.h"
@@ -168,6 +169,13 @@ TEST_F(Katalogquelle, bad_sources_are_refused_naming_the_file_and_the_field) {
     EXPECT_TRUE(Fehler(R"({"basis": "http://h/", "spielfelder": [{"nummer": 1, "name": "a", "quelle": "Eins.json",
              "bilder": [{"bild": "schild.png", "x": 0, "y": 0, "breite": 1, "hoehe": 1}]}]})")
                     .contains("Art 2 und 3"));
+    // A catalogue larger than the game takes.
+    Quelle(R"({"spielfelder": [{"nummer": 1, "name": "a", "datei": "Alt.spf"}]})");
+    TKatalogquelle::TDateien dateien;
+    QString meldung;
+    const QString lang = "http://h/" + QString(Downloadgrenze::Liste, QLatin1Char('a')) + "/";
+    EXPECT_FALSE(TKatalogquelle::Bauen(Ordner.filePath("katalog.json"), lang, dateien, meldung));
+    EXPECT_TRUE(meldung.contains(R"("spielfelder": der Katalog wird)")) << meldung.left(200).toStdString();
 }
 
 struct TLauf {
@@ -216,6 +224,36 @@ TEST_F(Katalogquelle, the_tool_builds_a_folder_and_shows_each_list_or_refuses_it
     const TLauf fremd = Katalog({"zeigen", Ordner.filePath("schild.png")});
     EXPECT_EQ(fremd.Code, 1);
     EXPECT_EQ(Katalog({"bauen", Ordner.filePath("katalog.json")}).Code, 2);
+}
+
+// An address with a space or an umlaut is written as it stands (the game sends it encoded) and
+// the tool says so; one without them draws no word.
+TEST_F(Katalogquelle, the_tool_warns_about_addresses_with_spaces_or_umlauts_it_writes) {
+    Quelle(R"({"basis": "http://127.0.0.1:8080/", "spielfelder": [
+        {"nummer": 3001, "name": "Nordsee", "quelle": "Nordsee.json",
+         "bilder": [{"verweis": "https://zolk.example/über uns.html", "bild": "schild.png", "x": 0, "y": 0,
+                     "breite": 7, "hoehe": 3}]}]})");
+    QTemporaryDir ziel;
+    const TLauf schlicht = Katalog({"bauen", Ordner.filePath("katalog.json"), ziel.path()});
+    ASSERT_EQ(schlicht.Code, 0) << schlicht.Fehler.toStdString();
+    EXPECT_EQ(schlicht.Fehler.count("Warnung:"), 1) << schlicht.Fehler.toStdString(); // the link alone
+    EXPECT_TRUE(schlicht.Fehler.contains("'https://zolk.example/über uns.html'")) << schlicht.Fehler.toStdString();
+
+    const TLauf umlaut =
+        Katalog({"bauen", Ordner.filePath("katalog.json"), ziel.path(), "--basis", "https://spiele.example/Zolk Sätze/"});
+    ASSERT_EQ(umlaut.Code, 0) << umlaut.Fehler.toStdString();
+    for (const char* pfad : {"daten/zolk/spielfelder/3001.spf", "daten/zolk/bilder/3001.dat", "daten/zolk/bilder/3001-1.png"})
+        EXPECT_TRUE(umlaut.Fehler.contains("Warnung: 'https://spiele.example/Zolk Sätze/" + QString::fromLatin1(pfad) + "'"))
+            << pfad << umlaut.Fehler.toStdString();
+    const QJsonObject katalog =
+        QJsonDocument::fromJson(Katalog({"zeigen", ziel.filePath("daten/zolk/spielfelder/Spielfelder.dat")}).Aus).object();
+    EXPECT_EQ(katalog["eintraege"][0]["adresse"], "https://spiele.example/Zolk Sätze/daten/zolk/spielfelder/3001.spf");
+
+    // Letters the files cannot hold would arrive as '?' and cut the address short: refused.
+    const TLauf fremd =
+        Katalog({"bauen", Ordner.filePath("katalog.json"), ziel.path(), "--basis", "https://spiele.example/Łódź/"});
+    EXPECT_EQ(fremd.Code, 1);
+    EXPECT_TRUE(fremd.Fehler.contains("Windows-1252")) << fremd.Fehler.toStdString();
 }
 
 } // namespace

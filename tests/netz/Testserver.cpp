@@ -141,6 +141,28 @@ void TTestserver::Beantworten(QTcpSocket* verbindung, const TAnfrage& anfrage) {
     }
 }
 
+bool AufPortWarten(qint64 prozess, quint16 port, int ms) {
+    const QDeadlineTimer frist(ms);
+    while (!frist.hasExpired() && prozess > 0 && ::kill(static_cast<pid_t>(prozess), 0) == 0) {
+        QTcpSocket probe;
+        probe.connectToHost(QHostAddress::LocalHost, port);
+        if (probe.waitForConnected(100))
+            return true;
+        QTest::qWait(50);
+    }
+    return false;
+}
+
+void ProzessBeenden(qint64 prozess) {
+    if (prozess <= 0)
+        return;
+    ::kill(static_cast<pid_t>(prozess), SIGTERM);
+    for (int i = 0; i < 100 && ::kill(static_cast<pid_t>(prozess), 0) == 0; ++i) {
+        ::waitpid(static_cast<pid_t>(prozess), nullptr, WNOHANG);
+        QTest::qWait(20);
+    }
+}
+
 quint16 FreierPort() {
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost, 0);
@@ -173,27 +195,11 @@ TTestproxy::TTestproxy(const QString& name, const QString& passwort) {
     datei.close();
 
     QProcess::startDetached(programm, {"-d", "-c", datei.fileName()}, Ordner, &Prozess);
-    // Ready once it accepts connections.
-    const QDeadlineTimer frist(5000);
-    while (!frist.hasExpired()) {
-        QTcpSocket probe;
-        probe.connectToHost(QHostAddress::LocalHost, Portnummer);
-        if (probe.waitForConnected(100)) {
-            Bereit = true;
-            break;
-        }
-        QTest::qWait(50);
-    }
+    Bereit = AufPortWarten(Prozess, Portnummer, 5000);
 }
 
 TTestproxy::~TTestproxy() {
-    if (Prozess > 0) {
-        ::kill(static_cast<pid_t>(Prozess), SIGTERM);
-        for (int i = 0; i < 50 && ::kill(static_cast<pid_t>(Prozess), 0) == 0; ++i) {
-            ::waitpid(static_cast<pid_t>(Prozess), nullptr, WNOHANG);
-            QTest::qWait(20);
-        }
-    }
+    ProzessBeenden(Prozess);
     if (!Ordner.isEmpty())
         QDir(Ordner).removeRecursively();
 }

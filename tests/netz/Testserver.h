@@ -93,3 +93,9 @@ private:
 
 // A free TCP port on 127.0.0.1 (taken, then given back).
 quint16 FreierPort();
+
+// Waits until a server process started for a test accepts connections on the port of 127.0.0.1;
+// false when it does not within `ms` or has ended.
+bool AufPortWarten(qint64 prozess, quint16 port, int ms);
+// Ends such a process (SIGTERM) and waits a little for it to go.
+void ProzessBeenden(qint64 prozess);
