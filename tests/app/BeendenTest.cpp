@@ -95,6 +95,11 @@ TEST_F(BeendenTest, results_and_changed_settings_are_on_disk_as_soon_as_they_ari
     // Emptying the list shown is written at once too.
     QTest::keyClick(fenster.get(), Qt::Key_L);
     EXPECT_TRUE(PunkteAufPlatte().empty());
+
+    // A session manager's request to save writes what no dialog wrote.
+    fenster->Namensfrage().Spielername = "Berta";
+    fenster->Sichern();
+    EXPECT_EQ(EinstellungenAufPlatte().Spielername, "Berta");
     EXPECT_TRUE(fenster->isVisible());
 }
 
