@@ -2,7 +2,9 @@
 
 #include "Werkstattmodell.h"
 #include "Werkstattpruefung.h"
+#include "common/Ansi.h"
 #include "common/DateiLeser.h"
+#include "level/Grafik.h"
 #include "level/Spielfelddatei.h"
 #include "werkzeuge/Quellschreiber.h"
 #include "werkzeuge/Spielfeldquelle.h"
@@ -104,6 +106,40 @@ bool TWerkstattdatei::QuelleSpeichern(const TWerkstattmodell& modell, const QStr
         return false;
     }
     return TQuellschreiber::Schreiben(modell.Daten(), pfad, fehler);
+}
+
+bool TWerkstattdatei::BildImportieren(const QString& pfad, TBildeintrag& eintrag, QString& fehler) {
+    QFile datei(pfad);
+    if (!datei.open(QIODevice::ReadOnly)) {
+        fehler = QStringLiteral("Das Bild lässt sich nicht öffnen: ") + pfad;
+        return false;
+    }
+    const QByteArray bytes = datei.readAll();
+    // The stored name is only a name: letters of the file name that Windows-1252 holds.
+    QString name = QFileInfo(pfad).fileName();
+    std::string ansi = TextZuAnsi(name);
+    if (AnsiZuText(ansi) != name || ansi.empty() || ansi.size() > 100)
+        ansi = "bild." + QFileInfo(pfad).suffix().toLower().toStdString();
+    const QByteArray endung = TGrafik::Endung(ansi);
+    if (!TGrafik::EndungBekannt(endung)) {
+        fehler = QStringLiteral("Das Spiel liest nur PNG, JPEG und BMP: ") + pfad;
+        return false;
+    }
+    TBild bild;
+    TBildgrenzen grenzen;
+    if (!TGrafik::BildDekodieren(bytes, endung, bild, grenzen)) {
+        fehler = QStringLiteral("Das Bild lässt sich nicht lesen: ") + pfad;
+        return false;
+    }
+    bild.Transparent = eintrag.Bild.Transparent;
+    bild.TransparenteFarbe = eintrag.Bild.TransparenteFarbe;
+    eintrag = TBildeintrag{};
+    eintrag.Kodierung = TBildkodierung::Bilddatei;
+    eintrag.Kodierbyte = 2;
+    eintrag.Dateiname = ansi;
+    eintrag.Dateidaten = bytes;
+    eintrag.Bild = bild;
+    return true;
 }
 
 bool TWerkstattdatei::GleicheWerte(const TSpielfelddaten& a, const TSpielfelddaten& b) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+struct TBildeintrag;
 struct TSpielfelddaten;
 class TWerkstattmodell;
 
@@ -24,6 +25,10 @@ public:
     // Writes the source (JSON and picture files beside it); nothing while the game would refuse
     // the playfield.
     static bool QuelleSpeichern(const TWerkstattmodell& modell, const QString& pfad, QString& fehler);
+
+    // A picture file (PNG, JPEG or BMP) as a picture record stored with its name and bytes, as
+    // the game decodes it; the record's transparency stays.
+    static bool BildImportieren(const QString& pfad, TBildeintrag& eintrag, QString& fehler);
 
     // Whether two playfields hold the same values as the game reads them: every field of the
     // file, the decoded pictures pixel by pixel with their transparency.
