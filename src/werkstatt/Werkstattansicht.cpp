@@ -26,6 +26,8 @@ void TWerkstattansicht::Neuaufbau() {
 
 void TWerkstattansicht::Aktualisieren() {
     const std::vector<QRect> bild = Zeichnung.Aktualisieren(Modell);
+    if (bild.empty())
+        return;
     Bereiche.clear();
     if (bild.size() == 1 && bild.front() == Zeichnung.Bild().rect()) {
         GroesseAnpassen();

@@ -36,6 +36,7 @@ public:
 
     // Marks a cell (a problem's) and brings it into view through the scroll area.
     void ZelleMarkieren(int32_t x, int32_t y);
+    TZolkElemente MarkierteZelle() const { return Markiert; }
     // The cell under a point of the widget; may lie outside the grid.
     TZolkElemente ZelleAn(QPoint punkt) const;
     // The widget's pixels that show a rectangle of the picture.

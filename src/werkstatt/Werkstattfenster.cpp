@@ -158,7 +158,11 @@ void TWerkstattfenster::AktionenAnlegen() {
                                             if (DasModell.Wiederholen())
                                                 NachWertaenderung();
                                         });
-    Wiederholen->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence::Redo});
+    QList<QKeySequence> wiederholen{QKeySequence(QStringLiteral("Ctrl+Y"))};
+    for (const QKeySequence& taste : QKeySequence::keyBindings(QKeySequence::Redo))
+        if (!wiederholen.contains(taste))
+            wiederholen.append(taste);
+    Wiederholen->setShortcuts(wiederholen);
 
     QMenu* ansicht = menuBar()->addMenu(QStringLiteral("&Ansicht"));
     auto* zoomGruppe = new QActionGroup(this);
