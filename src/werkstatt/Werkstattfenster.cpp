@@ -31,6 +31,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
 #include <QSpinBox>
@@ -119,7 +120,9 @@ TWerkstattfenster::TWerkstattfenster(TSpielordner spielordner, std::unique_ptr<T
     connect(Probespiel, &TProbespiel::Zurueck, this, [this] { ZurueckZumBearbeiten(); });
 
     QSettings einstellungen = Einstellungen();
-    resize(1100, 760);
+    // The first start fills most of the screen, within it.
+    const QRect platz = screen()->availableGeometry();
+    resize(std::min(1100, platz.width() * 9 / 10), std::min(760, platz.height() * 9 / 10));
     restoreGeometry(einstellungen.value(QStringLiteral("fenster/geometrie")).toByteArray());
     restoreState(einstellungen.value(QStringLiteral("fenster/zustand")).toByteArray());
     Raster->setChecked(einstellungen.value(QStringLiteral("ansicht/raster"), false).toBool());
@@ -587,6 +590,7 @@ void TWerkstattfenster::Ausprobieren() {
         return;
     }
     Probespiel->setFocus();
+    setWindowTitle(QStringLiteral("Probespiel: ") + windowTitle());
     statusBar()->showMessage(QStringLiteral("Probespiel: Leertaste startet, Pfeiltasten lenken, P hält an, Esc kehrt "
                                             "zum Bearbeiten zurück."));
 }
@@ -604,6 +608,7 @@ void TWerkstattfenster::ZurueckZumBearbeiten() {
     for (QToolBar* leiste : findChildren<QToolBar*>())
         leiste->setEnabled(true);
     statusBar()->clearMessage();
+    TitelSetzen();
     DieAnsicht->setFocus();
 }
 
