@@ -188,6 +188,10 @@ void TWerkstattfenster::AktionenAnlegen() {
     mauern->setChecked(true);
 
     QMenu* spielfeld = menuBar()->addMenu(QStringLiteral("&Spielfeld"));
+    spielfeld->addAction(QStringLiteral("&Mauern ins Spielfeldbild zeichnen"), this, [this] {
+        DasModell.MauernZeichnen();
+        NachWertaenderung();
+    });
     QAction* probe = spielfeld->addAction(QStringLiteral("&Ausprobieren"), QKeySequence(Qt::Key_F5), this,
                                           [this] { Ausprobieren(); });
 
@@ -583,6 +587,8 @@ void TWerkstattfenster::Ausprobieren() {
     menuBar()->setEnabled(false);
     for (QToolBar* leiste : findChildren<QToolBar*>())
         leiste->setEnabled(false);
+    for (QDockWidget* dock : findChildren<QDockWidget*>())
+        dock->setEnabled(false);
     QString fehler;
     if (!Probespiel->Starten(daten, fehler)) {
         ZurueckZumBearbeiten();
@@ -607,6 +613,8 @@ void TWerkstattfenster::ZurueckZumBearbeiten() {
     menuBar()->setEnabled(true);
     for (QToolBar* leiste : findChildren<QToolBar*>())
         leiste->setEnabled(true);
+    for (QDockWidget* dock : findChildren<QDockWidget*>())
+        dock->setEnabled(true);
     statusBar()->clearMessage();
     TitelSetzen();
     DieAnsicht->setFocus();

@@ -372,6 +372,44 @@ bool TWerkstattmodell::Wiederholen() {
     return Verschieben(Vor, Zurueck, false);
 }
 
+void TWerkstattmodell::MauernZeichnen() {
+    TSpielfelddaten neu = Werte();
+    const int32_t zelle = Zellgroesse(Daten());
+    if (zelle < 1)
+        return;
+    QImage bild = neu.Spielfeldbild.Bild.Bilddaten().convertToFormat(QImage::Format_RGB32);
+    const QRgb stein = qRgb(0x8A, 0x7A, 0x66);
+    const QRgb kante = qRgb(0x4E, 0x42, 0x36);
+    const QRgb licht = qRgb(0xB0, 0xA0, 0x88);
+    for (int32_t y = 0; y < Hoehe; ++y)
+        for (int32_t x = 0; x < Breite; ++x) {
+            if (Zellen[Index(x, y)] != ZelleMauer)
+                continue;
+            for (int32_t py = 0; py < zelle; ++py)
+                for (int32_t px = 0; px < zelle; ++px) {
+                    const int bx = x * zelle + px;
+                    const int by = y * zelle + py;
+                    if (bx >= bild.width() || by >= bild.height())
+                        continue;
+                    const bool rand = px == zelle - 1 || py == zelle - 1;
+                    const bool hell = px == 0 || py == 0;
+                    bild.setPixel(bx, by, rand ? kante : hell ? licht : stein);
+                }
+        }
+    TBildeintrag& eintrag = neu.Spielfeldbild;
+    const bool transparent = eintrag.Bild.Transparent;
+    const TFarbe farbe = eintrag.Bild.TransparenteFarbe;
+    eintrag = TBildeintrag{};
+    eintrag.Kodierung = TBildkodierung::Bilddatei;
+    eintrag.Kodierbyte = 2;
+    eintrag.Dateiname = "spielfeld.png";
+    eintrag.Dateidaten = Rasterkodierung::Bilddatei(bild, "png");
+    eintrag.Bild.Uebernehmen(bild);
+    eintrag.Bild.Transparent = transparent;
+    eintrag.Bild.TransparenteFarbe = farbe;
+    WerteAendern(QStringLiteral("Mauern ins Bild zeichnen"), neu);
+}
+
 int32_t TWerkstattmodell::FreieKennfarbe(int32_t wunsch) const {
     const auto belegt = [this](int32_t code) {
         for (const TSpielfelddaten::TElementeintrag& e : AktuelleWerte->Elemente)

@@ -72,6 +72,11 @@ public:
     // Any change of the values: header, kinds, pictures, start cells.
     void WerteAendern(const QString& titel, const TSpielfelddaten& neu);
 
+    // The walls drawn into the playfield picture (the game shows the picture, not the codes): each
+    // wall cell as a stone-coloured block with a darker edge. The picture becomes a PNG file record.
+    // One step.
+    void MauernZeichnen();
+
     // The cells of a line from one cell to another, each a neighbour of the one before when
     // `vierfach` (so a dragged snake does not move diagonally), else Bresenham's.
     static std::vector<TZolkElemente> Linienzellen(int32_t x0, int32_t y0, int32_t x1, int32_t y1, bool vierfach);

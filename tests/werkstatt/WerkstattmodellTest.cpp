@@ -63,6 +63,7 @@ TEST(Werkstattmodell, each_operation_and_its_undo_give_back_the_same_playfield) 
              w.Elemente.pop_back();
              m.WerteAendern("Element", w);
          }},
+        {"walls drawn into the picture", [](TWerkstattmodell& m) { m.MauernZeichnen(); }},
         {"header changed", [](TWerkstattmodell& m) {
              TSpielfelddaten w = m.Werte();
              w.Zeitvorgabe = 5;
@@ -140,6 +141,24 @@ TEST(Werkstattmodell, snake_is_set_from_tail_to_head_with_the_cell_behind_the_ta
     const auto weg = TWerkstattmodell::Linienzellen(0, 0, 2, 2, true);
     for (size_t i = 1; i < weg.size(); ++i)
         EXPECT_EQ(std::abs(weg[i].X() - weg[i - 1].X()) + std::abs(weg[i].Y() - weg[i - 1].Y()), 1);
+}
+
+TEST(Werkstattmodell, walls_are_drawn_into_the_playfield_picture_as_a_png_record) {
+    TWerkstattmodell m;
+    m.Uebernehmen(Probefeld());
+    const TBild vorher = m.Werte().Spielfeldbild.Bild;
+    m.MauernZeichnen();
+    const TSpielfelddaten d = m.Daten();
+    EXPECT_EQ(d.Spielfeldbild.Kodierung, TBildkodierung::Bilddatei);
+    EXPECT_EQ(d.Spielfeldbild.Dateiname, "spielfeld.png");
+    // A wall cell (2, 1) changed, a free cell (0, 0) did not.
+    const int s = Zelle;
+    EXPECT_NE(d.Spielfeldbild.Bild.Farbwert(2 * s + 1, 1 * s + 1), vorher.Farbwert(2 * s + 1, 1 * s + 1));
+    EXPECT_EQ(d.Spielfeldbild.Bild.Farbwert(1, 1), vorher.Farbwert(1, 1));
+    // What the file holds reads back to that picture.
+    TSpielfelddaten gelesen;
+    ASSERT_EQ(SpielfeldDekodieren(SpielfeldKodieren(d), SpielfeldKennungstext, gelesen), TLesestand::Gelesen);
+    EXPECT_TRUE(TWerkstattdatei::GleicheWerte(gelesen, d));
 }
 
 TEST(Werkstattmodell, new_playfield_and_free_codes) {
