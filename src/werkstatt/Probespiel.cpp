@@ -1,5 +1,6 @@
 #include "Probespiel.h"
 
+#include "common/Bildschirmmassstab.h"
 #include "common/Farbe.h"
 #include "game/Klang.h"
 #include "game/Zolk.h"
@@ -12,6 +13,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QSaveFile>
+#include <cmath>
 
 TProbespiel::TProbespiel(QString datenordner, std::unique_ptr<TKlang> klang, QWidget* eltern)
     : QWidget(eltern), Datenordner(std::move(datenordner)), Klang(std::move(klang)) {
@@ -77,20 +79,45 @@ TAntwort TProbespiel::Meldung(const QString& text, const QString& titel) {
 }
 
 void TProbespiel::FlaecheAnlegen() {
-    Flaeche = QImage(std::max(width(), 1), std::max(height(), 1), QImage::Format_RGB32);
+    // The canvas at the screen's device pixels, as the game's window has it: sharp at 150 % and
+    // 200 %.
+    const double verhaeltnis = Geraeteverhaeltnis(*this);
+    Flaeche = QImage(Geraetegroesse(QSize(std::max(width(), 1), std::max(height(), 1)), verhaeltnis),
+                     QImage::Format_RGB32);
+    Flaeche.setDevicePixelRatio(verhaeltnis);
     Flaeche.fill(RgbAusFarbe(Systemfarbe(TSystemfarbe::BtnFace)));
+}
+
+bool TProbespiel::event(QEvent* ereignis) {
+    if (VerhaeltnisEreignis(*ereignis) && Flaeche.devicePixelRatio() != Geraeteverhaeltnis(*this)) {
+        FlaecheAnlegen();
+        if (DasSpiel)
+            DasSpiel->GroesseAnpassen();
+        Neuzeichnen();
+    }
+    return QWidget::event(ereignis);
 }
 
 void TProbespiel::paintEvent(QPaintEvent* ereignis) {
     if (GanzNeu && DasSpiel) {
         GanzNeu = false;
         FlaechenLeinwand.Pinselfarbe = Systemfarbe(TSystemfarbe::BtnFace);
-        FlaechenLeinwand.RechteckFuellen({0, 0, Flaeche.width(), Flaeche.height()});
+        FlaechenLeinwand.RechteckFuellen({0, 0, FlaechenLeinwand.Breite(), FlaechenLeinwand.Hoehe()});
         DasSpiel->FensterZeichnen();
     }
     QPainter maler(this);
-    for (const QRect& r : ereignis->region())
-        maler.drawImage(r, Flaeche, r);
+    const double v = Flaeche.devicePixelRatio();
+    for (const QRect& r : ereignis->region()) {
+        // Whole device pixels of the canvas, one to one.
+        const QRect geraet = QRect(QPoint(static_cast<int>(std::floor(r.left() * v)) - 1,
+                                          static_cast<int>(std::floor(r.top() * v)) - 1),
+                                   QPoint(static_cast<int>(std::ceil((r.right() + 1) * v)),
+                                          static_cast<int>(std::ceil((r.bottom() + 1) * v))))
+                                 .intersected(Flaeche.rect());
+        if (!geraet.isEmpty())
+            maler.drawImage(QRectF(geraet.x() / v, geraet.y() / v, geraet.width() / v, geraet.height() / v), Flaeche,
+                            QRectF(geraet));
+    }
 }
 
 void TProbespiel::resizeEvent(QResizeEvent* ereignis) {

@@ -30,6 +30,8 @@ public:
     // Stops the game.
     void Beenden();
     TZolk* Spiel() { return DasSpiel.get(); }
+    // The canvas the controller draws on, at the screen's device pixels.
+    const QImage& Leinwandbild() const { return Flaeche; }
 
     // The controller's window.
     TLeinwand& Leinwand() override;
@@ -51,6 +53,7 @@ signals:
     void Zurueck();
 
 protected:
+    bool event(QEvent* ereignis) override;
     void paintEvent(QPaintEvent* ereignis) override;
     void resizeEvent(QResizeEvent* ereignis) override;
     void keyPressEvent(QKeyEvent* ereignis) override;

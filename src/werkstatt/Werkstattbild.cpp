@@ -32,7 +32,8 @@ void TWerkstattbild::Aufbauen(const TWerkstattmodell& modell) {
     QImage statusflaeche(1, 1, QImage::Format_RGB32);
     TLeinwand leinwand(statusflaeche);
     Level->LevelZeigen(leinwand, QSize(Level->BildBreite(), Level->BildHoehe() + 35));
-    Flaeche = Level->Arbeitsflaeche().Bilddaten().copy();
+    // Shared with the level until the first edit draws into it.
+    Flaeche = Level->Arbeitsflaeche().Bilddaten();
     Zelle = std::max<int32_t>(static_cast<int32_t>(Level->Zellgroesse()), 1);
 
     Reichweite = 0;

@@ -1,6 +1,7 @@
 #include "../level/Spielfeldbau.h"
 #include "Dialogbeobachter.h"
 #include "Testhilfen.h"
+#include "common/Leinwand.h"
 #include "game/Klang.h"
 #include "game/Zolk.h"
 #include "level/Spielfeldmatrix.h"
@@ -171,6 +172,10 @@ TEST_F(Werkstattfenster, f5_plays_the_current_state_and_esc_returns_to_editing_w
     TZolk* spiel = Fenster->Probe().Spiel();
     ASSERT_NE(spiel, nullptr);
     EXPECT_TRUE(spiel->Laeuft());
+    // Drawn at the screen's device pixels (the test runs at 100 % and at 200 %).
+    const QImage& leinwand = Fenster->Probe().Leinwandbild();
+    EXPECT_EQ(leinwand.devicePixelRatio(), std::max(1.0, Fenster->Probe().devicePixelRatioF()));
+    EXPECT_EQ(leinwand.size(), Geraetegroesse(Fenster->Probe().size(), leinwand.devicePixelRatio()));
     // The try plays what is being edited: the wall drawn a moment ago.
     EXPECT_EQ(spiel->Level().Matrix().Wert(2, 3), ZelleMauer);
     Taste(Qt::Key_Space);
