@@ -1,3 +1,4 @@
+#include "../game/Loesungen.h"
 #include "../level/Spielfeldbau.h"
 #include "Dialogbeobachter.h"
 #include "Testhilfen.h"
@@ -9,8 +10,11 @@
 #include "werkstatt/Werkstattansicht.h"
 #include "werkstatt/Werkstattdatei.h"
 #include "werkstatt/Werkstattfenster.h"
+#include "werkstatt/Wertepanel.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QPushButton>
 #include <QElapsedTimer>
 #include <QListWidget>
 #include <QMessageBox>
@@ -251,6 +255,63 @@ TEST_F(Werkstattfenster, a_problem_clicked_marks_its_cell_and_a_dropped_file_ope
     QTest::qWait(50);
     EXPECT_EQ(Fenster->Dateipfad(), QFileInfo(zweite).absoluteFilePath());
     EXPECT_EQ(Fenster->Modell().Spalten(), 4);
+}
+
+// What a new user does: a new playfield, a background picture, walls, a goal kind with five
+// goals, the snake, a try, a save, the copy into the game; the game's own engine then plays the
+// copy to its end.
+TEST_F(Werkstattfenster, a_new_playfield_from_nothing_to_a_completed_game) {
+    const QString hintergrund = Ordner.filePath("wiese.jpg");
+    DateiAnlegen(hintergrund, Bildbytes(240, 160, 0x3C8C4C, "JPEG"));
+    QString gewaehlt;
+    Fenster->Dateiwahl = [&](bool, const QString&, const QString&) { return gewaehlt; };
+    Fenster->Neu(12, 8, 20, 2, 1);
+    TWerkstattmodell& m = Fenster->Modell();
+
+    gewaehlt = hintergrund;
+    const auto knopf = [&](const QString& text) {
+        for (QPushButton* b : Fenster->Werte().findChildren<QPushButton*>())
+            if (b->text() == text)
+                return b;
+        ADD_FAILURE() << text.toStdString();
+        return static_cast<QPushButton*>(nullptr);
+    };
+    knopf("Spielfeldbild importieren …")->click();
+    EXPECT_EQ(m.Werte().Spielfeldbild.Dateiname, "wiese.jpg");
+    knopf("Neue Art")->click();
+    ASSERT_EQ(m.Werte().Elemente.size(), 1u);
+    EXPECT_EQ(m.Werte().Elemente[0].Art, 1);
+
+    Fenster->WerkzeugWaehlen(2); // rectangle
+    Fenster->PinselWaehlen(1);   // wall
+    Ziehen({0, 4}, {11, 4});
+    Fenster->WerkzeugWaehlen(0); // pencil
+    Fenster->PinselWaehlen(3);   // the goal kind
+    Ziehen({5, 2}, {9, 2});
+    Fenster->WerkzeugWaehlen(4); // snake
+    Ziehen({1, 2}, {3, 2});
+    for (QAction* a : Fenster->findChildren<QAction*>())
+        if (a->text().contains("Mauern ins Spielfeldbild"))
+            a->trigger();
+    Fenster->Pruefen();
+    EXPECT_EQ(Fenster->Problemliste().item(0)->text(), "Keine Probleme gefunden.");
+
+    Fenster->Ansicht().setFocus();
+    Taste(Qt::Key_F5);
+    EXPECT_TRUE(Fenster->ProbeLaeuft());
+    Taste(Qt::Key_Escape);
+    EXPECT_FALSE(Fenster->ProbeLaeuft());
+
+    gewaehlt = Ordner.filePath("Mein Feld");
+    Taste(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Fenster->Dateipfad(), Ordner.filePath("Mein Feld.spf"));
+    EXPECT_FALSE(Fenster->isWindowModified());
+
+    QString ziel;
+    QString fehler;
+    ASSERT_TRUE(Fenster->InsSpielUebernehmen(ziel, fehler)) << fehler.toStdString();
+    EXPECT_EQ(ziel, Ordner.filePath("spiel/Spielfelder/Mein Feld.spf"));
+    LoesungPruefen("Mein Feld", ziel, "rrrrrr");
 }
 
 } // namespace
