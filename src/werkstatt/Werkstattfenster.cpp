@@ -146,8 +146,8 @@ void TWerkstattfenster::AktionenAnlegen() {
                      [this] { SpeichernUnterFragen(); });
     datei->addAction(QStringLiteral("&Quelle speichern …"), this, [this] { QuelleSpeichernFragen(); });
     datei->addSeparator();
-    datei->addAction(QStringLiteral("Ins Spiel übernehmen …"), this, [this] { InsSpielFragen(); });
-    datei->addAction(QStringLiteral("Veröffentlichen …"), this, [this] { VeroeffentlichenFragen(); });
+    datei->addAction(QStringLiteral("Ins Spiel ü&bernehmen …"), this, [this] { InsSpielFragen(); });
+    datei->addAction(QStringLiteral("&Veröffentlichen …"), this, [this] { VeroeffentlichenFragen(); });
     datei->addSeparator();
     datei->addAction(QStringLiteral("&Beenden"), QKeySequence::Quit, this, [this] { close(); });
 
@@ -657,6 +657,7 @@ void TWerkstattfenster::VeroeffentlichenFragen() {
     auto* nummer = new QSpinBox;
     nummer->setRange(1, std::numeric_limits<int32_t>::max());
     nummer->setValue(DasModell.Werte().SpielfeldKennung);
+    quelle->setMinimumWidth(360);
     auto* quelleWaehlen = new QPushButton(QStringLiteral("…"));
     connect(quelleWaehlen, &QPushButton::clicked, &dialog, [&] {
         const QString pfad = Dateiwahl(false, QStringLiteral("Katalogquelle"), QStringLiteral("Katalogquellen (*.json)"));
