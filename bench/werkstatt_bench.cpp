@@ -11,6 +11,7 @@
 #include "werkstatt/Werkstattansicht.h"
 #include "werkstatt/Werkstattdatei.h"
 #include "werkstatt/Werkstattmodell.h"
+#include "werkstatt/Werkstattpruefung.h"
 
 #include <QApplication>
 #include <QDir>
@@ -79,6 +80,16 @@ void BM_ZelleOhneMalen(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ZelleOhneMalen)->Unit(benchmark::kMicrosecond);
+
+// The checks over the whole 1024 x 1024 playfield, as they run shortly after an edit.
+void BM_Pruefen(benchmark::State& state) {
+    TWerkstattmodell modell;
+    Grossfeld(modell);
+    modell.Pinseln(5, 5, ZelleMauer);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TWerkstattpruefung::Pruefen(modell));
+}
+BENCHMARK(BM_Pruefen)->Unit(benchmark::kMillisecond);
 
 class TStillsteuerung final : public TLevelsteuerung {
 public:
