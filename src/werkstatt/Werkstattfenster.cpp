@@ -15,6 +15,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QDialogButtonBox>
 #include <QDockWidget>
 #include <QDragEnterEvent>
@@ -80,6 +81,12 @@ TWerkstattfenster::TWerkstattfenster(TSpielordner spielordner, std::unique_ptr<T
     setCentralWidget(Stapel);
 
     Panel = new TWertepanel(DasModell);
+    QStringList klaenge;
+    for (const QString& ordner : Spielordner.Lesordner(QStringLiteral("Sound")))
+        for (const QString& name : QDir(ordner).entryList({QStringLiteral("*.wav")}, QDir::Files, QDir::Name))
+            if (!klaenge.contains(name))
+                klaenge.append(name);
+    Panel->KlaengeSetzen(klaenge);
     Panel->BildWaehlen = [this](const QString& titel) {
         return Dateiwahl(false, titel, QStringLiteral("Bilder (*.png *.jpg *.jpeg *.bmp)"));
     };

@@ -314,10 +314,7 @@ void TWerkstattmodell::SchlangeSetzen(const std::vector<TZolkElemente>& weg) {
     WerteAendern(QStringLiteral("Schlange setzen"), neu);
 }
 
-void TWerkstattmodell::WerteAendern(const QString& titel, const TSpielfelddaten& neu) {
-    StrichBeenden();
-    TBearbeitungsschritt schritt;
-    schritt.Titel = titel;
+void TWerkstattmodell::WerteSetzen(TBearbeitungsschritt& schritt, const TSpielfelddaten& neu) {
     schritt.WerteVorher = AktuelleWerte;
     auto nachher = std::make_shared<TSpielfelddaten>(neu);
     // The grid lives in the cells; the record keeps only how it is stored.
@@ -327,7 +324,30 @@ void TWerkstattmodell::WerteAendern(const QString& titel, const TSpielfelddaten&
     schritt.WerteNachher = nachher;
     AktuelleWerte = schritt.WerteNachher;
     WerteGeaendert = true;
+}
+
+void TWerkstattmodell::WerteAendern(const QString& titel, const TSpielfelddaten& neu) {
+    StrichBeenden();
+    TBearbeitungsschritt schritt;
+    schritt.Titel = titel;
+    WerteSetzen(schritt, neu);
     SchrittAbschliessen(std::move(schritt));
+}
+
+void TWerkstattmodell::KennfarbeAendern(size_t art, int32_t code) {
+    if (art >= Werte().Elemente.size())
+        return;
+    TSpielfelddaten neu = Werte();
+    const int32_t alt = neu.Elemente[art].Kennfarbe;
+    neu.Elemente[art].Kennfarbe = code;
+    StrichBeginnen(QStringLiteral("Code ändern"));
+    for (uint32_t i = 0; i < Zellen.size(); ++i)
+        if (Zellen[i] == alt)
+            Setzen(i, code);
+    StrichOffen = false;
+    WerteSetzen(Strich, neu);
+    SchrittAbschliessen(std::move(Strich));
+    Strich = TBearbeitungsschritt{};
 }
 
 void TWerkstattmodell::Anwenden(const TBearbeitungsschritt& schritt, bool rueckwaerts) {

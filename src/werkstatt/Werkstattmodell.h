@@ -69,6 +69,8 @@ public:
     // The snake from the tail to the head along neighbouring cells: start cell 0 (behind the
     // tail, which orients it) is chosen in line behind the tail, or next to it within the grid.
     void SchlangeSetzen(const std::vector<TZolkElemente>& weg);
+    // A kind's code, and the cells that held its old code with it: one step.
+    void KennfarbeAendern(size_t art, int32_t code);
     // Any change of the values: header, kinds, pictures, start cells.
     void WerteAendern(const QString& titel, const TSpielfelddaten& neu);
 
@@ -108,6 +110,8 @@ public:
 private:
     void Setzen(uint32_t index, int32_t code);
     void SchrittAbschliessen(TBearbeitungsschritt schritt);
+    // Makes `neu` the values, noting the values before and after in the step.
+    void WerteSetzen(TBearbeitungsschritt& schritt, const TSpielfelddaten& neu);
     void Anwenden(const TBearbeitungsschritt& schritt, bool rueckwaerts);
     // Applies the last step of `von` (backwards for an undo) and moves it onto `nach`.
     bool Verschieben(std::vector<TBearbeitungsschritt>& von, std::vector<TBearbeitungsschritt>& nach, bool rueckwaerts);

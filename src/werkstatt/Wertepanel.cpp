@@ -8,6 +8,7 @@
 #include "level/Spielfeldmatrix.h"
 
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
@@ -42,6 +43,18 @@ bool FarbeLesen(const QString& text, TFarbe& farbe) {
     return true;
 }
 
+// An editable list of the game's sounds: any name may be typed.
+QComboBox* Klangfeld() {
+    auto* feld = new QComboBox;
+    feld->setEditable(true);
+    feld->setInsertPolicy(QComboBox::NoInsert);
+    return feld;
+}
+
+void KlangZeigen(QComboBox& feld, const std::string& name) {
+    feld.setEditText(AnsiZuText(name));
+}
+
 QString Artname(uint8_t art) {
     return art == 1 ? QStringLiteral("Ziel") : art == 2 ? QStringLiteral("wiederkehrend") : QStringLiteral("Element");
 }
@@ -71,7 +84,11 @@ TWertepanel::TWertepanel(TWerkstattmodell& modell, QWidget* eltern) : QTabWidget
     Leben->setKeyboardTracking(false);
     Art = new QComboBox;
     Art->addItems({QStringLiteral("Nichts davon"), QStringLiteral("Ziel"), QStringLiteral("Wiederkehrend")});
-    Sound = new QLineEdit;
+    Sound = Klangfeld();
+    auto* farbe = new QPushButton(QStringLiteral("Farbe …"));
+    auto* codezeile = new QHBoxLayout;
+    codezeile->addWidget(Code, 1);
+    codezeile->addWidget(farbe);
     auto* bild = new QPushButton(QStringLiteral("Bild importieren …"));
     Motiv = new QComboBox;
     Motiv->addItem(QStringLiteral("Motiv wählen …"));
@@ -80,7 +97,9 @@ TWertepanel::TWertepanel(TWerkstattmodell& modell, QWidget* eltern) : QTabWidget
     Transparent = new QCheckBox(QStringLiteral("transparent"));
     Transparenzfarbe = new QLineEdit;
     Transparenzfarbe->setPlaceholderText(QStringLiteral("#FF00FF"));
-    form->addRow(QStringLiteral("Code:"), Code);
+    Code->setObjectName(QStringLiteral("Code"));
+    Punkte->setObjectName(QStringLiteral("Punkte"));
+    form->addRow(QStringLiteral("Code:"), codezeile);
     form->addRow(QStringLiteral("Punkte:"), Punkte);
     form->addRow(QStringLiteral("Leben:"), Leben);
     form->addRow(QStringLiteral("Art:"), Art);
@@ -103,8 +122,8 @@ TWertepanel::TWertepanel(TWerkstattmodell& modell, QWidget* eltern) : QTabWidget
     Schrittdauer = Zahlfeld(1, 100000);
     Zeitvorgabe = Zahlfeld();
     Zeitbonus = Zahlfeld();
-    Schrittsound = new QLineEdit;
-    Unfallsound = new QLineEdit;
+    Schrittsound = Klangfeld();
+    Unfallsound = Klangfeld();
     HatNachfolger = new QCheckBox(QStringLiteral("hat einen Nachfolger"));
     Nachfolgerdatei = new QLineEdit;
     Nachfolgerkennung = Zahlfeld();
@@ -147,15 +166,20 @@ TWertepanel::TWertepanel(TWerkstattmodell& modell, QWidget* eltern) : QTabWidget
     connect(Leben, &QDoubleSpinBox::valueChanged, this, [this] { ArtUebernehmen(); });
     connect(Art, &QComboBox::activated, this, [this] { ArtUebernehmen(); });
     connect(Transparent, &QCheckBox::toggled, this, [this] { ArtUebernehmen(); });
-    for (QLineEdit* feld : {Sound, Transparenzfarbe})
-        connect(feld, &QLineEdit::editingFinished, this, [this] { ArtUebernehmen(); });
+    connect(Transparenzfarbe, &QLineEdit::editingFinished, this, [this] { ArtUebernehmen(); });
+    connect(Sound->lineEdit(), &QLineEdit::editingFinished, this, [this] { ArtUebernehmen(); });
+    connect(Sound, &QComboBox::activated, this, [this] { ArtUebernehmen(); });
+    connect(farbe, &QPushButton::clicked, this, [this] { ArtFarbeWaehlen(); });
 
     for (QSpinBox* feld : {Kennung, Schrittdauer, Zeitvorgabe, Zeitbonus, Nachfolgerkennung})
         connect(feld, &QSpinBox::valueChanged, this, [this] { EinstellungenUebernehmen(); });
     for (QComboBox* feld : {Version, Spielfeldart})
         connect(feld, &QComboBox::activated, this, [this] { EinstellungenUebernehmen(); });
-    for (QLineEdit* feld : {Schrittsound, Unfallsound, Nachfolgerdatei, Freispielliste, Bilderliste, Ersatzbilder})
+    for (QLineEdit* feld : {Schrittsound->lineEdit(), Unfallsound->lineEdit(), Nachfolgerdatei, Freispielliste,
+                            Bilderliste, Ersatzbilder})
         connect(feld, &QLineEdit::editingFinished, this, [this] { EinstellungenUebernehmen(); });
+    for (QComboBox* feld : {Schrittsound, Unfallsound})
+        connect(feld, &QComboBox::activated, this, [this] { EinstellungenUebernehmen(); });
     for (QCheckBox* feld : {HatNachfolger, ImmerWaehlbar, KopfTransparent, KoerperTransparent})
         connect(feld, &QCheckBox::toggled, this, [this] { EinstellungenUebernehmen(); });
     connect(hintergrund, &QPushButton::clicked, this, [this] { HintergrundImportieren(); });
@@ -186,8 +210,8 @@ void TWertepanel::Anzeigen() {
     Schrittdauer->setValue(w.Schrittdauer);
     Zeitvorgabe->setValue(w.Zeitvorgabe);
     Zeitbonus->setValue(w.Zeitbonus);
-    Schrittsound->setText(AnsiZuText(w.SchrittSound));
-    Unfallsound->setText(AnsiZuText(w.UnfallSound));
+    KlangZeigen(*Schrittsound, w.SchrittSound);
+    KlangZeigen(*Unfallsound, w.UnfallSound);
     HatNachfolger->setChecked(w.HatNachfolger);
     Nachfolgerdatei->setText(AnsiZuText(w.NachfolgerDatei));
     Nachfolgerkennung->setValue(w.NachfolgerKennung);
@@ -233,7 +257,7 @@ void TWertepanel::ArtZeigen() {
         Punkte->setValue(e.Punkte);
         Leben->setValue(e.Leben);
         Art->setCurrentIndex(e.Art == 1 ? 1 : e.Art == 2 ? 2 : 0);
-        Sound->setText(AnsiZuText(e.Sound));
+        KlangZeigen(*Sound, e.Sound);
         Transparent->setChecked(e.Bild.Bild.Transparent);
         Transparenzfarbe->setText(Quellfelder::Farbtext(e.Bild.Bild.TransparenteFarbe));
     }
@@ -255,23 +279,26 @@ void TWertepanel::ArtUebernehmen() {
         return;
     auto& e = neu.Elemente[static_cast<size_t>(i)];
     const auto alt = e;
-    // The code stays a valid element code that no other kind has.
+    // The code stays a valid element code that no other kind has; the cells of the kind follow.
     int32_t code = Code->value() & ~1;
     if (code != e.Kennfarbe) {
         for (const auto& andere : neu.Elemente)
             if (&andere != &e && andere.Kennfarbe == code)
                 code = Modell.FreieKennfarbe(code);
-        e.Kennfarbe = code;
+        Modell.KennfarbeAendern(static_cast<size_t>(i), code);
+        Anzeigen();
+        emit Geaendert();
+        return;
     }
     e.Punkte = Punkte->value();
     e.Leben = Leben->value();
     e.Art = static_cast<uint8_t>(Art->currentIndex());
-    e.Sound = TextZuAnsi(Sound->text());
+    e.Sound = TextZuAnsi(Sound->currentText());
     e.Bild.Bild.Transparent = Transparent->isChecked();
     TFarbe farbe = e.Bild.Bild.TransparenteFarbe;
     if (FarbeLesen(Transparenzfarbe->text(), farbe))
         e.Bild.Bild.TransparenteFarbe = farbe;
-    if (e.Kennfarbe == alt.Kennfarbe && e.Punkte == alt.Punkte && e.Leben == alt.Leben && e.Art == alt.Art &&
+    if (e.Punkte == alt.Punkte && e.Leben == alt.Leben && e.Art == alt.Art &&
         e.Sound == alt.Sound && e.Bild.Bild.Transparent == alt.Bild.Bild.Transparent &&
         e.Bild.Bild.TransparenteFarbe == alt.Bild.Bild.TransparenteFarbe) {
         ArtZeigen();
@@ -350,6 +377,30 @@ void TWertepanel::ArtMotivWaehlen(int index) {
     Motiv->setCurrentIndex(0);
 }
 
+void TWertepanel::KlaengeSetzen(const QStringList& namen) {
+    const bool zeigt = Zeigt;
+    Zeigt = true;
+    for (QComboBox* feld : {Sound, Schrittsound, Unfallsound}) {
+        const QString text = feld->currentText();
+        feld->clear();
+        feld->addItems(namen);
+        feld->setEditText(text);
+    }
+    Zeigt = zeigt;
+}
+
+void TWertepanel::ArtFarbeWaehlen() {
+    const int i = Arten->currentRow();
+    if (i < 0)
+        return;
+    const QColor farbe = QColorDialog::getColor(QColor(RgbAusFarbe(static_cast<TFarbe>(Code->value()))), this,
+                                                QStringLiteral("Farbe des Codes"));
+    if (!farbe.isValid())
+        return;
+    // The nearest element code: even, above 100, and no other kind's.
+    Code->setValue(Modell.FreieKennfarbe(static_cast<int32_t>(FarbeAusRgb(farbe.rgb()))));
+}
+
 void TWertepanel::EinstellungenUebernehmen() {
     if (Zeigt)
         return;
@@ -362,8 +413,8 @@ void TWertepanel::EinstellungenUebernehmen() {
     neu.Schrittdauer = Schrittdauer->value();
     neu.Zeitvorgabe = Zeitvorgabe->value();
     neu.Zeitbonus = Zeitbonus->value();
-    neu.SchrittSound = TextZuAnsi(Schrittsound->text());
-    neu.UnfallSound = TextZuAnsi(Unfallsound->text());
+    neu.SchrittSound = TextZuAnsi(Schrittsound->currentText());
+    neu.UnfallSound = TextZuAnsi(Unfallsound->currentText());
     neu.HatNachfolger = HatNachfolger->isChecked();
     neu.NachfolgerDatei = TextZuAnsi(Nachfolgerdatei->text());
     neu.NachfolgerKennung = Nachfolgerkennung->value();

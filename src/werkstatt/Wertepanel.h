@@ -25,6 +25,9 @@ public:
     int GewaehlteArt() const;
     void ArtWaehlen(int index);
 
+    // The sound files the game has, offered for the kinds and the step and crash sounds.
+    void KlaengeSetzen(const QStringList& namen);
+
     // Chooses a picture file; the window puts in a file dialog, tests their own.
     std::function<QString(const QString& titel)> BildWaehlen;
 
@@ -41,6 +44,7 @@ private:
     void ArtEntfernen();
     void ArtBildImportieren();
     void ArtMotivWaehlen(int index);
+    void ArtFarbeWaehlen();
     void FigurImportieren(bool kopf);
     void HintergrundImportieren();
 
@@ -52,7 +56,7 @@ private:
     QSpinBox* Punkte;
     QDoubleSpinBox* Leben;
     QComboBox* Art;
-    QLineEdit* Sound;
+    QComboBox* Sound;
     QComboBox* Motiv;
     QCheckBox* Transparent;
     QLineEdit* Transparenzfarbe;
@@ -63,8 +67,8 @@ private:
     QSpinBox* Schrittdauer;
     QSpinBox* Zeitvorgabe;
     QSpinBox* Zeitbonus;
-    QLineEdit* Schrittsound;
-    QLineEdit* Unfallsound;
+    QComboBox* Schrittsound;
+    QComboBox* Unfallsound;
     QCheckBox* HatNachfolger;
     QLineEdit* Nachfolgerdatei;
     QSpinBox* Nachfolgerkennung;

@@ -22,6 +22,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -255,6 +256,34 @@ TEST_F(Werkstattfenster, a_problem_clicked_marks_its_cell_and_a_dropped_file_ope
     QTest::qWait(50);
     EXPECT_EQ(Fenster->Dateipfad(), QFileInfo(zweite).absoluteFilePath());
     EXPECT_EQ(Fenster->Modell().Spalten(), 4);
+}
+
+// The values panel: each change is one step; a kind's new code takes its cells along.
+TEST_F(Werkstattfenster, a_kind_changed_in_the_panel_is_one_step_and_its_cells_follow_its_code) {
+    TWerkstattmodell& m = Fenster->Modell();
+    Fenster->Werte().ArtWaehlen(0);
+    auto* code = Fenster->Werte().findChild<QSpinBox*>("Code");
+    auto* punkte = Fenster->Werte().findChild<QSpinBox*>("Punkte");
+    ASSERT_TRUE(code != nullptr && punkte != nullptr);
+    punkte->setValue(33);
+    EXPECT_EQ(m.Werte().Elemente[0].Punkte, 33);
+    EXPECT_EQ(m.Schrittanzahl(), 1u);
+
+    code->setValue(CodeZiel + 1000);
+    EXPECT_EQ(m.Werte().Elemente[0].Kennfarbe, CodeZiel + 1000);
+    EXPECT_EQ(m.Code(4, 2), CodeZiel + 1000);
+    EXPECT_EQ(m.Schrittanzahl(), 2u);
+    // An odd code or one another kind has is not taken as it is.
+    code->setValue(CodeEinfach + 1);
+    EXPECT_EQ(m.Werte().Elemente[0].Kennfarbe % 2, 0);
+    EXPECT_NE(m.Werte().Elemente[0].Kennfarbe, CodeEinfach);
+
+    Fenster->Ansicht().setFocus();
+    Taste(Qt::Key_Z, Qt::ControlModifier);
+    Taste(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(m.Code(4, 2), CodeZiel);
+    EXPECT_EQ(m.Werte().Elemente[0].Kennfarbe, CodeZiel);
+    EXPECT_EQ(code->value(), CodeZiel);
 }
 
 // What a new user does: a new playfield, a background picture, walls, a goal kind with five

@@ -63,6 +63,7 @@ TEST(Werkstattmodell, each_operation_and_its_undo_give_back_the_same_playfield) 
              w.Elemente.pop_back();
              m.WerteAendern("Element", w);
          }},
+        {"kind code changed with its cells", [](TWerkstattmodell& m) { m.KennfarbeAendern(0, 300); }},
         {"walls drawn into the picture", [](TWerkstattmodell& m) { m.MauernZeichnen(); }},
         {"header changed", [](TWerkstattmodell& m) {
              TSpielfelddaten w = m.Werte();
