@@ -148,8 +148,9 @@ void TWerkstattansicht::paintEvent(QPaintEvent* ereignis) {
     const int32_t zy1 = std::min(Modell.Zeilen() - 1, static_cast<int32_t>(std::floor(bereich.bottom() / s)));
     const auto zelle = [&](int32_t x, int32_t y) { return QRectF(x * s, y * s, s, s); };
     if (Mauern) {
-        const QBrush mauer(QColor(20, 20, 20, 150), Qt::BDiagPattern);
-        const QColor mauergrund(0, 0, 0, 70);
+        // Light lines on a darkened cell: visible on light and on dark pictures.
+        const QBrush mauer(QColor(255, 255, 255, 140), Qt::BDiagPattern);
+        const QColor mauergrund(0, 0, 0, 90);
         const QPen ohneArt(QColor(230, 0, 0), std::max(1.0, s / 8));
         for (int32_t y = zy0; y <= zy1; ++y)
             for (int32_t x = zx0; x <= zx1; ++x) {
