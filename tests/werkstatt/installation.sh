@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and checks the workshop's part of the tree: the
-# program, its desktop entry (validated), its icons, its manual page; the installed program
-# answers --version and --help.
+# program, its desktop entry and AppStream metadata (validated), its icons, its manual page; the
+# installed program answers --version and --help.
 # Usage: installation.sh BUILD_FOLDER
 set -euo pipefail
 bau=$1
@@ -24,6 +24,12 @@ desktop=$praefix/share/applications/invalid.zolk.Werkstatt.desktop
 pruefen "Desktop-Eintrag gültig" desktop-file-validate "$desktop"
 pruefen "Desktop-Eintrag startet zolk-werkstatt" grep -qx 'Exec=zolk-werkstatt %f' "$desktop"
 pruefen "Desktop-Eintrag nennt das Symbol" grep -qx 'Icon=zolk-werkstatt' "$desktop"
+metainfo=$praefix/share/metainfo/invalid.zolk.Werkstatt.metainfo.xml
+if command -v appstreamcli >/dev/null; then
+    pruefen "AppStream gültig" appstreamcli validate --no-net "$metainfo"
+else
+    pruefen "AppStream da" test -s "$metainfo"
+fi
 pruefen "Symbol SVG" test -s "$praefix/share/icons/hicolor/scalable/apps/zolk-werkstatt.svg"
 for groesse in 16 24 32 48 64 128 256; do
     png=$praefix/share/icons/hicolor/${groesse}x${groesse}/apps/zolk-werkstatt.png
