@@ -9,6 +9,9 @@ namespace {
 
 // More changed cells than this are drawn by making the whole picture again.
 constexpr size_t HoechstensEinzeln = 4096;
+// Element pictures reaching further than this many cells beyond their own make a cell cost more
+// than the whole picture, whose cost the reader's bounds limit: then the whole is drawn.
+constexpr int32_t HoechsteReichweite = 8;
 
 } // namespace
 
@@ -54,6 +57,8 @@ void TWerkstattbild::Aufbauen(const TWerkstattmodell& modell) {
 
 bool TWerkstattbild::ZelleZeichnen(const TWerkstattmodell& modell, int32_t x, int32_t y, QRect& bereich) {
     const int32_t r = Reichweite;
+    if (r > HoechsteReichweite)
+        return false;
     const QRect ziel = QRect((x - r) * Zelle, (y - r) * Zelle, (2 * r + 1) * Zelle, (2 * r + 1) * Zelle)
                            .intersected(Flaeche.rect());
     for (const QRect& schlange : Schlangenbereiche)
