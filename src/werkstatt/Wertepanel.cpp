@@ -133,6 +133,9 @@ TWertepanel::TWertepanel(TWerkstattmodell& modell, QWidget* eltern) : QTabWidget
     Ersatzbilder = new QLineEdit;
     KopfTransparent = new QCheckBox(QStringLiteral("Kopf transparent"));
     KoerperTransparent = new QCheckBox(QStringLiteral("Körper transparent"));
+    Kopffarbe = new QLineEdit;
+    Kopffarbe->setObjectName(QStringLiteral("Kopffarbe"));
+    Koerperfarbe = new QLineEdit;
     auto* hintergrund = new QPushButton(QStringLiteral("Spielfeldbild importieren …"));
     auto* kopf = new QPushButton(QStringLiteral("Kopfbild importieren …"));
     auto* koerper = new QPushButton(QStringLiteral("Körperbild importieren …"));
@@ -153,7 +156,9 @@ TWertepanel::TWertepanel(TWerkstattmodell& modell, QWidget* eltern) : QTabWidget
     eform->addRow(QStringLiteral("Ersatzbilder:"), Ersatzbilder);
     eform->addRow(hintergrund);
     eform->addRow(kopf, KopfTransparent);
+    eform->addRow(QStringLiteral("Transparente Farbe:"), Kopffarbe);
     eform->addRow(koerper, KoerperTransparent);
+    eform->addRow(QStringLiteral("Transparente Farbe:"), Koerperfarbe);
     addTab(einstellungen, QStringLiteral("Einstellungen"));
 
     connect(Arten, &QListWidget::currentRowChanged, this, [this] { ArtZeigen(); });
@@ -176,7 +181,7 @@ TWertepanel::TWertepanel(TWerkstattmodell& modell, QWidget* eltern) : QTabWidget
     for (QComboBox* feld : {Version, Spielfeldart})
         connect(feld, &QComboBox::activated, this, [this] { EinstellungenUebernehmen(); });
     for (QLineEdit* feld : {Schrittsound->lineEdit(), Unfallsound->lineEdit(), Nachfolgerdatei, Freispielliste,
-                            Bilderliste, Ersatzbilder})
+                            Bilderliste, Ersatzbilder, Kopffarbe, Koerperfarbe})
         connect(feld, &QLineEdit::editingFinished, this, [this] { EinstellungenUebernehmen(); });
     for (QComboBox* feld : {Schrittsound, Unfallsound})
         connect(feld, &QComboBox::activated, this, [this] { EinstellungenUebernehmen(); });
@@ -221,6 +226,8 @@ void TWertepanel::Anzeigen() {
     Ersatzbilder->setText(AnsiZuText(w.ErsatzbilderAdresse));
     KopfTransparent->setChecked(w.Kopfbild.Bild.Transparent);
     KoerperTransparent->setChecked(w.Koerperbild.Bild.Transparent);
+    Kopffarbe->setText(Quellfelder::Farbtext(w.Kopfbild.Bild.TransparenteFarbe));
+    Koerperfarbe->setText(Quellfelder::Farbtext(w.Koerperbild.Bild.TransparenteFarbe));
     const bool spaeter = w.Version >= 1;
     for (QWidget* feld : std::initializer_list<QWidget*>{HatNachfolger, Nachfolgerdatei, Nachfolgerkennung,
                                                           Freispielliste, ImmerWaehlbar})
@@ -424,6 +431,11 @@ void TWertepanel::EinstellungenUebernehmen() {
     neu.ErsatzbilderAdresse = TextZuAnsi(Ersatzbilder->text());
     neu.Kopfbild.Bild.Transparent = KopfTransparent->isChecked();
     neu.Koerperbild.Bild.Transparent = KoerperTransparent->isChecked();
+    for (auto [feld, bild] : {std::pair{Kopffarbe, &neu.Kopfbild.Bild}, std::pair{Koerperfarbe, &neu.Koerperbild.Bild}}) {
+        TFarbe farbe = bild->TransparenteFarbe;
+        if (FarbeLesen(feld->text(), farbe))
+            bild->TransparenteFarbe = farbe;
+    }
     TSpielfelddaten alt = Modell.Werte();
     if (TWerkstattdatei::GleicheWerte(alt, neu))
         return;

@@ -78,4 +78,6 @@ private:
     QLineEdit* Ersatzbilder;
     QCheckBox* KopfTransparent;
     QCheckBox* KoerperTransparent;
+    QLineEdit* Kopffarbe;
+    QLineEdit* Koerperfarbe;
 };

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QPushButton>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QMimeData>
@@ -278,7 +279,15 @@ TEST_F(Werkstattfenster, a_kind_changed_in_the_panel_is_one_step_and_its_cells_f
     EXPECT_EQ(m.Werte().Elemente[0].Kennfarbe % 2, 0);
     EXPECT_NE(m.Werte().Elemente[0].Kennfarbe, CodeEinfach);
 
+    // The head's transparent colour, typed.
+    auto* kopffarbe = Fenster->Werte().findChild<QLineEdit*>("Kopffarbe");
+    ASSERT_NE(kopffarbe, nullptr);
+    kopffarbe->setText("#00FF00");
+    emit kopffarbe->editingFinished();
+    EXPECT_EQ(m.Werte().Kopfbild.Bild.TransparenteFarbe, FarbeWert(0, 255, 0));
+
     Fenster->Ansicht().setFocus();
+    Taste(Qt::Key_Z, Qt::ControlModifier);
     Taste(Qt::Key_Z, Qt::ControlModifier);
     Taste(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(m.Code(4, 2), CodeZiel);
