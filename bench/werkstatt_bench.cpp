@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QScrollArea>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -42,26 +43,33 @@ void Grossfeld(TWerkstattmodell& modell) {
         modell.Pinseln(40 + (i * 37) % 980, 40 + (i * 91) % 980, 200);
 }
 
+// The view in a scroll area of 1000 x 700 as the window has it, at the zoom of the argument
+// (percent); the cells painted lie in the visible part.
 void BM_ZelleMitNeuzeichnen(benchmark::State& state) {
     TWerkstattmodell modell;
     Grossfeld(modell);
-    TWerkstattansicht ansicht(modell);
-    ansicht.show();
+    QScrollArea flaeche;
+    auto* ansicht = new TWerkstattansicht(modell);
+    flaeche.setWidget(ansicht);
+    flaeche.resize(1000, 700);
+    ansicht->ZoomSetzen(static_cast<double>(state.range(0)) / 100.0);
+    flaeche.show();
     QApplication::processEvents();
+    const int32_t sichtbar = std::max<int32_t>(8, 600 / (2 * static_cast<int32_t>(state.range(0)) / 100));
     int64_t i = 0;
     for (auto _ : state) {
-        const int32_t x = 100 + static_cast<int32_t>(i % 800);
-        const int32_t y = 100 + static_cast<int32_t>((i / 800) % 800);
+        const int32_t x = 4 + static_cast<int32_t>(i % sichtbar);
+        const int32_t y = 4 + static_cast<int32_t>((i / sichtbar) % sichtbar);
         modell.Pinseln(x, y, (i & 1) != 0 ? 200 : ZelleMauer);
-        ansicht.Aktualisieren();
-        for (const QRect& r : ansicht.LetzteBereiche())
-            ansicht.repaint(r);
+        ansicht->Aktualisieren();
+        for (const QRect& r : ansicht->LetzteBereiche())
+            ansicht->repaint(r);
         ++i;
     }
-    state.counters["Bereichspixel"] = static_cast<double>(ansicht.LetzteBereiche().front().width()) *
-                                      ansicht.LetzteBereiche().front().height();
+    state.counters["Bereichspixel"] = static_cast<double>(ansicht->LetzteBereiche().front().width()) *
+                                      ansicht->LetzteBereiche().front().height();
 }
-BENCHMARK(BM_ZelleMitNeuzeichnen)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ZelleMitNeuzeichnen)->Arg(100)->Arg(400)->Unit(benchmark::kMicrosecond);
 
 // Without the paint: the model's step and the workshop picture's cell.
 void BM_ZelleOhneMalen(benchmark::State& state) {
