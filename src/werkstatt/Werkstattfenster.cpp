@@ -591,11 +591,7 @@ void TWerkstattfenster::Ausprobieren() {
     daten.BilderlistenAdresse.clear();
     daten.ErsatzbilderAdresse.clear();
     Stapel->setCurrentWidget(Probespiel);
-    menuBar()->setEnabled(false);
-    for (QToolBar* leiste : findChildren<QToolBar*>())
-        leiste->setEnabled(false);
-    for (QDockWidget* dock : findChildren<QDockWidget*>())
-        dock->setEnabled(false);
+    BearbeitenErlauben(false);
     QString fehler;
     if (!Probespiel->Starten(daten, fehler)) {
         ZurueckZumBearbeiten();
@@ -608,6 +604,19 @@ void TWerkstattfenster::Ausprobieren() {
                                             "zum Bearbeiten zurück."));
 }
 
+void TWerkstattfenster::BearbeitenErlauben(bool erlaubt) {
+    // During a try no edit, no file command and no shortcut but the try's own keys.
+    menuBar()->setEnabled(erlaubt);
+    for (QToolBar* leiste : findChildren<QToolBar*>())
+        leiste->setEnabled(erlaubt);
+    for (QDockWidget* dock : findChildren<QDockWidget*>())
+        dock->setEnabled(erlaubt);
+    for (QAction* aktion : findChildren<QAction*>())
+        aktion->setEnabled(erlaubt);
+    if (erlaubt)
+        TitelSetzen(); // undo and redo as the model allows
+}
+
 bool TWerkstattfenster::ProbeLaeuft() const {
     return Stapel->currentWidget() == Probespiel;
 }
@@ -617,11 +626,7 @@ void TWerkstattfenster::ZurueckZumBearbeiten() {
         return;
     Probespiel->Beenden();
     Stapel->setCurrentWidget(Flaeche);
-    menuBar()->setEnabled(true);
-    for (QToolBar* leiste : findChildren<QToolBar*>())
-        leiste->setEnabled(true);
-    for (QDockWidget* dock : findChildren<QDockWidget*>())
-        dock->setEnabled(true);
+    BearbeitenErlauben(true);
     statusBar()->clearMessage();
     TitelSetzen();
     DieAnsicht->setFocus();

@@ -79,6 +79,7 @@ private:
     void NachBearbeitung();
     void NachWertaenderung();
     void TitelSetzen();
+    void BearbeitenErlauben(bool erlaubt);
     void PinselAnzeigen();
     void ZuletztMerken(const QString& pfad);
     void ZuletztAnzeigen();

@@ -184,6 +184,11 @@ TEST_F(Werkstattfenster, f5_plays_the_current_state_and_esc_returns_to_editing_w
     EXPECT_EQ(leinwand.size(), Geraetegroesse(Fenster->Probe().size(), leinwand.devicePixelRatio()));
     // The try plays what is being edited: the wall drawn a moment ago.
     EXPECT_EQ(spiel->Level().Matrix().Wert(2, 3), ZelleMauer);
+    // No edit during a try: undo and the tools' keys do nothing to the playfield.
+    Taste(Qt::Key_Z, Qt::ControlModifier);
+    Taste(Qt::Key_F);
+    EXPECT_EQ(Fenster->Modell().Schrittanzahl(), schritte);
+    EXPECT_EQ(Fenster->Ansicht().Werkzeug, TWerkzeug::Stift);
     Taste(Qt::Key_Space);
     EXPECT_TRUE(spiel->AktionLaeuft());
     Taste(Qt::Key_Down);
