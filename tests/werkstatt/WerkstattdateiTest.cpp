@@ -137,6 +137,49 @@ TEST(Werkstattdatei, a_refused_playfield_is_never_written_and_a_save_replaces_th
     EXPECT_FALSE(TWerkstattdatei::SpielfeldSpeichern(m, ordner.filePath("fehlt/feld.spf"), fehler));
 }
 
+// Every version and kind, with the fields only some of them hold, opened, edited and saved, reads
+// back to the values of the model; fields a version or kind does not hold are not kept.
+TEST(Werkstattdatei, every_version_and_kind_saves_to_what_the_reader_reads) {
+    QTemporaryDir ordner;
+    for (uint32_t version = 0; version <= 2; ++version)
+        for (uint8_t art = 0; art <= 4; ++art) {
+            SCOPED_TRACE(testing::Message() << "Version " << version << ", Art " << int{art});
+            TSpielfelddaten d = Probefeld();
+            d.Version = version;
+            d.Spielfeldart = art;
+            d.HatNachfolger = true;
+            d.ImmerWaehlbar = 1;
+            d.NachfolgerDatei = "Weiter";
+            d.NachfolgerKennung = 77;
+            d.FreispielListe = "Kette";
+            d.Ueberspringtext1 = "eins";
+            d.Ueberspringzahl = 5;
+            d.Ueberspringtext2 = "zwei";
+            d.BilderlistenAdresse = "http://127.0.0.1/bilder";
+            d.ErsatzbilderAdresse = "http://127.0.0.1/ersatz";
+            TWerkstattmodell m;
+            m.Uebernehmen(d);
+            m.Pinseln(0, 3, ZelleMauer);
+            const QString ziel = ordner.filePath("feld.spf");
+            QString fehler;
+            ASSERT_TRUE(TWerkstattdatei::SpielfeldSpeichern(m, ziel, fehler)) << fehler.toStdString();
+            const TSpielfelddaten gelesen = Lesen(ziel);
+            EXPECT_TRUE(TWerkstattdatei::GleicheWerte(gelesen, m.Daten()));
+            EXPECT_EQ(gelesen.HatNachfolger, version >= 1);
+            EXPECT_EQ(gelesen.BilderlistenAdresse.empty(), !(version == 2 && (art == 2 || art == 3)));
+            EXPECT_EQ(gelesen.Ueberspringtext2.empty(), (version == 2 ? art : (art != 0 ? 1 : 0)) != 0);
+
+            // A source says kinds 0 to 3 only; a version-2 kind byte above 3 is refused by name.
+            const QString quelle = ordner.filePath("feld.json");
+            const bool sagbar = version < 2 || art <= 3;
+            EXPECT_EQ(TWerkstattdatei::QuelleSpeichern(m, quelle, fehler), sagbar) << fehler.toStdString();
+            if (sagbar)
+                EXPECT_TRUE(TWerkstattdatei::GleicheWerte(Lesen(quelle), m.Daten()));
+            else
+                EXPECT_TRUE(fehler.contains("Art 4")) << fehler.toStdString();
+        }
+}
+
 TEST(Werkstattdatei, files_the_game_refuses_do_not_open) {
     QTemporaryDir ordner;
     const QByteArray gut = SpielfeldKodieren(Probefeld());
