@@ -56,6 +56,9 @@ public:
     // show the file error message first. The level takes nothing of a file it refuses except
     // that FreispielListe is emptied.
     bool SpielfeldLesen(const QString& pfad, std::string_view kennung, TLeinwand& leinwand);
+    // Takes a playfield read elsewhere (the workshop's) as SpielfeldLesen takes a file's; false
+    // when its picture list or replacement pictures do not load.
+    bool DatenUebernehmen(TSpielfelddaten& daten) { return SpielfeldUebernehmen(daten, QString()); }
     // Steps 4 to 6 of a load: the snake placed and drawn with its starting direction, the level
     // values drawn, the display rectangle computed.
     void LevelZeigen(TLeinwand& leinwand, QSize client);

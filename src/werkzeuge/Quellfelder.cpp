@@ -157,4 +157,12 @@ QString Fehlertext(const QString& dateiname, const TQuellfehler& fehler) {
                                  : dateiname + ": \"" + fehler.Feld + "\": " + fehler.Text;
 }
 
+QString Farbtext(TFarbe farbe) {
+    return QString("#%1%2%3")
+        .arg(farbe & 0xFF, 2, 16, QChar('0'))
+        .arg((farbe >> 8) & 0xFF, 2, 16, QChar('0'))
+        .arg((farbe >> 16) & 0xFF, 2, 16, QChar('0'))
+        .toUpper();
+}
+
 } // namespace Quellfelder

@@ -40,6 +40,8 @@ double Real(const QJsonValue& v, const QString& feld);
 bool Wahrheit(const QJsonValue& v, const QString& feld);
 // A colour value (red in the low byte) or "#RRGGBB".
 TFarbe Farbe(const QJsonValue& v, const QString& feld);
+// "#RRGGBB" of a colour value, as Farbe reads it.
+QString Farbtext(TFarbe farbe);
 // A text as the game stores it: Windows-1252, without a null character.
 std::string Text(const QJsonValue& v, const QString& feld);
 

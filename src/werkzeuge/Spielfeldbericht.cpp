@@ -1,5 +1,7 @@
 #include "Spielfeldbericht.h"
 
+#include "Quellfelder.h"
+
 #include "level/Spielfeldmatrix.h"
 #include "common/Ansi.h"
 
@@ -10,16 +12,10 @@
 
 namespace {
 
+using Quellfelder::Farbtext;
+
 QJsonValue Text(const std::string& ansi) {
     return AnsiZuText(ansi);
-}
-
-QString Farbtext(TFarbe farbe) {
-    return QString("#%1%2%3")
-        .arg(farbe & 0xFF, 2, 16, QChar('0'))
-        .arg((farbe >> 8) & 0xFF, 2, 16, QChar('0'))
-        .arg((farbe >> 16) & 0xFF, 2, 16, QChar('0'))
-        .toUpper();
 }
 
 QJsonObject Bildbericht(const TBildeintrag& eintrag) {

@@ -1,17 +1,16 @@
 #include "Spielfeldquelle.h"
 
 #include "Quellfelder.h"
+#include "Rasterkodierung.h"
 
 #include "level/Grafik.h"
 #include "level/Spielfelddatei.h"
 #include "common/Ansi.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QImageWriter>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -23,6 +22,8 @@
 namespace {
 
 using namespace Quellfelder;
+using Rasterkodierung::Bilddatei;
+using Rasterkodierung::RechteckeAusRaster;
 
 class TQuellleser {
 public:
@@ -44,14 +45,6 @@ QByteArray TQuellleser::DateiLesen(const QString& name, const QString& feld) con
     if (!datei.open(QIODevice::ReadOnly))
         Fehler(feld, "Datei '" + name + "' nicht lesbar");
     return datei.readAll();
-}
-
-QByteArray Bilddatei(const QImage& bild, const char* format) {
-    QByteArray bytes;
-    QBuffer puffer(&bytes);
-    puffer.open(QIODevice::WriteOnly);
-    QImageWriter schreiber(&puffer, format);
-    return schreiber.write(bild) ? bytes : QByteArray();
 }
 
 TBildeintrag TQuellleser::Bild(const QJsonValue& v, const QString& feld) const {
@@ -145,39 +138,6 @@ TBildeintrag TQuellleser::Teilbild(const QJsonValue& v, const QString& feld) con
     return eintrag;
 }
 
-// Greedy rectangles over equal codes: a run along the row, grown downwards while the rows below
-// hold the same run. Free cells need none, the picture starts all zero.
-std::vector<TFarbrechteck> RechteckeAusRaster(const std::vector<int32_t>& codes, int32_t breite,
-                                              int32_t hoehe) {
-    std::vector<TFarbrechteck> rechtecke;
-    std::vector<bool> belegt(codes.size(), false);
-    const auto index = [breite](int32_t x, int32_t y) {
-        return static_cast<size_t>(y) * static_cast<size_t>(breite) + static_cast<size_t>(x);
-    };
-    for (int32_t y = 0; y < hoehe; ++y)
-        for (int32_t x = 0; x < breite; ++x) {
-            const int32_t code = codes[index(x, y)];
-            if (code == 0 || belegt[index(x, y)])
-                continue;
-            int32_t rechts = x;
-            while (rechts < breite && codes[index(rechts, y)] == code && !belegt[index(rechts, y)])
-                ++rechts;
-            int32_t unten = y + 1;
-            for (; unten < hoehe; ++unten) {
-                bool gleich = true;
-                for (int32_t i = x; i < rechts && gleich; ++i)
-                    gleich = codes[index(i, unten)] == code && !belegt[index(i, unten)];
-                if (!gleich)
-                    break;
-            }
-            for (int32_t j = y; j < unten; ++j)
-                for (int32_t i = x; i < rechts; ++i)
-                    belegt[index(i, j)] = true;
-            rechtecke.push_back({code, x, y, rechts, unten});
-        }
-    return rechtecke;
-}
-
 void TQuellleser::RasterLesen(const QJsonValue& v, TSpielfelddaten& d) const {
     const QString feld = "raster";
     const QJsonObject o = Objekt(v, feld);
@@ -238,10 +198,7 @@ void TQuellleser::RasterLesen(const QJsonValue& v, TSpielfelddaten& d) const {
         return;
     }
 
-    QImage bild(breite, hoehe, QImage::Format_RGB32);
-    for (int32_t y = 0; y < hoehe; ++y)
-        for (int32_t x = 0; x < breite; ++x)
-            bild.setPixel(x, y, RgbAusFarbe(static_cast<TFarbe>(codes[static_cast<size_t>(y * breite + x)])));
+    const QImage bild = Rasterkodierung::RasterBild(codes, breite, hoehe);
     if (kodierung == 1) {
         raster.Kodierung = TBildkodierung::Bitmapdatei;
         raster.Kodierbyte = 1;

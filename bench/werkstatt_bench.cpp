@@ -1,0 +1,157 @@
+// The workshop: one painted cell with its repaint on a 1024 x 1024 grid (model step, the cell
+// drawn anew by the workshop's picture, the view's update of that cell painted), and opening a
+// playfield next to the game's own load of it.
+//
+// The playfield to open is the first argument left after the benchmark's own, or the largest
+// .spf in the "Spielfelder" folder of the build.
+#include "level/Level.h"
+#include "level/Levelsteuerung.h"
+#include "level/Spielfelddatei.h"
+#include "level/Spielfelddaten.h"
+#include "werkstatt/Werkstattansicht.h"
+#include "werkstatt/Werkstattdatei.h"
+#include "werkstatt/Werkstattmodell.h"
+#include "werkstatt/Werkstattpruefung.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QScrollArea>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QString Spielfeld;
+
+// 1024 x 1024 cells of 2 pixels (a 2048 x 2048 playfield picture) with a goal kind whose picture
+// is 6 pixels wide, so that a cell's element reaches into its neighbours.
+void Grossfeld(TWerkstattmodell& modell) {
+    modell.Neu(1024, 1024, 2, 2, 1);
+    TSpielfelddaten werte = modell.Werte();
+    TSpielfelddaten::TElementeintrag ziel;
+    ziel.Kennfarbe = 200;
+    ziel.Art = 1;
+    ziel.Bild.Kodierung = TBildkodierung::Rechtecke;
+    ziel.Bild.Breite = 6;
+    ziel.Bild.Hoehe = 6;
+    ziel.Bild.Rechtecke = {{0x2020E0, 0, 0, 6, 6}};
+    ziel.Bild.Bild.NeueGroesse(6, 6);
+    ziel.Bild.Bild.Bilddaten().fill(RgbAusFarbe(0x2020E0));
+    werte.Elemente.push_back(ziel);
+    modell.WerteAendern("Ziel", werte);
+    for (int32_t i = 0; i < 1000; ++i)
+        modell.Pinseln(40 + (i * 37) % 980, 40 + (i * 91) % 980, 200);
+}
+
+// The view in a scroll area of 1000 x 700 as the window has it, at the zoom of the argument
+// (percent); the cells painted lie in the visible part.
+void BM_ZelleMitNeuzeichnen(benchmark::State& state) {
+    TWerkstattmodell modell;
+    Grossfeld(modell);
+    QScrollArea flaeche;
+    auto* ansicht = new TWerkstattansicht(modell);
+    flaeche.setWidget(ansicht);
+    flaeche.resize(1000, 700);
+    ansicht->ZoomSetzen(static_cast<double>(state.range(0)) / 100.0);
+    flaeche.show();
+    QApplication::processEvents();
+    const int32_t sichtbar = std::max<int32_t>(8, 600 / (2 * static_cast<int32_t>(state.range(0)) / 100));
+    int64_t i = 0;
+    for (auto _ : state) {
+        const int32_t x = 4 + static_cast<int32_t>(i % sichtbar);
+        const int32_t y = 4 + static_cast<int32_t>((i / sichtbar) % sichtbar);
+        modell.Pinseln(x, y, (i & 1) != 0 ? 200 : ZelleMauer);
+        ansicht->Aktualisieren();
+        for (const QRect& r : ansicht->LetzteBereiche())
+            ansicht->repaint(r);
+        ++i;
+    }
+    state.counters["Bereichspixel"] = static_cast<double>(ansicht->LetzteBereiche().front().width()) *
+                                      ansicht->LetzteBereiche().front().height();
+}
+BENCHMARK(BM_ZelleMitNeuzeichnen)->Arg(100)->Arg(400)->Unit(benchmark::kMicrosecond);
+
+// Without the paint: the model's step and the workshop picture's cell.
+void BM_ZelleOhneMalen(benchmark::State& state) {
+    TWerkstattmodell modell;
+    Grossfeld(modell);
+    TWerkstattbild bild;
+    bild.Aufbauen(modell);
+    modell.AenderungenAbholen();
+    int64_t i = 0;
+    for (auto _ : state) {
+        const int32_t x = 100 + static_cast<int32_t>(i % 800);
+        const int32_t y = 100 + static_cast<int32_t>((i / 800) % 800);
+        modell.Pinseln(x, y, (i & 1) != 0 ? 200 : ZelleMauer);
+        benchmark::DoNotOptimize(bild.Aktualisieren(modell));
+        ++i;
+    }
+}
+BENCHMARK(BM_ZelleOhneMalen)->Unit(benchmark::kMicrosecond);
+
+// The checks over the whole 1024 x 1024 playfield, as they run shortly after an edit.
+void BM_Pruefen(benchmark::State& state) {
+    TWerkstattmodell modell;
+    Grossfeld(modell);
+    modell.Pinseln(5, 5, ZelleMauer);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TWerkstattpruefung::Pruefen(modell));
+}
+BENCHMARK(BM_Pruefen)->Unit(benchmark::kMillisecond);
+
+class TStillsteuerung final : public TLevelsteuerung {
+public:
+    uint8_t Richtung() const override { return Wert; }
+    void RichtungSetzen(uint8_t richtung) override { Wert = richtung; }
+    uint8_t Startrichtung() const override { return 1; }
+    void LevelwerteZeichnen(TLeinwand&) override {}
+    void PunkteZeichnen(TLeinwand&) override {}
+    uint8_t Wert = 1;
+};
+
+// The game's load: the file read into the level and the snake set up.
+void BM_SpielLaedt(benchmark::State& state) {
+    TStillsteuerung steuerung;
+    QImage flaeche(920, 710, QImage::Format_RGB32);
+    TLeinwand leinwand(flaeche);
+    for (auto _ : state) {
+        TLevel level(TSpielordner(), steuerung, [](const QString&, const QString&) { return TAntwort::OK; });
+        if (!level.SpielfeldLesen(Spielfeld, SpielfeldKennungstext, leinwand))
+            state.SkipWithError("nicht lesbar");
+        level.LevelZeigen(leinwand, QSize(920, 710));
+    }
+}
+BENCHMARK(BM_SpielLaedt)->Unit(benchmark::kMillisecond);
+
+// The workshop's open: the file read, taken into the model, its picture made by the level.
+void BM_WerkstattOeffnet(benchmark::State& state) {
+    for (auto _ : state) {
+        TSpielfelddaten daten;
+        QString fehler;
+        if (!TWerkstattdatei::Laden(Spielfeld, daten, fehler))
+            state.SkipWithError("nicht lesbar");
+        TWerkstattmodell modell;
+        modell.Uebernehmen(std::move(daten));
+        TWerkstattbild bild;
+        bild.Aufbauen(modell);
+    }
+}
+BENCHMARK(BM_WerkstattOeffnet)->Unit(benchmark::kMillisecond);
+
+QString GroesstesSpielfeld() {
+    const QDir ordner(QCoreApplication::applicationDirPath() + QStringLiteral("/../Spielfelder"));
+    const QFileInfoList dateien = ordner.entryInfoList({QStringLiteral("*.spf")}, QDir::Files, QDir::Size);
+    return dateien.isEmpty() ? QString() : dateien.front().absoluteFilePath();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication anwendung(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    Spielfeld = argc > 1 ? QString::fromLocal8Bit(argv[1]) : GroesstesSpielfeld();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

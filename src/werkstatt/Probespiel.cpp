@@ -1,0 +1,183 @@
+#include "Probespiel.h"
+
+#include "common/Bildschirmmassstab.h"
+#include "common/Farbe.h"
+#include "game/Klang.h"
+#include "game/Zolk.h"
+#include "level/Spielfelddatei.h"
+#include "level/Spielfelddaten.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QSaveFile>
+#include <cmath>
+
+TProbespiel::TProbespiel(QString datenordner, std::unique_ptr<TKlang> klang, QWidget* eltern)
+    : QWidget(eltern), Datenordner(std::move(datenordner)), Klang(std::move(klang)) {
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    // A try asks for no name: its results stay in the try's own folder.
+    Namensfrage.Dialog = [](const std::string&) { return std::optional<std::string>(); };
+    FlaecheAnlegen();
+}
+
+TProbespiel::~TProbespiel() {
+    Beenden();
+}
+
+bool TProbespiel::Starten(const TSpielfelddaten& daten, QString& fehler) {
+    Beenden();
+    DasSpiel.reset();
+    if (!Ordner.isValid() || !QDir(Ordner.path()).mkpath(QStringLiteral("Spielfelder"))) {
+        fehler = QStringLiteral("Kein Ordner für das Probespiel.");
+        return false;
+    }
+    QSaveFile datei(QDir(Ordner.path()).filePath(QStringLiteral("Spielfelder/Probe.spf")));
+    const QByteArray bytes = SpielfeldKodieren(daten);
+    if (!datei.open(QIODevice::WriteOnly) || datei.write(bytes) != bytes.size() || !datei.commit()) {
+        fehler = QStringLiteral("Das Probespielfeld lässt sich nicht schreiben.");
+        return false;
+    }
+    DasSpiel = std::make_unique<TZolk>(TSpielordner(Ordner.path(), Datenordner), *this, Namensfrage, *Klang,
+                                       TBrowser(), JetztLokal);
+    DasSpiel->GroesseAnpassen();
+    DasSpiel->SpielStarten();
+    if (!DasSpiel->Laeuft()) {
+        fehler = QStringLiteral("Das Spiel lädt dieses Spielfeld nicht.");
+        return false;
+    }
+    Neuzeichnen();
+    return true;
+}
+
+void TProbespiel::Beenden() {
+    if (DasSpiel)
+        DasSpiel->SpielAbbrechen();
+}
+
+TLeinwand& TProbespiel::Leinwand() {
+    update();
+    return FlaechenLeinwand;
+}
+
+void TProbespiel::Neuzeichnen() {
+    GanzNeu = true;
+    update();
+}
+
+void TProbespiel::NachrichtenVerarbeiten() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+TAntwort TProbespiel::Meldung(const QString& text, const QString& titel) {
+    // A try shows no message box over the game; the workshop's checks name the problem.
+    qWarning("%s: %s", qPrintable(titel), qPrintable(text));
+    return TAntwort::OK;
+}
+
+void TProbespiel::FlaecheAnlegen() {
+    // The canvas at the screen's device pixels, as the game's window has it: sharp at 150 % and
+    // 200 %.
+    const double verhaeltnis = Geraeteverhaeltnis(*this);
+    Flaeche = QImage(Geraetegroesse(QSize(std::max(width(), 1), std::max(height(), 1)), verhaeltnis),
+                     QImage::Format_RGB32);
+    Flaeche.setDevicePixelRatio(verhaeltnis);
+    Flaeche.fill(RgbAusFarbe(Systemfarbe(TSystemfarbe::BtnFace)));
+}
+
+bool TProbespiel::event(QEvent* ereignis) {
+    if (VerhaeltnisEreignis(*ereignis) && Flaeche.devicePixelRatio() != Geraeteverhaeltnis(*this)) {
+        FlaecheAnlegen();
+        if (DasSpiel)
+            DasSpiel->GroesseAnpassen();
+        Neuzeichnen();
+    }
+    return QWidget::event(ereignis);
+}
+
+void TProbespiel::paintEvent(QPaintEvent* ereignis) {
+    if (GanzNeu && DasSpiel) {
+        GanzNeu = false;
+        FlaechenLeinwand.Pinselfarbe = Systemfarbe(TSystemfarbe::BtnFace);
+        FlaechenLeinwand.RechteckFuellen({0, 0, FlaechenLeinwand.Breite(), FlaechenLeinwand.Hoehe()});
+        DasSpiel->FensterZeichnen();
+    }
+    QPainter maler(this);
+    const double v = Flaeche.devicePixelRatio();
+    for (const QRect& r : ereignis->region()) {
+        // Whole device pixels of the canvas, one to one.
+        const QRect geraet = QRect(QPoint(static_cast<int>(std::floor(r.left() * v)) - 1,
+                                          static_cast<int>(std::floor(r.top() * v)) - 1),
+                                   QPoint(static_cast<int>(std::ceil((r.right() + 1) * v)),
+                                          static_cast<int>(std::ceil((r.bottom() + 1) * v))))
+                                 .intersected(Flaeche.rect());
+        if (!geraet.isEmpty())
+            maler.drawImage(QRectF(geraet.x() / v, geraet.y() / v, geraet.width() / v, geraet.height() / v), Flaeche,
+                            QRectF(geraet));
+    }
+}
+
+void TProbespiel::resizeEvent(QResizeEvent* ereignis) {
+    QWidget::resizeEvent(ereignis);
+    FlaecheAnlegen();
+    if (DasSpiel)
+        DasSpiel->GroesseAnpassen();
+    Neuzeichnen();
+}
+
+void TProbespiel::keyPressEvent(QKeyEvent* ereignis) {
+    if (ereignis->key() == Qt::Key_Escape) {
+        Beenden();
+        emit Zurueck();
+        return;
+    }
+    if (!DasSpiel) {
+        QWidget::keyPressEvent(ereignis);
+        return;
+    }
+    const bool pfeil = ereignis->key() == Qt::Key_Left || ereignis->key() == Qt::Key_Right ||
+                       ereignis->key() == Qt::Key_Up || ereignis->key() == Qt::Key_Down;
+    if (DasSpiel->Pausiert() && pfeil)
+        return; // the snake stands still until the pause ends
+    switch (ereignis->key()) {
+    case Qt::Key_Space:
+        if (DasSpiel->AktionLaeuft())
+            DasSpiel->PauseUmschalten();
+        else if (DasSpiel->Laeuft())
+            DasSpiel->RundeStarten();
+        break;
+    case Qt::Key_P:
+    case Qt::Key_Pause:
+        DasSpiel->PauseUmschalten();
+        break;
+    case Qt::Key_Left:
+        DasSpiel->RichtungSetzen(2);
+        break;
+    case Qt::Key_Up:
+        DasSpiel->RichtungSetzen(3);
+        break;
+    case Qt::Key_Right:
+        DasSpiel->RichtungSetzen(1);
+        break;
+    case Qt::Key_Down:
+        DasSpiel->RichtungSetzen(4);
+        break;
+    default:
+        QWidget::keyPressEvent(ereignis);
+        break;
+    }
+}
+
+void TProbespiel::changeEvent(QEvent* ereignis) {
+    QWidget::changeEvent(ereignis);
+    if (DasSpiel && ereignis->type() == QEvent::ActivationChange && !isActiveWindow())
+        DasSpiel->Pausieren();
+}
+
+void TProbespiel::hideEvent(QHideEvent* ereignis) {
+    QWidget::hideEvent(ereignis);
+    Beenden();
+}

@@ -1,0 +1,108 @@
+#include "Werkstattbild.h"
+
+#include "Werkstattmodell.h"
+#include "level/Spielfelddaten.h"
+
+#include <algorithm>
+
+namespace {
+
+// More changed cells than this are drawn by making the whole picture again.
+constexpr size_t HoechstensEinzeln = 4096;
+// Element pictures reaching further than this many cells beyond their own make a cell cost more
+// than the whole picture, whose cost the reader's bounds limit: then the whole is drawn.
+constexpr int32_t HoechsteReichweite = 8;
+
+} // namespace
+
+TWerkstattbild::TWerkstattbild()
+    : Level(std::make_unique<TLevel>(TSpielordner(), static_cast<TLevelsteuerung&>(*this),
+                                     [](const QString&, const QString&) { return TAntwort::OK; })) {}
+
+TWerkstattbild::~TWerkstattbild() = default;
+
+uint8_t TWerkstattbild::Startrichtung() const {
+    const uint8_t richtung = Level->RichtungVomHals();
+    return richtung == 0 ? 1 : richtung;
+}
+
+void TWerkstattbild::Aufbauen(const TWerkstattmodell& modell) {
+    TSpielfelddaten daten = modell.Daten();
+    // The picture list and replacement pictures live on a server; the workshop shows the file.
+    daten.BilderlistenAdresse.clear();
+    daten.ErsatzbilderAdresse.clear();
+    Level->DatenUebernehmen(daten);
+    QImage statusflaeche(1, 1, QImage::Format_RGB32);
+    TLeinwand leinwand(statusflaeche);
+    Level->LevelZeigen(leinwand, QSize(Level->BildBreite(), Level->BildHoehe() + 35));
+    // Shared with the level until the first edit draws into it.
+    Flaeche = Level->Arbeitsflaeche().Bilddaten();
+    Zelle = std::max<int32_t>(static_cast<int32_t>(Level->Zellgroesse()), 1);
+
+    Reichweite = 0;
+    for (const TSpielfelddaten::TElementeintrag& e : daten.Elemente) {
+        const int32_t w = e.Bild.Bild.Breite();
+        const int32_t ueber = (w - Zelle) / 2; // as the game centres it
+        const int32_t rand = std::max({ueber, w - Zelle - ueber, 0});
+        Reichweite = std::max(Reichweite, (rand + Zelle - 1) / Zelle);
+    }
+    Schlangenbereiche.clear();
+    const auto& start = daten.Startpositionen;
+    for (size_t i = 1; i < start.size(); ++i) {
+        const TBild& figur = i + 1 == start.size() ? daten.Kopfbild.Bild : daten.Koerperbild.Bild;
+        Schlangenbereiche.emplace_back(start[i].X() * Zelle, start[i].Y() * Zelle, std::max(figur.Breite(), Zelle),
+                                       std::max(figur.Hoehe(), Zelle));
+    }
+}
+
+bool TWerkstattbild::ZelleZeichnen(const TWerkstattmodell& modell, int32_t x, int32_t y, QRect& bereich) {
+    const int32_t r = Reichweite;
+    if (r > HoechsteReichweite)
+        return false;
+    const QRect ziel = QRect((x - r) * Zelle, (y - r) * Zelle, (2 * r + 1) * Zelle, (2 * r + 1) * Zelle)
+                           .intersected(Flaeche.rect());
+    for (const QRect& schlange : Schlangenbereiche)
+        if (schlange.intersects(ziel))
+            return false;
+    if (ziel.isEmpty())
+        return true;
+    // The background of the area, then every element whose picture reaches into it, column by
+    // column as the game lists them at the load.
+    QImage stueck = Level->Hintergrund().Bilddaten().copy(ziel);
+    TLeinwand leinwand(stueck);
+    const int32_t x0 = ziel.left() / Zelle;
+    const int32_t y0 = ziel.top() / Zelle;
+    const TSpielfeldMatrix& matrix = Level->Matrix();
+    for (int32_t nx = x - 2 * r; nx <= x + 2 * r; ++nx)
+        for (int32_t ny = y - 2 * r; ny <= y + 2 * r; ++ny) {
+            const int32_t code = modell.Code(nx, ny);
+            if (code > 100 && code % 2 == 0)
+                matrix.ElementZeichnen(leinwand, Zelle, code, nx - x0, ny - y0);
+        }
+    TLeinwand(Flaeche).Kopieren(TRechteck{ziel.left(), ziel.top(), ziel.right() + 1, ziel.bottom() + 1}, stueck,
+                                TRechteck{0, 0, stueck.width(), stueck.height()});
+    bereich = ziel;
+    return true;
+}
+
+std::vector<QRect> TWerkstattbild::Aktualisieren(TWerkstattmodell& modell) {
+    const TAenderungen aenderungen = modell.AenderungenAbholen();
+    if (!aenderungen.Werte && aenderungen.Zellen.size() <= HoechstensEinzeln) {
+        std::vector<QRect> bereiche;
+        bool ganz = false;
+        for (const uint32_t index : aenderungen.Zellen) {
+            const TZolkElemente p = modell.Position(index);
+            QRect bereich;
+            if (!ZelleZeichnen(modell, p.X(), p.Y(), bereich)) {
+                ganz = true;
+                break;
+            }
+            if (!bereich.isEmpty())
+                bereiche.push_back(bereich);
+        }
+        if (!ganz)
+            return bereiche;
+    }
+    Aufbauen(modell);
+    return {Flaeche.rect()};
+}

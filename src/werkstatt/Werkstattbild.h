@@ -1,0 +1,52 @@
+#pragma once
+
+#include "level/Level.h"
+#include "level/Levelsteuerung.h"
+
+#include <QImage>
+#include <QRect>
+#include <memory>
+#include <vector>
+
+class TWerkstattmodell;
+
+// The picture of the playfield being edited, as the game shows it: made by the game's own level
+// (playfield picture, elements, the snake at its start) and kept up to date cell by cell. A
+// changed cell is drawn anew from the level's background and the element pictures of the cells
+// around it that reach into it, in the game's drawing order; only near the snake, or after a
+// change of values, is the whole picture made again.
+class TWerkstattbild final : private TLevelsteuerung {
+public:
+    TWerkstattbild();
+    ~TWerkstattbild();
+
+    // The whole picture anew from the model.
+    void Aufbauen(const TWerkstattmodell& modell);
+    // Takes the model's changes; gives the rectangles of the picture drawn anew.
+    std::vector<QRect> Aktualisieren(TWerkstattmodell& modell);
+
+    const QImage& Bild() const { return Flaeche; }
+    int32_t Zellgroesse() const { return Zelle; }
+    // The pixel rectangle of a cell.
+    QRect Zellrechteck(int32_t x, int32_t y) const { return QRect(x * Zelle, y * Zelle, Zelle, Zelle); }
+
+private:
+    uint8_t Richtung() const override { return RichtungsCode; }
+    void RichtungSetzen(uint8_t richtung) override { RichtungsCode = richtung; }
+    uint8_t Startrichtung() const override;
+    void LevelwerteZeichnen(TLeinwand&) override {}
+    void PunkteZeichnen(TLeinwand&) override {}
+
+    // Draws the cell anew; false when it lies where the snake is drawn (then the whole picture is
+    // made again).
+    bool ZelleZeichnen(const TWerkstattmodell& modell, int32_t x, int32_t y, QRect& bereich);
+
+    std::unique_ptr<TLevel> Level;
+    uint8_t RichtungsCode = 1;
+    QImage Flaeche;
+    int32_t Zelle = 1;
+    // How many cells an element picture reaches beyond its own cell, at most.
+    int32_t Reichweite = 0;
+    // The pixels the snake is drawn on.
+    std::vector<QRect> Schlangenbereiche;
+};

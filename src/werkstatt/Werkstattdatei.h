@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+struct TBildeintrag;
+struct TSpielfelddaten;
+class TWerkstattmodell;
+
+// The workshop's files: playfield files as the game reads them and playfield sources as
+// `spielfeld bauen` reads them.
+class TWerkstattdatei {
+public:
+    // A name ending in ".json" is a source; anything else a playfield file.
+    static bool IstQuelle(const QString& pfad);
+
+    // Reads a playfield file with the game's reader, or a source with the tool's; false with a
+    // German `fehler` when it is refused.
+    static bool Laden(const QString& pfad, TSpielfelddaten& daten, QString& fehler);
+
+    // Writes the playfield file. Nothing is written while the checks find a problem that makes
+    // the game refuse the file. The bytes go to a new file beside the target, are read back from
+    // there by the game's reader and compared with the playfield; only then does the new file
+    // take the target's place, in one rename.
+    static bool SpielfeldSpeichern(const TWerkstattmodell& modell, const QString& pfad, QString& fehler);
+    // Writes the source (JSON and picture files beside it); nothing while the game would refuse
+    // the playfield.
+    static bool QuelleSpeichern(const TWerkstattmodell& modell, const QString& pfad, QString& fehler);
+
+    // A picture file (PNG, JPEG or BMP) as a picture record stored with its name and bytes, as
+    // the game decodes it; the record's transparency stays.
+    static bool BildImportieren(const QString& pfad, TBildeintrag& eintrag, QString& fehler);
+
+    // Whether two playfields hold the same values as the game reads them: every field of the
+    // file, the decoded pictures pixel by pixel with their transparency.
+    static bool GleicheWerte(const TSpielfelddaten& a, const TSpielfelddaten& b);
+};

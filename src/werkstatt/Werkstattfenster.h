@@ -1,0 +1,116 @@
+#pragma once
+
+#include "Werkstattmodell.h"
+#include "Werkstattpruefung.h"
+#include "common/Spielordner.h"
+#include "game/Klang.h"
+
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QActionGroup;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QScrollArea;
+class QStackedWidget;
+class QTimer;
+class TProbespiel;
+class TWerkstattansicht;
+class TWertepanel;
+
+// The main window of "Zolk Werkstatt": the playfield in the middle, the tools and brushes on a
+// toolbar, the values panel on the right, the problems below, the cell under the mouse in the
+// status bar. F5 tries the playfield in place; Esc comes back to editing as it was.
+class TWerkstattfenster : public QMainWindow {
+    Q_OBJECT
+public:
+    // `spielordner` is the game's: its user folder takes playfields copied into the game, its
+    // data folder gives the sounds of a try. `klang` plays them (the game's player when none).
+    explicit TWerkstattfenster(TSpielordner spielordner, std::unique_ptr<TKlang> klang = nullptr,
+                               QWidget* eltern = nullptr);
+    ~TWerkstattfenster() override;
+
+    // Without asking about unsaved changes.
+    bool Oeffnen(const QString& pfad);
+    void Neu(int32_t spalten, int32_t zeilen, int32_t zelle, uint32_t version, uint8_t art);
+    // Saves to the current file in its format (a source for .json); false when it was refused.
+    bool Speichern();
+    bool SpeichernUnter(const QString& pfad);
+    bool QuelleSpeichern(const QString& pfad);
+    // F5 and Esc.
+    void Ausprobieren();
+    void ZurueckZumBearbeiten();
+    bool ProbeLaeuft() const;
+    // Copies the playfield into the game's playfield folder; gives the path written.
+    bool InsSpielUebernehmen(QString& ziel, QString& fehler);
+    // Asks about unsaved changes; true when the caller may go on.
+    bool AenderungenSichern();
+    // Runs the checks now (they run shortly after every edit by themselves).
+    void Pruefen();
+
+    TWerkstattmodell& Modell() { return DasModell; }
+    TWerkstattansicht& Ansicht() { return *DieAnsicht; }
+    TWertepanel& Werte() { return *Panel; }
+    TProbespiel& Probe() { return *Probespiel; }
+    QListWidget& Problemliste() { return *Probleme; }
+    const QString& Dateipfad() const { return Pfad; }
+    QString Statustext() const;
+    QStringList ZuletztGeoeffnet() const;
+    // Chooses a file: to save when `speichern`. The window puts in a file dialog; tests their own.
+    std::function<QString(bool speichern, const QString& titel, const QString& filter)> Dateiwahl;
+
+    void WerkzeugWaehlen(int werkzeug);
+    // 0 free, 1 wall, 2 eraser, 3 and on: the element kinds in order.
+    void PinselWaehlen(int index);
+    void ZoomWaehlen(double faktor); // 0: fit the window
+
+protected:
+    void closeEvent(QCloseEvent* ereignis) override;
+    void dragEnterEvent(QDragEnterEvent* ereignis) override;
+    void dropEvent(QDropEvent* ereignis) override;
+    void resizeEvent(QResizeEvent* ereignis) override;
+
+private:
+    void AktionenAnlegen();
+    void NachBearbeitung();
+    void NachWertaenderung();
+    void TitelSetzen();
+    void BearbeitenErlauben(bool erlaubt);
+    void PinselAnzeigen();
+    void ZuletztMerken(const QString& pfad);
+    void ZuletztAnzeigen();
+    void ZelleAnzeigen(int x, int y);
+    void Melden(const QString& text);
+    void NeuFragen();
+    void OeffnenFragen();
+    bool SpeichernUnterFragen();
+    void QuelleSpeichernFragen();
+    void InsSpielFragen();
+    void VeroeffentlichenFragen();
+
+    TSpielordner Spielordner;
+    TWerkstattmodell DasModell;
+    QString Pfad;
+    TWerkstattansicht* DieAnsicht = nullptr;
+    QScrollArea* Flaeche = nullptr;
+    TProbespiel* Probespiel = nullptr;
+    QStackedWidget* Stapel = nullptr;
+    TWertepanel* Panel = nullptr;
+    QListWidget* Probleme = nullptr;
+    std::vector<TProblem> Gefunden;
+    QLabel* Status = nullptr;
+    QComboBox* Pinsel = nullptr;
+    QActionGroup* Werkzeuge = nullptr;
+    QAction* Rueckgaengig = nullptr;
+    QAction* Wiederholen = nullptr;
+    QAction* Raster = nullptr;
+    QMenu* Zuletzt = nullptr;
+    QTimer* Pruefzeit = nullptr;
+    double Zoomwahl = 0.0;
+    int ZelleX = -1;
+    int ZelleY = -1;
+};

@@ -1,0 +1,457 @@
+#include "Werkstattmodell.h"
+
+#include "level/Grafik.h"
+#include "level/Spielfelddatei.h"
+#include "level/Spielfeldmatrix.h"
+#include "werkzeuge/Rasterkodierung.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+namespace {
+
+// More changed cells than this are drawn as a whole picture anew.
+constexpr size_t HoechstensEinzeln = 1 << 16;
+
+// A picture of rectangles: a square of the colour on a transparent ground, with an eye for a head.
+TBildeintrag Figur(int32_t zelle, TFarbe farbe, bool auge) {
+    constexpr TFarbe Durchsichtig = 0xFF00FF;
+    TBildeintrag e;
+    e.Kodierung = TBildkodierung::Rechtecke;
+    e.Breite = zelle;
+    e.Hoehe = zelle;
+    const int32_t rand = zelle >= 6 ? zelle / 8 + 1 : 0;
+    e.Rechtecke.push_back({static_cast<int32_t>(Durchsichtig), 0, 0, zelle, zelle});
+    e.Rechtecke.push_back({static_cast<int32_t>(farbe), rand, rand, zelle - rand, zelle - rand});
+    if (auge && zelle >= 6) {
+        const int32_t a = std::max(zelle / 6, 1);
+        e.Rechtecke.push_back({0, zelle - rand - 2 * a, zelle / 2 - a - a / 2, zelle - rand - a, zelle / 2 - a / 2});
+    }
+    // The decoded side, as the reader would give it.
+    e.Bild.NeueGroesse(zelle, zelle);
+    QImage& bild = e.Bild.Bilddaten();
+    for (const TFarbrechteck& r : e.Rechtecke)
+        for (int32_t y = std::max(r.Oben, 0); y < std::min(r.Unten, zelle); ++y)
+            for (int32_t x = std::max(r.Links, 0); x < std::min(r.Rechts, zelle); ++x)
+                bild.setPixel(x, y, RgbAusFarbe(static_cast<TFarbe>(r.Farbe)));
+    e.Bild.Transparent = true;
+    e.Bild.TransparenteFarbe = Durchsichtig;
+    return e;
+}
+
+} // namespace
+
+TWerkstattmodell::TWerkstattmodell() {
+    Neu(32, 24, 20, 2, 1);
+}
+
+void TWerkstattmodell::Neu(int32_t spalten, int32_t zeilen, int32_t zelle, uint32_t version, uint8_t art) {
+    spalten = std::clamp(spalten, 1, TBildgrenzen::MaxSeite);
+    zeilen = std::clamp(zeilen, 1, TBildgrenzen::MaxSeite);
+    zelle = std::clamp(zelle, 1, TBildgrenzen::MaxSeite / spalten);
+    TSpielfelddaten d;
+    d.Version = std::min(version, 2u);
+    d.SpielfeldKennung = 5000;
+    d.Zeitvorgabe = 60;
+    d.Zeitbonus = 10;
+    d.Spielfeldart = d.Version >= 2 ? art : (art != 0 ? 1 : 0);
+    d.Schrittdauer = 150;
+    d.Raster.Kodierung = TBildkodierung::Rechtecke;
+    d.Raster.Breite = spalten;
+    d.Raster.Hoehe = zeilen;
+    d.Raster.Bild.NeueGroesse(spalten, zeilen);
+    d.Spielfeldbild.Kodierung = TBildkodierung::Rechtecke;
+    d.Spielfeldbild.Breite = spalten * zelle;
+    d.Spielfeldbild.Hoehe = std::min(zeilen * zelle, TBildgrenzen::MaxSeite);
+    const TFarbe gras = FarbeWert(0x4C, 0x8C, 0x3C);
+    d.Spielfeldbild.Rechtecke.push_back(
+        {static_cast<int32_t>(gras), 0, 0, d.Spielfeldbild.Breite, d.Spielfeldbild.Hoehe});
+    d.Spielfeldbild.Bild.NeueGroesse(d.Spielfeldbild.Breite, d.Spielfeldbild.Hoehe);
+    d.Spielfeldbild.Bild.Bilddaten().fill(RgbAusFarbe(gras));
+    d.SchrittSound = "schritt.wav";
+    d.UnfallSound = "unfall.wav";
+    d.Kopfbild = Figur(std::min(zelle, TBildgrenzen::MaxFigurenbreite), FarbeWert(0xE0, 0xC0, 0x20), true);
+    d.Koerperbild = Figur(std::min(zelle, TBildgrenzen::MaxFigurenbreite), FarbeWert(0xC0, 0xA0, 0x10), false);
+    for (int32_t x = 0; x < std::min(spalten, 3); ++x)
+        d.Startpositionen.emplace_back(x, 0);
+    Uebernehmen(std::move(d));
+}
+
+void TWerkstattmodell::Uebernehmen(TSpielfelddaten daten) {
+    Breite = std::max(Rasterspalten(daten), 0);
+    Hoehe = Breite > 0 ? daten.Raster.Bild.Hoehe() : 0;
+    // Cells the grid picture does not cover are free, as in the game's matrix.
+    TSpielfeldMatrix matrix;
+    matrix.RasterUebernehmen(daten.Raster.Bild, Breite);
+    Zellen.assign(static_cast<size_t>(Breite) * static_cast<size_t>(Hoehe), ZelleFrei);
+    for (int32_t y = 0; y < Hoehe; ++y)
+        for (int32_t x = 0; x < Breite; ++x)
+            Zellen[Index(x, y)] = matrix.Wert(x, y);
+    Urzellen = Zellen;
+    Urraster = daten.Raster;
+    daten.Raster.Rechtecke.clear();
+    daten.Raster.Dateidaten.clear();
+    daten.Raster.Bild = TBild();
+    AktuelleWerte = std::make_shared<const TSpielfelddaten>(std::move(daten));
+    Zurueck.clear();
+    Vor.clear();
+    StrichOffen = false;
+    GespeicherterStand = 0;
+    Geaenderte.clear();
+    WerteGeaendert = true;
+}
+
+TSpielfelddaten TWerkstattmodell::Daten() const {
+    TSpielfelddaten d = *AktuelleWerte;
+    // Fields the file of that version and kind does not hold read back as the reader leaves them.
+    if (d.Version == 0)
+        d.HatNachfolger = false;
+    if (!d.HatNachfolger) {
+        d.ImmerWaehlbar = 0;
+        d.NachfolgerDatei.clear();
+        d.NachfolgerKennung = 0;
+        d.FreispielListe.clear();
+    }
+    if (d.Version < 2)
+        d.Spielfeldart = d.Spielfeldart != 0 ? 1 : 0;
+    if (d.Spielfeldart != 0) {
+        d.Ueberspringzahl = 0;
+        d.Ueberspringtext2.clear();
+    }
+    if (d.Spielfeldart != 2 && d.Spielfeldart != 3) {
+        d.BilderlistenAdresse.clear();
+        d.ErsatzbilderAdresse.clear();
+    }
+    if (Zellen == Urzellen) {
+        d.Raster = Urraster;
+        return d;
+    }
+    const QImage bild = Rasterkodierung::RasterBild(Zellen, Breite, Hoehe);
+    TBildeintrag& raster = d.Raster;
+    switch (raster.Kodierung) {
+    case TBildkodierung::Rechtecke:
+        raster.Breite = Breite;
+        raster.Hoehe = Hoehe;
+        raster.Rechtecke = Rasterkodierung::RechteckeAusRaster(Zellen, Breite, Hoehe);
+        break;
+    case TBildkodierung::Bitmapdatei:
+        raster.Dateidaten = Rasterkodierung::Bilddatei(bild, "bmp");
+        break;
+    case TBildkodierung::Bilddatei: {
+        // Codes must come back exactly: a lossy format becomes PNG.
+        QByteArray endung = TGrafik::Endung(raster.Dateiname);
+        if (endung != "bmp" && endung != "png") {
+            raster.Dateiname = "raster.png";
+            endung = "png";
+        }
+        raster.Dateidaten = Rasterkodierung::Bilddatei(bild, endung.constData());
+        break;
+    }
+    }
+    raster.Bild.Uebernehmen(bild);
+    return d;
+}
+
+int32_t TWerkstattmodell::Code(int32_t x, int32_t y) const {
+    return Innen(x, y) ? Zellen[Index(x, y)] : -1;
+}
+
+void TWerkstattmodell::Setzen(uint32_t index, int32_t code) {
+    int32_t& zelle = Zellen[index];
+    if (zelle == code)
+        return;
+    Strich.Zellen.push_back({index, zelle, code});
+    zelle = code;
+    if (!WerteGeaendert) {
+        Geaenderte.push_back(index);
+        if (Geaenderte.size() > HoechstensEinzeln) {
+            Geaenderte.clear();
+            WerteGeaendert = true;
+        }
+    }
+}
+
+void TWerkstattmodell::StrichBeginnen(const QString& titel) {
+    if (StrichOffen)
+        StrichBeenden();
+    Strich = TBearbeitungsschritt{};
+    Strich.Titel = titel;
+    StrichOffen = true;
+}
+
+void TWerkstattmodell::Pinseln(int32_t x, int32_t y, int32_t code) {
+    const bool eigenerSchritt = !StrichOffen;
+    if (eigenerSchritt)
+        StrichBeginnen(QStringLiteral("Stift"));
+    if (Innen(x, y))
+        Setzen(Index(x, y), code);
+    if (eigenerSchritt)
+        StrichBeenden();
+}
+
+void TWerkstattmodell::StrichBeenden() {
+    if (!StrichOffen)
+        return;
+    StrichOffen = false;
+    if (!Strich.Zellen.empty())
+        SchrittAbschliessen(std::move(Strich));
+    Strich = TBearbeitungsschritt{};
+}
+
+void TWerkstattmodell::SchrittAbschliessen(TBearbeitungsschritt schritt) {
+    schritt.Nummer = NaechsteNummer++;
+    Zurueck.push_back(std::move(schritt));
+    Vor.clear();
+}
+
+std::vector<TZolkElemente> TWerkstattmodell::Linienzellen(int32_t x0, int32_t y0, int32_t x1, int32_t y1,
+                                                         bool vierfach) {
+    std::vector<TZolkElemente> zellen;
+    const int64_t dx = std::llabs(int64_t{x1} - x0);
+    const int64_t dy = -std::llabs(int64_t{y1} - y0);
+    const int32_t sx = x0 < x1 ? 1 : -1;
+    const int32_t sy = y0 < y1 ? 1 : -1;
+    int64_t fehler = dx + dy;
+    int32_t x = x0;
+    int32_t y = y0;
+    for (;;) {
+        zellen.emplace_back(x, y);
+        if (x == x1 && y == y1)
+            break;
+        const int64_t doppelt = 2 * fehler;
+        const bool waagerecht = doppelt >= dy;
+        const bool senkrecht = doppelt <= dx;
+        if (waagerecht && senkrecht && vierfach) {
+            // A diagonal step becomes two straight ones.
+            fehler += dy;
+            x += sx;
+            zellen.emplace_back(x, y);
+            fehler += dx;
+            y += sy;
+            continue;
+        }
+        if (waagerecht) {
+            fehler += dy;
+            x += sx;
+        }
+        if (senkrecht) {
+            fehler += dx;
+            y += sy;
+        }
+    }
+    return zellen;
+}
+
+void TWerkstattmodell::Linie(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t code) {
+    StrichBeginnen(QStringLiteral("Linie"));
+    for (const TZolkElemente& p : Linienzellen(x0, y0, x1, y1, false))
+        if (Innen(p.X(), p.Y()))
+            Setzen(Index(p.X(), p.Y()), code);
+    StrichBeenden();
+}
+
+void TWerkstattmodell::Rechteck(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t code) {
+    StrichBeginnen(QStringLiteral("Rechteck"));
+    const int32_t links = std::max(std::min(x0, x1), 0);
+    const int32_t rechts = std::min(std::max(x0, x1), Breite - 1);
+    const int32_t oben = std::max(std::min(y0, y1), 0);
+    const int32_t unten = std::min(std::max(y0, y1), Hoehe - 1);
+    for (int32_t y = oben; y <= unten; ++y)
+        for (int32_t x = links; x <= rechts; ++x)
+            Setzen(Index(x, y), code);
+    StrichBeenden();
+}
+
+void TWerkstattmodell::Fuellen(int32_t x, int32_t y, int32_t code) {
+    if (!Innen(x, y))
+        return;
+    const int32_t alt = Zellen[Index(x, y)];
+    if (alt == code)
+        return;
+    StrichBeginnen(QStringLiteral("Füllen"));
+    std::vector<uint32_t> offen{Index(x, y)};
+    Setzen(Index(x, y), code);
+    while (!offen.empty()) {
+        const TZolkElemente p = Position(offen.back());
+        offen.pop_back();
+        const TZolkElemente nachbarn[] = {{p.X() - 1, p.Y()}, {p.X() + 1, p.Y()}, {p.X(), p.Y() - 1}, {p.X(), p.Y() + 1}};
+        for (const TZolkElemente& n : nachbarn) {
+            if (!Innen(n.X(), n.Y()) || Zellen[Index(n.X(), n.Y())] != alt)
+                continue;
+            Setzen(Index(n.X(), n.Y()), code);
+            offen.push_back(Index(n.X(), n.Y()));
+        }
+    }
+    StrichBeenden();
+}
+
+void TWerkstattmodell::SchlangeSetzen(const std::vector<TZolkElemente>& weg) {
+    if (weg.size() < 2)
+        return;
+    const auto frei = [&](int32_t x, int32_t y) {
+        return Innen(x, y) && std::find(weg.begin(), weg.end(), TZolkElemente(x, y)) == weg.end();
+    };
+    const TZolkElemente schwanz = weg[0];
+    const int32_t dx = schwanz.X() - weg[1].X();
+    const int32_t dy = schwanz.Y() - weg[1].Y();
+    TZolkElemente hinten(schwanz.X() + dx, schwanz.Y() + dy);
+    if (!frei(hinten.X(), hinten.Y())) {
+        const TZolkElemente nachbarn[] = {{schwanz.X() - 1, schwanz.Y()},
+                                          {schwanz.X(), schwanz.Y() - 1},
+                                          {schwanz.X() + 1, schwanz.Y()},
+                                          {schwanz.X(), schwanz.Y() + 1}};
+        for (const TZolkElemente& n : nachbarn)
+            if (frei(n.X(), n.Y())) {
+                hinten = n;
+                break;
+            }
+    }
+    TSpielfelddaten neu = Werte();
+    neu.Startpositionen.clear();
+    neu.Startpositionen.push_back(hinten);
+    neu.Startpositionen.insert(neu.Startpositionen.end(), weg.begin(), weg.end());
+    WerteAendern(QStringLiteral("Schlange setzen"), neu);
+}
+
+void TWerkstattmodell::WerteSetzen(TBearbeitungsschritt& schritt, const TSpielfelddaten& neu) {
+    schritt.WerteVorher = AktuelleWerte;
+    auto nachher = std::make_shared<TSpielfelddaten>(neu);
+    // The grid lives in the cells; the record keeps only how it is stored.
+    nachher->Raster.Rechtecke.clear();
+    nachher->Raster.Dateidaten.clear();
+    nachher->Raster.Bild = TBild();
+    schritt.WerteNachher = nachher;
+    AktuelleWerte = schritt.WerteNachher;
+    WerteGeaendert = true;
+}
+
+void TWerkstattmodell::WerteAendern(const QString& titel, const TSpielfelddaten& neu) {
+    StrichBeenden();
+    TBearbeitungsschritt schritt;
+    schritt.Titel = titel;
+    WerteSetzen(schritt, neu);
+    SchrittAbschliessen(std::move(schritt));
+}
+
+void TWerkstattmodell::KennfarbeAendern(size_t art, int32_t code) {
+    if (art >= Werte().Elemente.size())
+        return;
+    TSpielfelddaten neu = Werte();
+    const int32_t alt = neu.Elemente[art].Kennfarbe;
+    neu.Elemente[art].Kennfarbe = code;
+    StrichBeginnen(QStringLiteral("Code ändern"));
+    for (uint32_t i = 0; i < Zellen.size(); ++i)
+        if (Zellen[i] == alt)
+            Setzen(i, code);
+    StrichOffen = false;
+    WerteSetzen(Strich, neu);
+    SchrittAbschliessen(std::move(Strich));
+    Strich = TBearbeitungsschritt{};
+}
+
+void TWerkstattmodell::Anwenden(const TBearbeitungsschritt& schritt, bool rueckwaerts) {
+    const auto setzen = [this](uint32_t index, int32_t code) {
+        Zellen[index] = code;
+        if (!WerteGeaendert)
+            Geaenderte.push_back(index);
+    };
+    if (rueckwaerts)
+        for (auto it = schritt.Zellen.rbegin(); it != schritt.Zellen.rend(); ++it)
+            setzen(it->Index, it->Alt);
+    else
+        for (const TZellaenderung& a : schritt.Zellen)
+            setzen(a.Index, a.Neu);
+    if (Geaenderte.size() > HoechstensEinzeln) {
+        Geaenderte.clear();
+        WerteGeaendert = true;
+    }
+    const auto& werte = rueckwaerts ? schritt.WerteVorher : schritt.WerteNachher;
+    if (werte) {
+        AktuelleWerte = werte;
+        WerteGeaendert = true;
+    }
+}
+
+bool TWerkstattmodell::Verschieben(std::vector<TBearbeitungsschritt>& von, std::vector<TBearbeitungsschritt>& nach,
+                                   bool rueckwaerts) {
+    StrichBeenden();
+    if (von.empty())
+        return false;
+    Anwenden(von.back(), rueckwaerts);
+    nach.push_back(std::move(von.back()));
+    von.pop_back();
+    return true;
+}
+
+bool TWerkstattmodell::Rueckgaengig() {
+    return Verschieben(Zurueck, Vor, true);
+}
+
+bool TWerkstattmodell::Wiederholen() {
+    return Verschieben(Vor, Zurueck, false);
+}
+
+void TWerkstattmodell::MauernZeichnen() {
+    TSpielfelddaten neu = Werte();
+    const int32_t zelle = Zellgroesse(Daten());
+    if (zelle < 1)
+        return;
+    QImage bild = neu.Spielfeldbild.Bild.Bilddaten().convertToFormat(QImage::Format_RGB32);
+    const QRgb stein = qRgb(0x8A, 0x7A, 0x66);
+    const QRgb kante = qRgb(0x4E, 0x42, 0x36);
+    const QRgb licht = qRgb(0xB0, 0xA0, 0x88);
+    for (int32_t y = 0; y < Hoehe; ++y)
+        for (int32_t x = 0; x < Breite; ++x) {
+            if (Zellen[Index(x, y)] != ZelleMauer)
+                continue;
+            for (int32_t py = 0; py < zelle; ++py)
+                for (int32_t px = 0; px < zelle; ++px) {
+                    const int bx = x * zelle + px;
+                    const int by = y * zelle + py;
+                    if (bx >= bild.width() || by >= bild.height())
+                        continue;
+                    const bool rand = px == zelle - 1 || py == zelle - 1;
+                    const bool hell = px == 0 || py == 0;
+                    bild.setPixel(bx, by, rand ? kante : hell ? licht : stein);
+                }
+        }
+    TBildeintrag& eintrag = neu.Spielfeldbild;
+    const bool transparent = eintrag.Bild.Transparent;
+    const TFarbe farbe = eintrag.Bild.TransparenteFarbe;
+    eintrag = TBildeintrag{};
+    eintrag.Kodierung = TBildkodierung::Bilddatei;
+    eintrag.Kodierbyte = 2;
+    eintrag.Dateiname = "spielfeld.png";
+    eintrag.Dateidaten = Rasterkodierung::Bilddatei(bild, "png");
+    eintrag.Bild.Uebernehmen(bild);
+    eintrag.Bild.Transparent = transparent;
+    eintrag.Bild.TransparenteFarbe = farbe;
+    WerteAendern(QStringLiteral("Mauern ins Bild zeichnen"), neu);
+}
+
+int32_t TWerkstattmodell::FreieKennfarbe(int32_t wunsch) const {
+    const auto belegt = [this](int32_t code) {
+        for (const TSpielfelddaten::TElementeintrag& e : AktuelleWerte->Elemente)
+            if (e.Kennfarbe == code)
+                return true;
+        return false;
+    };
+    int32_t code = wunsch & 0xFFFFFE;
+    for (int64_t versuche = 0; versuche <= 0x800000; ++versuche) {
+        if (code > ZelleMauer && !belegt(code))
+            return code;
+        code = (code + 2) & 0xFFFFFE;
+    }
+    return -1;
+}
+
+TAenderungen TWerkstattmodell::AenderungenAbholen() {
+    TAenderungen a;
+    a.Werte = WerteGeaendert;
+    if (!WerteGeaendert)
+        a.Zellen = std::move(Geaenderte);
+    Geaenderte.clear();
+    WerteGeaendert = false;
+    return a;
+}

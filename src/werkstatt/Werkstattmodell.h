@@ -1,0 +1,137 @@
+#pragma once
+
+#include "level/Spielfelddaten.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// One cell whose code an edit changed.
+struct TZellaenderung {
+    uint32_t Index = 0; // y * columns + x
+    int32_t Alt = 0;
+    int32_t Neu = 0;
+};
+
+// One step of the undo list: the cells it changed, or the values (header, kinds, pictures,
+// start cells) before and after it. It never holds the grid.
+struct TBearbeitungsschritt {
+    QString Titel;
+    uint64_t Nummer = 0;
+    std::vector<TZellaenderung> Zellen;
+    std::shared_ptr<const TSpielfelddaten> WerteVorher;
+    std::shared_ptr<const TSpielfelddaten> WerteNachher;
+};
+
+// What changed since the view last asked: cells by index, or everything else.
+struct TAenderungen {
+    std::vector<uint32_t> Zellen;
+    bool Werte = false;
+};
+
+// The playfield being edited in the workshop: the values of a playfield file and its grid as one
+// code per cell. Every edit is one step that can be undone and redone without limit; a step holds
+// what it changed.
+class TWerkstattmodell {
+public:
+    TWerkstattmodell();
+
+    // A new playfield: a grid of free cells, a one-coloured playfield picture of cell size `zelle`,
+    // a snake of three cells in the top row facing right, head and body pictures drawn of
+    // rectangles, no element kinds.
+    void Neu(int32_t spalten, int32_t zeilen, int32_t zelle, uint32_t version, uint8_t art);
+    // Takes a playfield as the reader gives it; the undo list starts empty.
+    void Uebernehmen(TSpielfelddaten daten);
+    // The playfield as a file holds it: the grid stored in its record's encoding (the stored
+    // record unchanged while the grid is as it was taken over; a grid picture of a lossy format
+    // becomes PNG) and decoded into Raster.Bild.
+    TSpielfelddaten Daten() const;
+
+    int32_t Spalten() const { return Breite; }
+    int32_t Zeilen() const { return Hoehe; }
+    // The code of cell (x, y); -1 outside the grid.
+    int32_t Code(int32_t x, int32_t y) const;
+    bool Innen(int32_t x, int32_t y) const { return x >= 0 && y >= 0 && x < Breite && y < Hoehe; }
+    // Everything but the grid's cells (Raster keeps its encoding, name and encoding byte only).
+    const TSpielfelddaten& Werte() const { return *AktuelleWerte; }
+
+    // Edits of the grid with the code of a brush. A pencil stroke is one step from its begin to
+    // its end; the other tools are one step each. Cells outside the grid are left out.
+    void StrichBeginnen(const QString& titel);
+    void Pinseln(int32_t x, int32_t y, int32_t code);
+    void StrichBeenden();
+    void Linie(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t code);
+    void Rechteck(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t code);
+    // The 4-connected area of equal codes around (x, y).
+    void Fuellen(int32_t x, int32_t y, int32_t code);
+
+    // The snake from the tail to the head along neighbouring cells: start cell 0 (behind the
+    // tail, which orients it) is chosen in line behind the tail, or next to it within the grid.
+    void SchlangeSetzen(const std::vector<TZolkElemente>& weg);
+    // A kind's code, and the cells that held its old code with it: one step.
+    void KennfarbeAendern(size_t art, int32_t code);
+    // Any change of the values: header, kinds, pictures, start cells.
+    void WerteAendern(const QString& titel, const TSpielfelddaten& neu);
+
+    // The walls drawn into the playfield picture (the game shows the picture, not the codes): each
+    // wall cell as a stone-coloured block with a darker edge. The picture becomes a PNG file record.
+    // One step.
+    void MauernZeichnen();
+
+    // The cells of a line from one cell to another, each a neighbour of the one before when
+    // `vierfach` (so a dragged snake does not move diagonally), else Bresenham's.
+    static std::vector<TZolkElemente> Linienzellen(int32_t x0, int32_t y0, int32_t x1, int32_t y1, bool vierfach);
+    // An element code no kind uses yet: even, above 100, at most 24 bits, near the colour asked.
+    int32_t FreieKennfarbe(int32_t wunsch) const;
+
+    bool KannRueckgaengig() const { return !Zurueck.empty(); }
+    bool KannWiederholen() const { return !Vor.empty(); }
+    QString RueckgaengigTitel() const { return Zurueck.empty() ? QString() : Zurueck.back().Titel; }
+    QString WiederholenTitel() const { return Vor.empty() ? QString() : Vor.back().Titel; }
+    bool Rueckgaengig();
+    bool Wiederholen();
+    size_t Schrittanzahl() const { return Zurueck.size(); }
+
+    // Changed since the last save (or the load).
+    bool Geaendert() const { return Stand() != GespeicherterStand; }
+    void GespeichertMarkieren() { GespeicherterStand = Stand(); }
+
+    // Hands the changes since the last call to the view.
+    TAenderungen AenderungenAbholen();
+    uint32_t Index(int32_t x, int32_t y) const {
+        return static_cast<uint32_t>(y) * static_cast<uint32_t>(Breite) + static_cast<uint32_t>(x);
+    }
+    TZolkElemente Position(uint32_t index) const {
+        return TZolkElemente(static_cast<int32_t>(index % static_cast<uint32_t>(Breite)),
+                             static_cast<int32_t>(index / static_cast<uint32_t>(Breite)));
+    }
+
+private:
+    void Setzen(uint32_t index, int32_t code);
+    void SchrittAbschliessen(TBearbeitungsschritt schritt);
+    // Makes `neu` the values, noting the values before and after in the step.
+    void WerteSetzen(TBearbeitungsschritt& schritt, const TSpielfelddaten& neu);
+    void Anwenden(const TBearbeitungsschritt& schritt, bool rueckwaerts);
+    // Applies the last step of `von` (backwards for an undo) and moves it onto `nach`.
+    bool Verschieben(std::vector<TBearbeitungsschritt>& von, std::vector<TBearbeitungsschritt>& nach, bool rueckwaerts);
+    uint64_t Stand() const { return Zurueck.empty() ? 0 : Zurueck.back().Nummer; }
+
+    int32_t Breite = 0;
+    int32_t Hoehe = 0;
+    std::vector<int32_t> Zellen;
+    // The grid as taken over, to store its record unchanged while the cells equal it.
+    std::vector<int32_t> Urzellen;
+    TBildeintrag Urraster;
+    std::shared_ptr<const TSpielfelddaten> AktuelleWerte;
+
+    std::vector<TBearbeitungsschritt> Zurueck;
+    std::vector<TBearbeitungsschritt> Vor;
+    bool StrichOffen = false;
+    TBearbeitungsschritt Strich;
+    uint64_t NaechsteNummer = 1;
+    uint64_t GespeicherterStand = 0;
+
+    std::vector<uint32_t> Geaenderte;
+    bool WerteGeaendert = true;
+};

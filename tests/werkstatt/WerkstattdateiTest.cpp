@@ -1,0 +1,210 @@
+#include "../level/Spielfeldbau.h"
+#include "Testhilfen.h"
+#include "level/Spielfelddatei.h"
+#include "level/Spielfeldmatrix.h"
+#include "werkstatt/Werkstattdatei.h"
+#include "werkstatt/Werkstattmodell.h"
+#include "werkzeuge/Rasterkodierung.h"
+#include "werkzeuge/Spielfeldquelle.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace Spielfeldbau;
+
+TSpielfelddaten Probefeld() {
+    return Plan({"........", "..##..g.", "..#..p..", "...g..r."}, {{0, 0}, {1, 0}, {2, 0}});
+}
+
+TSpielfelddaten Lesen(const QString& pfad) {
+    TSpielfelddaten d;
+    QString fehler;
+    EXPECT_TRUE(TWerkstattdatei::Laden(pfad, d, fehler)) << fehler.toStdString();
+    return d;
+}
+
+QStringList Dateien(const QString& ordner) {
+    return QDir(ordner).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+QStringList Mitgelieferte() {
+    QStringList pfade;
+    for (const QString& ordner : {QStringLiteral(ZOLK_BAU "/Spielfelder"), QStringLiteral(ZOLK_BAU "/Server")}) {
+        QDirIterator it(ordner, {QStringLiteral("*.spf")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            pfade << it.next();
+    }
+    return pfade;
+}
+
+// Every bundled and server playfield, opened and saved as a file and as a source, reads back to
+// the same values; saved unchanged it is the same file byte for byte.
+TEST(Werkstattdatei, every_bundled_and_server_playfield_saves_to_the_same_values) {
+    const QStringList pfade = Mitgelieferte();
+    ASSERT_GE(pfade.size(), 14 + 8);
+    QTemporaryDir ordner;
+    for (const QString& pfad : pfade) {
+        SCOPED_TRACE(pfad.toStdString());
+        const TSpielfelddaten original = Lesen(pfad);
+        TWerkstattmodell m;
+        m.Uebernehmen(original);
+        QString fehler;
+        const QString ziel = ordner.filePath("feld.spf");
+        ASSERT_TRUE(TWerkstattdatei::SpielfeldSpeichern(m, ziel, fehler)) << fehler.toStdString();
+        EXPECT_TRUE(TWerkstattdatei::GleicheWerte(Lesen(ziel), original));
+        EXPECT_EQ(DateiInhalt(ziel), DateiInhalt(pfad));
+
+        const QString quelle = ordner.filePath("feld.json");
+        ASSERT_TRUE(TWerkstattdatei::QuelleSpeichern(m, quelle, fehler)) << fehler.toStdString();
+        EXPECT_TRUE(TWerkstattdatei::GleicheWerte(Lesen(quelle), original));
+
+        // Edited: a wall across the top row and one goal fewer.
+        m.Linie(0, 0, m.Spalten() - 1, 0, ZelleMauer);
+        ASSERT_TRUE(TWerkstattdatei::SpielfeldSpeichern(m, ziel, fehler)) << fehler.toStdString();
+        EXPECT_TRUE(TWerkstattdatei::GleicheWerte(Lesen(ziel), m.Daten()));
+        ASSERT_TRUE(TWerkstattdatei::QuelleSpeichern(m, quelle, fehler)) << fehler.toStdString();
+        EXPECT_TRUE(TWerkstattdatei::GleicheWerte(Lesen(quelle), m.Daten()));
+    }
+}
+
+// An edited grid keeps its record's encoding; a grid in a lossy picture format becomes PNG.
+TEST(Werkstattdatei, an_edited_grid_is_stored_in_its_encoding_with_exact_codes) {
+    struct TFall {
+        const char* Name;
+        TBildkodierung Kodierung;
+        const char* Dateiname;
+        const char* Gespeichert;
+    };
+    const TFall faelle[] = {
+        {"rectangles", TBildkodierung::Rechtecke, "", ""},
+        {"bitmap file", TBildkodierung::Bitmapdatei, "", ""},
+        {"png", TBildkodierung::Bilddatei, "raster.png", "raster.png"},
+        {"bmp by name", TBildkodierung::Bilddatei, "gitter.bmp", "gitter.bmp"},
+        {"jpeg", TBildkodierung::Bilddatei, "raster.jpg", "raster.png"},
+    };
+    QTemporaryDir ordner;
+    for (const TFall& fall : faelle) {
+        SCOPED_TRACE(fall.Name);
+        TSpielfelddaten d = Probefeld();
+        d.Raster.Kodierung = fall.Kodierung;
+        d.Raster.Kodierbyte = fall.Kodierung == TBildkodierung::Bitmapdatei ? 1 : 7;
+        d.Raster.Dateiname = fall.Dateiname;
+        TWerkstattmodell m;
+        m.Uebernehmen(d);
+        m.Rechteck(4, 0, 7, 0, CodeEinfach);
+        const TSpielfelddaten gespeichert = m.Daten();
+        EXPECT_EQ(gespeichert.Raster.Kodierung, fall.Kodierung);
+        EXPECT_EQ(gespeichert.Raster.Dateiname, fall.Gespeichert);
+        QString fehler;
+        const QString ziel = ordner.filePath("feld.spf");
+        ASSERT_TRUE(TWerkstattdatei::SpielfeldSpeichern(m, ziel, fehler)) << fehler.toStdString();
+        const TSpielfelddaten zurueck = Lesen(ziel);
+        TWerkstattmodell z;
+        z.Uebernehmen(zurueck);
+        for (int32_t y = 0; y < m.Zeilen(); ++y)
+            for (int32_t x = 0; x < m.Spalten(); ++x)
+                ASSERT_EQ(z.Code(x, y), m.Code(x, y)) << x << "," << y;
+    }
+}
+
+// A playfield the game would refuse is never written: the old file stays as it was and nothing
+// is left beside it. A good one replaces the old file and leaves nothing beside it either.
+TEST(Werkstattdatei, a_refused_playfield_is_never_written_and_a_save_replaces_the_file_whole) {
+    QTemporaryDir ordner;
+    const QString ziel = ordner.filePath("feld.spf");
+    DateiAnlegen(ziel, "alt");
+    TSpielfelddaten d = Probefeld();
+    d.Startpositionen.pop_back();
+    TWerkstattmodell m;
+    m.Uebernehmen(d);
+    QString fehler;
+    EXPECT_FALSE(TWerkstattdatei::SpielfeldSpeichern(m, ziel, fehler));
+    EXPECT_TRUE(fehler.contains("Startzellen"));
+    EXPECT_FALSE(TWerkstattdatei::QuelleSpeichern(m, ordner.filePath("feld.json"), fehler));
+    EXPECT_EQ(DateiInhalt(ziel), QByteArray("alt"));
+    EXPECT_EQ(Dateien(ordner.path()), QStringList{"feld.spf"});
+
+    m.Uebernehmen(Probefeld());
+    ASSERT_TRUE(TWerkstattdatei::SpielfeldSpeichern(m, ziel, fehler)) << fehler.toStdString();
+    EXPECT_EQ(DateiInhalt(ziel), SpielfeldKodieren(m.Daten()));
+    EXPECT_EQ(Dateien(ordner.path()), QStringList{"feld.spf"});
+
+    // No folder to write into.
+    EXPECT_FALSE(TWerkstattdatei::SpielfeldSpeichern(m, ordner.filePath("fehlt/feld.spf"), fehler));
+}
+
+// Every version and kind, with the fields only some of them hold, opened, edited and saved, reads
+// back to the values of the model; fields a version or kind does not hold are not kept.
+TEST(Werkstattdatei, every_version_and_kind_saves_to_what_the_reader_reads) {
+    QTemporaryDir ordner;
+    for (uint32_t version = 0; version <= 2; ++version)
+        for (uint8_t art = 0; art <= 4; ++art) {
+            SCOPED_TRACE(testing::Message() << "Version " << version << ", Art " << int{art});
+            TSpielfelddaten d = Probefeld();
+            d.Version = version;
+            d.Spielfeldart = art;
+            d.HatNachfolger = true;
+            d.ImmerWaehlbar = 1;
+            d.NachfolgerDatei = "Weiter";
+            d.NachfolgerKennung = 77;
+            d.FreispielListe = "Kette";
+            d.Ueberspringtext1 = "eins";
+            d.Ueberspringzahl = 5;
+            d.Ueberspringtext2 = "zwei";
+            d.BilderlistenAdresse = "http://127.0.0.1/bilder";
+            d.ErsatzbilderAdresse = "http://127.0.0.1/ersatz";
+            TWerkstattmodell m;
+            m.Uebernehmen(d);
+            m.Pinseln(0, 3, ZelleMauer);
+            const QString ziel = ordner.filePath("feld.spf");
+            QString fehler;
+            ASSERT_TRUE(TWerkstattdatei::SpielfeldSpeichern(m, ziel, fehler)) << fehler.toStdString();
+            const TSpielfelddaten gelesen = Lesen(ziel);
+            EXPECT_TRUE(TWerkstattdatei::GleicheWerte(gelesen, m.Daten()));
+            EXPECT_EQ(gelesen.HatNachfolger, version >= 1);
+            EXPECT_EQ(gelesen.BilderlistenAdresse.empty(), !(version == 2 && (art == 2 || art == 3)));
+            EXPECT_EQ(gelesen.Ueberspringtext2.empty(), (version == 2 ? art : (art != 0 ? 1 : 0)) != 0);
+
+            // A source says kinds 0 to 3 only; a version-2 kind byte above 3 is refused by name.
+            const QString quelle = ordner.filePath("feld.json");
+            const bool sagbar = version < 2 || art <= 3;
+            EXPECT_EQ(TWerkstattdatei::QuelleSpeichern(m, quelle, fehler), sagbar) << fehler.toStdString();
+            if (sagbar)
+                EXPECT_TRUE(TWerkstattdatei::GleicheWerte(Lesen(quelle), m.Daten()));
+            else
+                EXPECT_TRUE(fehler.contains("Art 4")) << fehler.toStdString();
+        }
+}
+
+TEST(Werkstattdatei, files_the_game_refuses_do_not_open) {
+    QTemporaryDir ordner;
+    const QByteArray gut = SpielfeldKodieren(Probefeld());
+    const struct {
+        const char* Name;
+        QByteArray Bytes;
+        const char* Text;
+    } faelle[] = {
+        {"wrong tag", QByteArray(gut).replace(5, 1, "s"), "keine Spielfelddatei"},
+        {"version 3", QByteArray(gut).replace(18, 1, "\x03"), "Version"},
+        {"cut short", gut.left(gut.size() - 3), "beschädigt"},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.Name);
+        const QString pfad = ordner.filePath("x.spf");
+        DateiAnlegen(pfad, fall.Bytes);
+        TSpielfelddaten d;
+        QString fehler;
+        EXPECT_FALSE(TWerkstattdatei::Laden(pfad, d, fehler));
+        EXPECT_TRUE(fehler.contains(QString::fromUtf8(fall.Text))) << fehler.toStdString();
+    }
+    TSpielfelddaten d;
+    QString fehler;
+    EXPECT_FALSE(TWerkstattdatei::Laden(ordner.filePath("fehlt.spf"), d, fehler));
+    EXPECT_FALSE(TWerkstattdatei::Laden(ordner.filePath("fehlt.json"), d, fehler));
+}
+
+} // namespace

@@ -1,0 +1,360 @@
+#include "../game/Loesungen.h"
+#include "../level/Spielfeldbau.h"
+#include "Dialogbeobachter.h"
+#include "Testhilfen.h"
+#include "common/Leinwand.h"
+#include "game/Klang.h"
+#include "game/Zolk.h"
+#include "level/Spielfeldmatrix.h"
+#include "werkstatt/Probespiel.h"
+#include "werkstatt/Werkstattansicht.h"
+#include "werkstatt/Werkstattdatei.h"
+#include "werkstatt/Werkstattfenster.h"
+#include "werkstatt/Wertepanel.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QPushButton>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace Spielfeldbau;
+
+class TStillerKlang final : public TKlang {
+public:
+    int Gespielt = 0;
+    void Abspielen(const QString&, bool) override { ++Gespielt; }
+};
+
+// The workshop on a playfield file in a temporary folder; its settings and the game's folder are
+// temporary too.
+class Werkstattfenster : public ::testing::Test {
+protected:
+    QTemporaryDir Ordner;
+    QString Datei;
+    std::unique_ptr<TWerkstattfenster> Fenster;
+
+    void SetUp() override {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Ordner.filePath("einstellungen"));
+        Datei = Schreiben(Ordner.path(), "Probe.spf",
+                          Plan({"..........", "..........", "....g.....", "..........", ".......g..", ".........."},
+                               {{0, 0}, {1, 0}, {2, 0}}));
+        Fenster = Oeffnen(Datei);
+    }
+
+    std::unique_ptr<TWerkstattfenster> Oeffnen(const QString& pfad) {
+        auto fenster = std::make_unique<TWerkstattfenster>(TSpielordner(Ordner.filePath("spiel")),
+                                                           std::make_unique<TStillerKlang>());
+        fenster->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(fenster.get()));
+        QApplication::setActiveWindow(fenster.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(fenster.get()));
+        EXPECT_TRUE(fenster->Oeffnen(pfad));
+        fenster->ZoomWaehlen(4.0);
+        return fenster;
+    }
+
+    // A drag with the left button over the view from one cell to another, through every cell
+    // of the row between.
+    void Ziehen(TZolkElemente von, TZolkElemente bis) {
+        TWerkstattansicht& ansicht = Fenster->Ansicht();
+        QTest::mousePress(&ansicht, Qt::LeftButton, {}, ansicht.Zellmitte(von.X(), von.Y()));
+        for (const TZolkElemente& z : TWerkstattmodell::Linienzellen(von.X(), von.Y(), bis.X(), bis.Y(), false))
+            QTest::mouseMove(&ansicht, ansicht.Zellmitte(z.X(), z.Y()));
+        QTest::mouseRelease(&ansicht, Qt::LeftButton, {}, ansicht.Zellmitte(bis.X(), bis.Y()));
+    }
+
+    void Taste(int taste, Qt::KeyboardModifiers umschalter = {}) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : Fenster.get(),
+                        static_cast<Qt::Key>(taste), umschalter);
+    }
+
+    // Answers the next modal dialog with the button of that text.
+    static void Antworten(TDialogbeobachter& beobachter, const QString& knopf) {
+        beobachter.Antwort = [knopf](QWidget* w) {
+            for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+                if (b->text() == knopf) {
+                    b->click();
+                    return;
+                }
+            w->close();
+        };
+        beobachter.Warten();
+    }
+};
+
+TEST_F(Werkstattfenster, painting_by_mouse_drag_changes_the_cells_and_repaints_only_them) {
+    Fenster->WerkzeugWaehlen(0);
+    Fenster->PinselWaehlen(1); // wall
+    Ziehen({1, 3}, {6, 3});
+    TWerkstattmodell& m = Fenster->Modell();
+    for (int32_t x = 1; x <= 6; ++x)
+        EXPECT_EQ(m.Code(x, 3), ZelleMauer) << x;
+    EXPECT_EQ(m.Code(0, 3), ZelleFrei);
+    EXPECT_EQ(m.Schrittanzahl(), 1u);
+    // The last move repainted one cell of 16 widget pixels (with a pixel of margin), not the view.
+    ASSERT_FALSE(Fenster->Ansicht().LetzteBereiche().empty());
+    for (const QRect& r : Fenster->Ansicht().LetzteBereiche())
+        EXPECT_LE(r.width() * r.height(), 20 * 20);
+
+    // Elements painted next to elements, and erased: the picture kept up cell by cell is the
+    // picture made whole.
+    Fenster->PinselWaehlen(3); // the goal kind
+    Ziehen({2, 1}, {8, 1});
+    Fenster->PinselWaehlen(2); // eraser
+    Ziehen({4, 1}, {4, 2});
+    TWerkstattbild ganz;
+    ganz.Aufbauen(m);
+    EXPECT_EQ(Fenster->Ansicht().Bild().Bild(), ganz.Bild());
+    EXPECT_TRUE(Fenster->isWindowModified());
+
+    // Other tools by mouse: a rectangle, a fill, the snake.
+    Fenster->WerkzeugWaehlen(2);
+    Fenster->PinselWaehlen(1);
+    Ziehen({0, 5}, {2, 5});
+    EXPECT_EQ(m.Code(2, 5), ZelleMauer);
+    Fenster->WerkzeugWaehlen(4);
+    Ziehen({5, 4}, {5, 2});
+    EXPECT_EQ(m.Werte().Startpositionen.back(), TZolkElemente(5, 2));
+    EXPECT_EQ(m.Werte().Startpositionen.size(), 4u);
+
+    // The status bar names the cell under the mouse.
+    QTest::mouseMove(&Fenster->Ansicht(), Fenster->Ansicht().Zellmitte(3, 3));
+    EXPECT_TRUE(Fenster->Statustext().contains("Zelle (3, 3) · Code 100 · Mauer")) << Fenster->Statustext().toStdString();
+}
+
+TEST_F(Werkstattfenster, undo_redo_save_and_reopen_by_keys) {
+    TWerkstattmodell& m = Fenster->Modell();
+    Fenster->PinselWaehlen(1);
+    Ziehen({0, 5}, {9, 5});
+    Fenster->Ansicht().setFocus();
+    Taste(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(m.Code(3, 5), ZelleFrei);
+    EXPECT_FALSE(Fenster->isWindowModified());
+    Taste(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(m.Code(3, 5), ZelleMauer);
+
+    Taste(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(Fenster->isWindowModified());
+    EXPECT_TRUE(TWerkstattdatei::GleicheWerte(
+        [&] {
+            TSpielfelddaten d;
+            QString fehler;
+            TWerkstattdatei::Laden(Datei, d, fehler);
+            return d;
+        }(),
+        m.Daten()));
+
+    Fenster.reset();
+    Fenster = Oeffnen(Datei);
+    EXPECT_EQ(Fenster->Modell().Code(3, 5), ZelleMauer);
+    EXPECT_EQ(Fenster->ZuletztGeoeffnet().front(), QFileInfo(Datei).absoluteFilePath());
+}
+
+TEST_F(Werkstattfenster, f5_plays_the_current_state_and_esc_returns_to_editing_where_it_was) {
+    Fenster->PinselWaehlen(1);
+    Ziehen({0, 3}, {4, 3}); // not saved
+    QScrollArea* flaeche = Fenster->findChild<QScrollArea*>();
+    ASSERT_NE(flaeche, nullptr);
+    flaeche->horizontalScrollBar()->setValue(40);
+    const int links = flaeche->horizontalScrollBar()->value();
+    const size_t schritte = Fenster->Modell().Schrittanzahl();
+
+    Fenster->Ansicht().setFocus();
+    Taste(Qt::Key_F5);
+    ASSERT_TRUE(Fenster->ProbeLaeuft());
+    TZolk* spiel = Fenster->Probe().Spiel();
+    ASSERT_NE(spiel, nullptr);
+    EXPECT_TRUE(spiel->Laeuft());
+    // Drawn at the screen's device pixels (the test runs at 100 % and at 200 %).
+    const QImage& leinwand = Fenster->Probe().Leinwandbild();
+    EXPECT_EQ(leinwand.devicePixelRatio(), std::max(1.0, Fenster->Probe().devicePixelRatioF()));
+    EXPECT_EQ(leinwand.size(), Geraetegroesse(Fenster->Probe().size(), leinwand.devicePixelRatio()));
+    // The try plays what is being edited: the wall drawn a moment ago.
+    EXPECT_EQ(spiel->Level().Matrix().Wert(2, 3), ZelleMauer);
+    // No edit during a try: undo and the tools' keys do nothing to the playfield.
+    Taste(Qt::Key_Z, Qt::ControlModifier);
+    Taste(Qt::Key_F);
+    EXPECT_EQ(Fenster->Modell().Schrittanzahl(), schritte);
+    EXPECT_EQ(Fenster->Ansicht().Werkzeug, TWerkzeug::Stift);
+    Taste(Qt::Key_Space);
+    EXPECT_TRUE(spiel->AktionLaeuft());
+    Taste(Qt::Key_Down);
+    QElapsedTimer uhr;
+    uhr.start();
+    while (spiel->Level().Kopf() == TZolkElemente(2, 0) && uhr.elapsed() < 10000)
+        QTest::qWait(20);
+    EXPECT_NE(spiel->Level().Kopf(), TZolkElemente(2, 0));
+
+    Taste(Qt::Key_Escape);
+    EXPECT_FALSE(Fenster->ProbeLaeuft());
+    EXPECT_FALSE(spiel->Laeuft());
+    EXPECT_EQ(flaeche->horizontalScrollBar()->value(), links);
+    EXPECT_EQ(Fenster->Ansicht().Zoom(), 4.0);
+    EXPECT_EQ(Fenster->Modell().Schrittanzahl(), schritte);
+    EXPECT_EQ(Fenster->Modell().Code(2, 3), ZelleMauer);
+    EXPECT_TRUE(Fenster->isWindowModified());
+}
+
+TEST_F(Werkstattfenster, unsaved_changes_are_asked_for_before_they_are_lost) {
+    Fenster->PinselWaehlen(1);
+    Ziehen({0, 5}, {3, 5});
+    TDialogbeobachter beobachter;
+
+    Antworten(beobachter, "Abbrechen");
+    EXPECT_FALSE(Fenster->close());
+    EXPECT_EQ(beobachter.Geoeffnet, "QMessageBox");
+    EXPECT_TRUE(Fenster->isVisible());
+
+    Antworten(beobachter, "Speichern");
+    EXPECT_TRUE(Fenster->AenderungenSichern());
+    EXPECT_FALSE(Fenster->isWindowModified());
+
+    Ziehen({0, 4}, {3, 4});
+    Antworten(beobachter, "Verwerfen");
+    EXPECT_TRUE(Fenster->close());
+    TWerkstattmodell gespeichert;
+    TSpielfelddaten d;
+    QString fehler;
+    ASSERT_TRUE(TWerkstattdatei::Laden(Datei, d, fehler));
+    gespeichert.Uebernehmen(d);
+    EXPECT_EQ(gespeichert.Code(1, 5), ZelleMauer);
+    EXPECT_EQ(gespeichert.Code(1, 4), ZelleFrei);
+}
+
+TEST_F(Werkstattfenster, a_problem_clicked_marks_its_cell_and_a_dropped_file_opens) {
+    Fenster->PinselWaehlen(1);
+    Fenster->WerkzeugWaehlen(2);
+    // Walls round the goal at (7, 4).
+    Ziehen({6, 3}, {8, 3});
+    Ziehen({6, 5}, {8, 5});
+    Fenster->WerkzeugWaehlen(0);
+    Ziehen({6, 4}, {6, 4});
+    Ziehen({8, 4}, {8, 4});
+    Fenster->Pruefen();
+    QListWidget& liste = Fenster->Problemliste();
+    ASSERT_GE(liste.count(), 1);
+    EXPECT_TRUE(liste.item(0)->text().contains("(7, 4)")) << liste.item(0)->text().toStdString();
+    QTest::mouseClick(liste.viewport(), Qt::LeftButton, {}, liste.visualItemRect(liste.item(0)).center());
+    EXPECT_EQ(Fenster->Ansicht().MarkierteZelle(), TZolkElemente(7, 4));
+
+    const QString zweite = Schreiben(Ordner.path(), "Zweite.spf", Plan({"....", ".g.."}, {{0, 0}, {1, 0}, {2, 0}}));
+    Fenster->Modell().GespeichertMarkieren();
+    QMimeData daten;
+    daten.setUrls({QUrl::fromLocalFile(zweite)});
+    QDragEnterEvent hinein(QPoint(10, 10), Qt::CopyAction, &daten, Qt::LeftButton, {});
+    QApplication::sendEvent(Fenster.get(), &hinein);
+    EXPECT_TRUE(hinein.isAccepted());
+    QDropEvent fallen(QPointF(10, 10), Qt::CopyAction, &daten, Qt::LeftButton, {});
+    QApplication::sendEvent(Fenster.get(), &fallen);
+    QTest::qWait(50);
+    EXPECT_EQ(Fenster->Dateipfad(), QFileInfo(zweite).absoluteFilePath());
+    EXPECT_EQ(Fenster->Modell().Spalten(), 4);
+}
+
+// The values panel: each change is one step; a kind's new code takes its cells along.
+TEST_F(Werkstattfenster, a_kind_changed_in_the_panel_is_one_step_and_its_cells_follow_its_code) {
+    TWerkstattmodell& m = Fenster->Modell();
+    Fenster->Werte().ArtWaehlen(0);
+    auto* code = Fenster->Werte().findChild<QSpinBox*>("Code");
+    auto* punkte = Fenster->Werte().findChild<QSpinBox*>("Punkte");
+    ASSERT_TRUE(code != nullptr && punkte != nullptr);
+    punkte->setValue(33);
+    EXPECT_EQ(m.Werte().Elemente[0].Punkte, 33);
+    EXPECT_EQ(m.Schrittanzahl(), 1u);
+
+    code->setValue(CodeZiel + 1000);
+    EXPECT_EQ(m.Werte().Elemente[0].Kennfarbe, CodeZiel + 1000);
+    EXPECT_EQ(m.Code(4, 2), CodeZiel + 1000);
+    EXPECT_EQ(m.Schrittanzahl(), 2u);
+    // An odd code or one another kind has is not taken as it is.
+    code->setValue(CodeEinfach + 1);
+    EXPECT_EQ(m.Werte().Elemente[0].Kennfarbe % 2, 0);
+    EXPECT_NE(m.Werte().Elemente[0].Kennfarbe, CodeEinfach);
+
+    // The head's transparent colour, typed.
+    auto* kopffarbe = Fenster->Werte().findChild<QLineEdit*>("Kopffarbe");
+    ASSERT_NE(kopffarbe, nullptr);
+    kopffarbe->setText("#00FF00");
+    emit kopffarbe->editingFinished();
+    EXPECT_EQ(m.Werte().Kopfbild.Bild.TransparenteFarbe, FarbeWert(0, 255, 0));
+
+    Fenster->Ansicht().setFocus();
+    Taste(Qt::Key_Z, Qt::ControlModifier);
+    Taste(Qt::Key_Z, Qt::ControlModifier);
+    Taste(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(m.Code(4, 2), CodeZiel);
+    EXPECT_EQ(m.Werte().Elemente[0].Kennfarbe, CodeZiel);
+    EXPECT_EQ(code->value(), CodeZiel);
+}
+
+// What a new user does: a new playfield, a background picture, walls, a goal kind with five
+// goals, the snake, a try, a save, the copy into the game; the game's own engine then plays the
+// copy to its end.
+TEST_F(Werkstattfenster, a_new_playfield_from_nothing_to_a_completed_game) {
+    const QString hintergrund = Ordner.filePath("wiese.jpg");
+    DateiAnlegen(hintergrund, Bildbytes(240, 160, 0x3C8C4C, "JPEG"));
+    QString gewaehlt;
+    Fenster->Dateiwahl = [&](bool, const QString&, const QString&) { return gewaehlt; };
+    Fenster->Neu(12, 8, 20, 2, 1);
+    TWerkstattmodell& m = Fenster->Modell();
+
+    gewaehlt = hintergrund;
+    const auto knopf = [&](const QString& text) {
+        for (QPushButton* b : Fenster->Werte().findChildren<QPushButton*>())
+            if (b->text() == text)
+                return b;
+        ADD_FAILURE() << text.toStdString();
+        return static_cast<QPushButton*>(nullptr);
+    };
+    knopf("Spielfeldbild importieren …")->click();
+    EXPECT_EQ(m.Werte().Spielfeldbild.Dateiname, "wiese.jpg");
+    knopf("Neue Art")->click();
+    ASSERT_EQ(m.Werte().Elemente.size(), 1u);
+    EXPECT_EQ(m.Werte().Elemente[0].Art, 1);
+
+    Fenster->WerkzeugWaehlen(2); // rectangle
+    Fenster->PinselWaehlen(1);   // wall
+    Ziehen({0, 4}, {11, 4});
+    Fenster->WerkzeugWaehlen(0); // pencil
+    Fenster->PinselWaehlen(3);   // the goal kind
+    Ziehen({5, 2}, {9, 2});
+    Fenster->WerkzeugWaehlen(4); // snake
+    Ziehen({1, 2}, {3, 2});
+    for (QAction* a : Fenster->findChildren<QAction*>())
+        if (a->text().contains("Mauern ins Spielfeldbild"))
+            a->trigger();
+    Fenster->Pruefen();
+    EXPECT_EQ(Fenster->Problemliste().item(0)->text(), "Keine Probleme gefunden.");
+
+    Fenster->Ansicht().setFocus();
+    Taste(Qt::Key_F5);
+    EXPECT_TRUE(Fenster->ProbeLaeuft());
+    Taste(Qt::Key_Escape);
+    EXPECT_FALSE(Fenster->ProbeLaeuft());
+
+    gewaehlt = Ordner.filePath("Mein Feld");
+    Taste(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Fenster->Dateipfad(), Ordner.filePath("Mein Feld.spf"));
+    EXPECT_FALSE(Fenster->isWindowModified());
+
+    QString ziel;
+    QString fehler;
+    ASSERT_TRUE(Fenster->InsSpielUebernehmen(ziel, fehler)) << fehler.toStdString();
+    EXPECT_EQ(ziel, Ordner.filePath("spiel/Spielfelder/Mein Feld.spf"));
+    LoesungPruefen("Mein Feld", ziel, "rrrrrr");
+}
+
+} // namespace
