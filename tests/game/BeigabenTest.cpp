@@ -1,4 +1,5 @@
 #include "Loesungen.h"
+#include "common/Ansi.h"
 #include "game/Spielfeldpruefung.h"
 #include "highscore/Bestenliste.h"
 #include "highscore/Spielernamenfrage.h"
@@ -32,8 +33,9 @@ TEST(Beigaben, the_scan_lists_every_bundled_playfield_and_the_chain_in_free_play
     const QStringList dateien =
         QDir(QStringLiteral(ZOLK_BAU "/Spielfelder")).entryList({QStringLiteral("*.spf")}, QDir::Files);
     std::vector<std::string> namen;
+    // names in the lists are Windows-1252, as the game's scan gives them
     for (const QString& d : dateien)
-        namen.push_back(d.toStdString());
+        namen.push_back(TextZuAnsi(d));
     TSpielernamenfrage frage;
     TBestenliste buch(frage, {});
     const auto alle = SpielfelderPruefen(namen, "ZolkSpielfeld", false, QStringLiteral(ZOLK_BAU), buch);
