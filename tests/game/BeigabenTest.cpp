@@ -23,7 +23,7 @@ TEST(Beigaben, every_bundled_playfield_is_completed_by_its_solution) {
     const auto loesungen = Loesungen();
     const QStringList dateien =
         QDir(QStringLiteral(ZOLK_BAU "/Spielfelder")).entryList({QStringLiteral("*.spf")}, QDir::Files);
-    ASSERT_GE(dateien.size(), 12);
+    ASSERT_GE(dateien.size(), 26);
     ASSERT_EQ(loesungen.size(), static_cast<size_t>(dateien.size()));
     for (const TLoesung& l : loesungen)
         LoesungPruefen(l.Spielfeld, QStringLiteral(ZOLK_BAU "/Spielfelder/") + l.Spielfeld, l.Zuege);
@@ -71,7 +71,7 @@ TEST(Beigaben, every_snake_body_looks_the_same_under_the_turns_the_game_makes) {
             ++geprueft;
         }
     }
-    EXPECT_GE(geprueft, 20);
+    EXPECT_GE(geprueft, 40);
 }
 
 } // namespace
