@@ -73,8 +73,10 @@ TEST(Werkstattdatei, every_bundled_and_server_playfield_saves_to_the_same_values
 }
 
 // Every playfield source of the game and of the server opens in the workshop and its checks
-// find nothing: every goal reachable from the head, the snake on free cells, every code a kind.
+// find nothing: every goal reachable from the head, the snake on free cells, every code a kind;
+// saved again as a source, it reads back to the same values.
 TEST(Werkstattdatei, every_playfield_source_opens_and_the_checks_find_no_problem) {
+    QTemporaryDir kopie;
     int quellen = 0;
     for (const QString& ordner : {QStringLiteral(ZOLK_DATEN "/spielfelder"), QStringLiteral(ZOLK_DATEN "/server/spielfelder")}) {
         const QDir verzeichnis(ordner);
@@ -84,6 +86,11 @@ TEST(Werkstattdatei, every_playfield_source_opens_and_the_checks_find_no_problem
             m.Uebernehmen(Lesen(verzeichnis.filePath(name)));
             for (const TProblem& p : TWerkstattpruefung::Pruefen(m))
                 ADD_FAILURE() << p.Text.toStdString() << " (" << p.X << ", " << p.Y << ")";
+            // saved by the workshop as a source, it reads back to the same playfield
+            QString fehler;
+            const QString quelle = kopie.filePath(QStringLiteral("feld.json"));
+            ASSERT_TRUE(TWerkstattdatei::QuelleSpeichern(m, quelle, fehler)) << fehler.toStdString();
+            EXPECT_TRUE(TWerkstattdatei::GleicheWerte(Lesen(quelle), m.Daten()));
             ++quellen;
         }
     }
