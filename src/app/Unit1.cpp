@@ -16,6 +16,7 @@
 #include "settings/Einstellungen.h"
 #include "settings/Info.h"
 #include "settings/Internet.h"
+#include "settings/Spielfeldnamen.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -336,7 +337,9 @@ void TForm1::EinstellungenLesen() {
     const TEinstellungenLesung lesung = ::EinstellungenLesen(Ordner.Benutzer);
     if (!lesung.Gelesen)
         return;
-    const TEinstellungen& w = lesung.Werte;
+    TEinstellungen w = lesung.Werte;
+    // lists written before the playfields were named with umlauts
+    Spielfeldnamen::Umstellen(w);
     QRect rahmen = frameGeometry();
     if (lesung.Vorhanden(TEinstellungsfeld::Breite) && w.Breite > 0)
         rahmen.setWidth(w.Breite);

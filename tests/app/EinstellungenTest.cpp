@@ -1,4 +1,5 @@
 #include "settings/Einstellungen.h"
+#include "settings/Spielfeldnamen.h"
 #include "Testhilfen.h"
 
 #include <QDir>
@@ -112,6 +113,33 @@ TEST(Einstellungen, a_failed_save_shows_the_file_error_message) {
                                     "Dateifehler"}));
     EXPECT_TRUE(EinstellungenSpeichernOderMelden(ordner.path(), Beispiel(), fenster));
     EXPECT_EQ(gezeigt.size(), 2);
+}
+
+TEST(Spielfeldnamen, old_spellings_become_the_spoken_ones_and_other_names_stay) {
+    const std::pair<std::string, std::string> faelle[] = {
+        {"03 Fruehling.spf", "03 Fr\xFChling.spf"},
+        {"03 Fruehling", "03 Fr\xFChling"},
+        {"06 Wueste.spf", "06 W\xFCste.spf"},
+        {"07 Hoehle.spf", "07 H\xF6hle.spf"},
+        {"Gewaechshaus", "Gew\xE4" "chshaus"},
+        {"03 Fr\xFChling.spf", "03 Fr\xFChling.spf"}, // carried over already
+        {"Fruehling.spf", "Fruehling.spf"},             // only whole names
+        {"03 Fruehling.spf.spf", "03 Fruehling.spf.spf"},
+        {"Punkte Bestenliste", "Punkte Bestenliste"},
+        {"", ""},
+    };
+    for (const auto& [alt, neu] : faelle)
+        EXPECT_EQ(Spielfeldnamen::NeuerName(alt), neu) << alt;
+
+    TEinstellungen w;
+    w.Spielliste = "01 Wiese.spf\r\n07 Hoehle.spf\r\nGewaechshaus\r\n06 Wueste.spf";
+    w.Verfuegbar = "\r\n03 Fruehling.spf\r\n";
+    w.ListenTitel = "Gewaechshaus";
+    EXPECT_TRUE(Spielfeldnamen::Umstellen(w));
+    EXPECT_EQ(w.Spielliste, "01 Wiese.spf\r\n07 H\xF6hle.spf\r\nGew\xE4" "chshaus\r\n06 W\xFCste.spf");
+    EXPECT_EQ(w.Verfuegbar, "\r\n03 Fr\xFChling.spf\r\n");
+    EXPECT_EQ(w.ListenTitel, "Gew\xE4" "chshaus");
+    EXPECT_FALSE(Spielfeldnamen::Umstellen(w));
 }
 
 } // namespace

@@ -187,6 +187,25 @@ TEST_F(HauptfensterTest, whole_game_from_start_to_game_over_asks_the_name_once) 
     EXPECT_EQ(fenster->Namensfrage().Spielername, "J\xF6rg");
 }
 
+// Settings written when the bundled playfields were named without umlauts: the lists name the
+// old spellings, the files on disk the new ones (UTF-8). Every name is carried over in its place.
+TEST_F(HauptfensterTest, old_playfield_spellings_in_the_settings_are_carried_over_in_their_places) {
+    for (const char* name : {"03 Fr\u00fchling.spf", "06 W\u00fcste.spf", "07 H\u00f6hle.spf", "Zwei.spf"})
+        EinfachesSpielfeld(name);
+    TEinstellungen alt;
+    alt.Spielliste = "06 Wueste.spf\r\nZwei.spf\r\n03 Fruehling.spf\r\n";
+    alt.Verfuegbar = "07 Hoehle.spf\r\n";
+    alt.ListenTitel = "03 Fruehling";
+    ASSERT_TRUE(EinstellungenSpeichern(Ordner.path(), alt));
+
+    auto fenster = Fenster();
+    const std::vector<std::string> erwartet{"06 W\xFCste.spf", "Zwei.spf", "03 Fr\xFChling.spf"};
+    EXPECT_EQ(fenster->Spielliste(), erwartet);
+    EXPECT_EQ(fenster->SpielfeldAuswahl1().QuellText(), "07 H\xF6hle.spf\r\n");
+    EXPECT_EQ(fenster->ListenTitel(), "03 Fr\xFChling");
+    EXPECT_TRUE(Meldungen.isEmpty());
+}
+
 TEST_F(HauptfensterTest, settings_and_high_scores_survive_a_restart) {
     EinfachesSpielfeld("Eins.spf");
     EinfachesSpielfeld("Zwei.spf");

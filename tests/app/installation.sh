@@ -24,8 +24,9 @@ pruefen() { # DESCRIPTION COMMAND...
 anzahl() { find "$praefix/$1" -maxdepth 1 -type f -name "$2" | wc -l; }
 
 pruefen "bin/zolk ausführbar" test -x "$praefix/bin/zolk"
-pruefen "14 Spielfelder" test "$(anzahl share/zolk/Spielfelder '*.spf')" -eq 14
+pruefen "26 Spielfelder" test "$(anzahl share/zolk/Spielfelder '*.spf')" -eq 26
 pruefen "01 Wiese.spf" test -f "$praefix/share/zolk/Spielfelder/01 Wiese.spf"
+pruefen "03 Frühling.spf (Name in UTF-8)" test -f "$praefix/share/zolk/Spielfelder/03 Frühling.spf"
 pruefen "8 Klänge" test "$(anzahl share/zolk/Sound '*.wav')" -eq 8
 pruefen "keine Dateien eines Spiels im Bauordner" test ! -e "$praefix/share/zolk/Spielfelder/Internet"
 for datei in Daten.dat Bestenliste.dat; do

@@ -1,4 +1,5 @@
 #include "Loesungen.h"
+#include "common/Ansi.h"
 #include "game/Spielfeldpruefung.h"
 #include "highscore/Bestenliste.h"
 #include "highscore/Spielernamenfrage.h"
@@ -22,7 +23,7 @@ TEST(Beigaben, every_bundled_playfield_is_completed_by_its_solution) {
     const auto loesungen = Loesungen();
     const QStringList dateien =
         QDir(QStringLiteral(ZOLK_BAU "/Spielfelder")).entryList({QStringLiteral("*.spf")}, QDir::Files);
-    ASSERT_GE(dateien.size(), 12);
+    ASSERT_GE(dateien.size(), 26);
     ASSERT_EQ(loesungen.size(), static_cast<size_t>(dateien.size()));
     for (const TLoesung& l : loesungen)
         LoesungPruefen(l.Spielfeld, QStringLiteral(ZOLK_BAU "/Spielfelder/") + l.Spielfeld, l.Zuege);
@@ -32,8 +33,9 @@ TEST(Beigaben, the_scan_lists_every_bundled_playfield_and_the_chain_in_free_play
     const QStringList dateien =
         QDir(QStringLiteral(ZOLK_BAU "/Spielfelder")).entryList({QStringLiteral("*.spf")}, QDir::Files);
     std::vector<std::string> namen;
+    // names in the lists are Windows-1252, as the game's scan gives them
     for (const QString& d : dateien)
-        namen.push_back(d.toStdString());
+        namen.push_back(TextZuAnsi(d));
     TSpielernamenfrage frage;
     TBestenliste buch(frage, {});
     const auto alle = SpielfelderPruefen(namen, "ZolkSpielfeld", false, QStringLiteral(ZOLK_BAU), buch);
@@ -69,7 +71,7 @@ TEST(Beigaben, every_snake_body_looks_the_same_under_the_turns_the_game_makes) {
             ++geprueft;
         }
     }
-    EXPECT_GE(geprueft, 20);
+    EXPECT_GE(geprueft, 40);
 }
 
 } // namespace

@@ -65,7 +65,7 @@ TEST(Serverbeigaben, the_catalogue_lists_every_solved_playfield_under_its_identi
     ASSERT_TRUE(katalog.Gueltig);
     EXPECT_FALSE(katalog.Abgebrochen);
     const auto loesungen = LoesungenLesen(QStringLiteral(ZOLK_DATEN "/server/loesungen.txt"));
-    ASSERT_GE(loesungen.size(), 8u);
+    ASSERT_GE(loesungen.size(), 15u);
     ASSERT_EQ(katalog.Eintraege.size(), loesungen.size());
     std::set<QString> namen;
     for (const TKatalogeintrag& e : katalog.Eintraege) {
@@ -90,7 +90,7 @@ TEST(Serverbeigaben, the_catalogue_lists_every_solved_playfield_under_its_identi
 
 TEST(Serverbeigaben, every_server_playfield_is_completed_by_its_solution) {
     const auto loesungen = LoesungenLesen(QStringLiteral(ZOLK_DATEN "/server/loesungen.txt"));
-    ASSERT_GE(loesungen.size(), 8u);
+    ASSERT_GE(loesungen.size(), 15u);
     std::map<QString, QString> dateien;
     for (const TKatalogeintrag& e : Katalog().Eintraege)
         dateien[AnsiZuText(e.Name)] = Datei(e.Adresse);
@@ -170,6 +170,36 @@ TEST(Serverbeigaben, the_free_play_chain_continues_from_the_last_bundled_season_
     const auto felder = Spielfelder();
     ASSERT_TRUE(felder.count(nachfolger)) << herbst.NachfolgerDatei;
     EXPECT_EQ(felder.at(nachfolger).SpielfeldKennung, herbst.NachfolgerKennung);
+}
+
+// Bundled and server playfields together are forty or more, each under a name of its own; every
+// successor a chain names is one of them (a bundled file by its name with ".spf", a server
+// playfield by its catalogue name) with the identity the link holds.
+TEST(Serverbeigaben, forty_playfields_or_more_and_every_chain_link_names_one_of_them) {
+    std::map<QString, TSpielfelddaten> alle = Spielfelder();
+    const size_t vomServer = alle.size();
+    const QDir mitgeliefert(QStringLiteral(ZOLK_BAU "/Spielfelder"));
+    for (const QString& name : mitgeliefert.entryList({QStringLiteral("*.spf")}, QDir::Files)) {
+        TSpielfelddaten d;
+        ASSERT_EQ(SpielfeldDekodieren(Lesen(mitgeliefert.filePath(name)), SpielfeldKennungstext, d), TLesestand::Gelesen)
+            << name.toStdString();
+        alle[name] = std::move(d);
+    }
+    EXPECT_GE(vomServer, 15u);
+    EXPECT_GE(alle.size(), 40u);
+    EXPECT_EQ(alle.size(), vomServer + mitgeliefert.entryList({QStringLiteral("*.spf")}, QDir::Files).size())
+        << "a bundled file has the name of a server playfield";
+    int glieder = 0;
+    for (const auto& [name, d] : alle) {
+        if (!d.HatNachfolger)
+            continue;
+        const QString nachfolger = AnsiZuText(d.NachfolgerDatei);
+        ASSERT_TRUE(alle.count(nachfolger)) << name.toStdString() << " -> " << d.NachfolgerDatei;
+        EXPECT_EQ(alle.at(nachfolger).SpielfeldKennung, d.NachfolgerKennung) << name.toStdString();
+        EXPECT_FALSE(d.FreispielListe.empty()) << name.toStdString();
+        ++glieder;
+    }
+    EXPECT_GE(glieder, 7);
 }
 
 } // namespace

@@ -153,7 +153,7 @@ protected:
     }
 
     void AllesGelistet() {
-        ASSERT_GE(Eintraege.size(), 8u);
+        ASSERT_GE(Eintraege.size(), 15u);
         QStringList liste;
         for (int i = 0; i < Fenster->SpielfeldAuswahl1().DstList->count(); ++i)
             liste.append(Fenster->SpielfeldAuswahl1().DstList->item(i)->text());

@@ -4,6 +4,7 @@
 #include "level/Spielfeldmatrix.h"
 #include "werkstatt/Werkstattdatei.h"
 #include "werkstatt/Werkstattmodell.h"
+#include "werkstatt/Werkstattpruefung.h"
 #include "werkzeuge/Rasterkodierung.h"
 #include "werkzeuge/Spielfeldquelle.h"
 
@@ -45,7 +46,7 @@ QStringList Mitgelieferte() {
 // the same values; saved unchanged it is the same file byte for byte.
 TEST(Werkstattdatei, every_bundled_and_server_playfield_saves_to_the_same_values) {
     const QStringList pfade = Mitgelieferte();
-    ASSERT_GE(pfade.size(), 14 + 8);
+    ASSERT_GE(pfade.size(), 40);
     QTemporaryDir ordner;
     for (const QString& pfad : pfade) {
         SCOPED_TRACE(pfad.toStdString());
@@ -69,6 +70,31 @@ TEST(Werkstattdatei, every_bundled_and_server_playfield_saves_to_the_same_values
         ASSERT_TRUE(TWerkstattdatei::QuelleSpeichern(m, quelle, fehler)) << fehler.toStdString();
         EXPECT_TRUE(TWerkstattdatei::GleicheWerte(Lesen(quelle), m.Daten()));
     }
+}
+
+// Every playfield source of the game and of the server opens in the workshop and its checks
+// find nothing: every goal reachable from the head, the snake on free cells, every code a kind;
+// saved again as a source, it reads back to the same values.
+TEST(Werkstattdatei, every_playfield_source_opens_and_the_checks_find_no_problem) {
+    QTemporaryDir kopie;
+    int quellen = 0;
+    for (const QString& ordner : {QStringLiteral(ZOLK_DATEN "/spielfelder"), QStringLiteral(ZOLK_DATEN "/server/spielfelder")}) {
+        const QDir verzeichnis(ordner);
+        for (const QString& name : verzeichnis.entryList({QStringLiteral("*.json")}, QDir::Files)) {
+            SCOPED_TRACE(name.toStdString());
+            TWerkstattmodell m;
+            m.Uebernehmen(Lesen(verzeichnis.filePath(name)));
+            for (const TProblem& p : TWerkstattpruefung::Pruefen(m))
+                ADD_FAILURE() << p.Text.toStdString() << " (" << p.X << ", " << p.Y << ")";
+            // saved by the workshop as a source, it reads back to the same playfield
+            QString fehler;
+            const QString quelle = kopie.filePath(QStringLiteral("feld.json"));
+            ASSERT_TRUE(TWerkstattdatei::QuelleSpeichern(m, quelle, fehler)) << fehler.toStdString();
+            EXPECT_TRUE(TWerkstattdatei::GleicheWerte(Lesen(quelle), m.Daten()));
+            ++quellen;
+        }
+    }
+    EXPECT_GE(quellen, 40);
 }
 
 // An edited grid keeps its record's encoding; a grid in a lossy picture format becomes PNG.

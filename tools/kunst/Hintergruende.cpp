@@ -1038,6 +1038,65 @@ void Kueste(QImage& bild, const TRaster& r, int s) {
     Vignette(bild, 0.2);
 }
 
+// Rows of vines on warm earth; the walls are clipped hedges of dark vine leaves.
+void Weinberg(QImage& bild, const TRaster& r, int s) {
+    const TRauschen n(1601);
+    const double w = bild.width(), h = bild.height();
+    Fuellen(bild, [&](double x, double y) {
+        const double a = n.Fbm(x / 90, y / 90, 4), b = n.Fbm(x / 5, y / 5, 2);
+        // furrows across the slope, one every cell
+        const double furche = 0.5 + 0.5 * std::cos(2 * Pi * y / s);
+        RGB c = Mischen(Hex(0x8A6038), Hex(0xB8885A), a * 1.3 - 0.15) * (0.92 + 0.1 * b);
+        return c * (0.88 + 0.12 * furche);
+    });
+    {
+        QPainter p(&bild);
+        p.setRenderHint(QPainter::Antialiasing);
+        TZufall z(1602);
+        Kiesel(p, z, int(w * h / 2500), w, h, s * 0.1, Hex(0xA89478));
+        // grape leaves fallen between the rows
+        for (int i = 0; i < int(w * h / 6000); ++i)
+            Blatt(p, QPointF(z.Real(0, w), z.Real(0, h)), s * z.Real(0.2, 0.35), z.Real(0, 2 * Pi),
+                  Mischen(Hex(0x5A7A22), Hex(0xA8A030), z.Real()));
+    }
+    TMauerstil reben = Hecke(1603, s, Hex(0x1E3A12), Hex(0x6A9A2A));
+    reben.Rundung = 0.35;
+    const auto rn = std::make_shared<TRauschen>(1604);
+    const auto laub = reben.Oberflaeche;
+    reben.Oberflaeche = [rn, laub](double x, double y, double tiefe) {
+        // dark blue grapes hanging in the leaves
+        const double traube = rn->Fbm(x * 0.3, y * 0.3, 2);
+        return Mischen(laub(x, y, tiefe), Hex(0x3A2250), Stufe(0.7, 0.76, traube) * 0.9);
+    };
+    MauernMalen(bild, r, s, reben, 1603);
+    WachstumsfelderMalen(bild, r, s, Hex(0xF0D060));
+    Vignette(bild, 0.22);
+}
+
+// A pale quarry floor of cut blocks and grit; the walls are rough raw rock.
+void Steinbruch(QImage& bild, const TRaster& r, int s) {
+    const TRauschen n(1701);
+    const double w = bild.width(), h = bild.height();
+    Fuellen(bild, [&](double x, double y) {
+        const double a = n.Fbm(x / 60, y / 60, 4), b = n.Fbm(x / 4, y / 4, 2);
+        // saw marks of blocks cut out long ago, two cells a block
+        const double u = std::fmod(x, s * 2.0), v = std::fmod(y, s * 2.0);
+        const double fuge = std::min(std::min(u, s * 2.0 - u), std::min(v, s * 2.0 - v));
+        RGB c = Mischen(Hex(0xA8A49A), Hex(0xD8D4C8), a * 1.3 - 0.15) * (0.93 + 0.1 * b);
+        return c * (0.8 + 0.2 * Stufe(0.5, 2.5, fuge));
+    });
+    {
+        QPainter p(&bild);
+        p.setRenderHint(QPainter::Antialiasing);
+        TZufall z(1702);
+        Kiesel(p, z, int(w * h / 1500), w, h, s * 0.14, Hex(0x8C8880));
+        Risse(p, z, 5, w, h, s * 0.3, Hex(0xB8B4A8), Hex(0x5A5850));
+    }
+    MauernMalen(bild, r, s, Fels(1703, s, Hex(0x4E4A46), Hex(0x9A948A), RGB{0, 0, 0}), 1703);
+    WachstumsfelderMalen(bild, r, s, Hex(0xF0C050));
+    Vignette(bild, 0.25);
+}
+
 const std::map<QString, TMaler>& Maler() {
     static const std::map<QString, TMaler> alle{
         {"wiese", Wiese},   {"fruehling", Fruehling},
@@ -1047,7 +1106,8 @@ const std::map<QString, TMaler>& Maler() {
         {"sumpf", Sumpf},   {"sternennacht", Sternennacht},
         {"kerker", Kerker}, {"irrgarten", Irrgarten},
         {"vulkan", Vulkan}, {"winter", Winter},
-        {"kueste", Kueste},
+        {"kueste", Kueste}, {"weinberg", Weinberg},
+        {"steinbruch", Steinbruch},
     };
     return alle;
 }

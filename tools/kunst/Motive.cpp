@@ -521,6 +521,8 @@ const std::map<QString, TPalette>& Paletten() {
         {"blau", {Hex(0x164070), Hex(0x3A82C8), Hex(0xA0D4F8), Hex(0x0E2A56), Hex(0x081A36)}},
         {"violett", {Hex(0x3C1A5E), Hex(0x7E4CB0), Hex(0xC8A0F0), Hex(0xF0C040), Hex(0x1C0830)}},
         {"rot", {Hex(0x701410), Hex(0xC83A2A), Hex(0xF49070), Hex(0xF0D040), Hex(0x380604)}},
+        {"orange", {Hex(0x7A3A08), Hex(0xE07A1E), Hex(0xFFC27A), Hex(0x3A2A1A), Hex(0x3A1804)}},
+        {"grau", {Hex(0x34383E), Hex(0x6E767E), Hex(0xC4CCD4), Hex(0xE0E4A0), Hex(0x16181C)}},
     };
     return alle;
 }
@@ -648,6 +650,8 @@ const std::map<QString, TMotivmaler>& Elemente() {
         {"edelstein", [](QPainter& p, const TStift& t) { Edelstein(p, t, Hex(0x2A62D8)); }},
         {"rubin", [](QPainter& p, const TStift& t) { Edelstein(p, t, Hex(0xE82858)); }},
         {"smaragd", [](QPainter& p, const TStift& t) { Edelstein(p, t, Hex(0x20A050)); }},
+        {"topas", [](QPainter& p, const TStift& t) { Edelstein(p, t, Hex(0xF0B020)); }},
+        {"amethyst", [](QPainter& p, const TStift& t) { Edelstein(p, t, Hex(0x9A48D8)); }},
         {"schneeflocke", Schneeflocke},
         {"lebkuchen", Lebkuchen},
         {"laterne", Laterne},

@@ -93,6 +93,11 @@ const std::map<QString, TSchild>& Schilder() {
         {"schild_hafen", {TStil::Holz, "HAFEN", "FÄHRE", Hex(0x7A5230)}},
         {"plakat_fischmarkt", {TStil::Plakat, "FISCHMARKT", "SAMSTAG", Hex(0x1E6A8A)}},
         {"banner_sternwarte", {TStil::Leuchte, "STERNWARTE", "HEUTE NACHT", Hex(0xB8C8FF)}},
+        {"schild_faehre", {TStil::Holz, "FÄHRE", "ABFAHRT >", Hex(0x5E4A2A)}},
+        {"plakat_maerchen", {TStil::Plakat, "MÄRCHEN", "VORLESESTUNDE", Hex(0x7A3A9A)}},
+        {"banner_kirmes", {TStil::Leuchte, "KIRMES", "", Hex(0xFF9A3A)}},
+        {"schild_weinberg", {TStil::Holz, "WEINPROBE", "SONNTAGS", Hex(0x6A3A3A)}},
+        {"plakat_gruft", {TStil::Plakat, "FÜHRUNG", "NUR MIT LATERNE", Hex(0x3A3A4A)}},
     };
     return alle;
 }
