@@ -72,27 +72,46 @@ TEST(Werkstattdatei, every_bundled_and_server_playfield_saves_to_the_same_values
     }
 }
 
+// A copy of the folder `von` with everything in it.
+void OrdnerKopieren(const QString& von, const QString& nach) {
+    QDirIterator it(von, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString datei = it.next();
+        const QString ziel = QDir(nach).filePath(QDir(von).relativeFilePath(datei));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(ziel).absolutePath()));
+        ASSERT_TRUE(QFile::copy(datei, ziel)) << ziel.toStdString();
+    }
+}
+
 // Every playfield source of the game and of the server opens in the workshop and its checks
-// find nothing: every goal reachable from the head, the snake on free cells, every code a kind;
-// saved again as a source, it reads back to the same values.
-TEST(Werkstattdatei, every_playfield_source_opens_and_the_checks_find_no_problem) {
+// find nothing: every goal reachable from the head, the snake on free cells, every code a kind.
+// Saved again in its place unchanged it is the same text, naming the same picture files, and
+// builds the same playfield file; nothing is written beside it.
+TEST(Werkstattdatei, every_playfield_source_opens_finds_no_problem_and_saves_to_the_same_text) {
     QTemporaryDir kopie;
+    OrdnerKopieren(QStringLiteral(ZOLK_DATEN), kopie.path());
     int quellen = 0;
-    for (const QString& ordner : {QStringLiteral(ZOLK_DATEN "/spielfelder"), QStringLiteral(ZOLK_DATEN "/server/spielfelder")}) {
-        const QDir verzeichnis(ordner);
-        for (const QString& name : verzeichnis.entryList({QStringLiteral("*.json")}, QDir::Files)) {
+    for (const QString& unterordner : {QStringLiteral("spielfelder"), QStringLiteral("server/spielfelder")}) {
+        const QDir original(QStringLiteral(ZOLK_DATEN "/") + unterordner);
+        const QDir verzeichnis(kopie.filePath(unterordner));
+        const QStringList vorher = verzeichnis.entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        for (const QString& name : original.entryList({QStringLiteral("*.json")}, QDir::Files)) {
             SCOPED_TRACE(name.toStdString());
+            const QString quelle = verzeichnis.filePath(name);
             TWerkstattmodell m;
-            m.Uebernehmen(Lesen(verzeichnis.filePath(name)));
+            QString fehler;
+            ASSERT_TRUE(TWerkstattdatei::Oeffnen(quelle, m, fehler)) << fehler.toStdString();
             for (const TProblem& p : TWerkstattpruefung::Pruefen(m))
                 ADD_FAILURE() << p.Text.toStdString() << " (" << p.X << ", " << p.Y << ")";
-            // saved by the workshop as a source, it reads back to the same playfield
-            QString fehler;
-            const QString quelle = kopie.filePath(QStringLiteral("feld.json"));
+            const TSpielfelddaten geoeffnet = m.Daten();
             ASSERT_TRUE(TWerkstattdatei::QuelleSpeichern(m, quelle, fehler)) << fehler.toStdString();
-            EXPECT_TRUE(TWerkstattdatei::GleicheWerte(Lesen(quelle), m.Daten()));
+            EXPECT_EQ(DateiInhalt(quelle).toStdString(), DateiInhalt(original.filePath(name)).toStdString());
+            const TSpielfelddaten gelesen = Lesen(quelle);
+            EXPECT_TRUE(TWerkstattdatei::GleicheWerte(gelesen, geoeffnet));
+            EXPECT_EQ(SpielfeldKodieren(gelesen), SpielfeldKodieren(Lesen(original.filePath(name))));
             ++quellen;
         }
+        EXPECT_EQ(verzeichnis.entryList(QDir::AllEntries | QDir::NoDotAndDotDot), vorher);
     }
     EXPECT_GE(quellen, 40);
 }
