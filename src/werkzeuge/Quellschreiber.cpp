@@ -114,7 +114,8 @@ private:
 
 // The path, relative to the source's folder, of a known picture file that the reader turns into
 // exactly this record; empty when there is none. Only files that were read or imported are
-// looked at, and only plain files with a path from the source's folder to them.
+// looked at, and only plain files in the source's folder or below the folder above it (as
+// "../kunst/wiese.jpg" beside "spielfelder/Wiese.json").
 QString TSchreiber::Verweis(const TBildeintrag& e) const {
     for (const QString& datei : Angaben.Bilddateien) {
         const QFileInfo info(datei);
@@ -138,8 +139,9 @@ QString TSchreiber::Verweis(const TBildeintrag& e) const {
                       e.Dateidaten;
         if (!gleich)
             continue;
+        // Inside the folder above the source's, so that the two folders move together.
         const QString relativ = Ordner.relativeFilePath(QDir::cleanPath(info.absoluteFilePath()));
-        if (!relativ.isEmpty() && QDir::isRelativePath(relativ))
+        if (!relativ.isEmpty() && QDir::isRelativePath(relativ) && !relativ.startsWith(QLatin1String("../../")))
             return relativ;
     }
     return {};
