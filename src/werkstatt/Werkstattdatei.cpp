@@ -36,9 +36,20 @@ bool TWerkstattdatei::IstQuelle(const QString& pfad) {
     return pfad.endsWith(QStringLiteral(".json"), Qt::CaseInsensitive);
 }
 
-bool TWerkstattdatei::Laden(const QString& pfad, TSpielfelddaten& daten, QString& fehler) {
+bool TWerkstattdatei::Oeffnen(const QString& pfad, TWerkstattmodell& modell, QString& fehler) {
+    TSpielfelddaten daten;
+    TQuellangaben angaben;
+    if (!Laden(pfad, daten, fehler, &angaben))
+        return false;
+    modell.Uebernehmen(std::move(daten), std::move(angaben));
+    return true;
+}
+
+bool TWerkstattdatei::Laden(const QString& pfad, TSpielfelddaten& daten, QString& fehler, TQuellangaben* angaben) {
+    if (angaben)
+        *angaben = TQuellangaben{};
     if (IstQuelle(pfad))
-        return TSpielfeldquelle::Lesen(pfad, daten, fehler);
+        return TSpielfeldquelle::Lesen(pfad, daten, fehler, angaben);
     std::optional<TDateiLeser> datei = TDateiLeser::Oeffnen(pfad);
     if (!datei) {
         fehler = QStringLiteral("Die Datei lässt sich nicht öffnen: ") + pfad;
@@ -105,7 +116,7 @@ bool TWerkstattdatei::QuelleSpeichern(const TWerkstattmodell& modell, const QStr
         fehler = QStringLiteral("Nicht gespeichert, das Spiel würde das Spielfeld ablehnen: ") + grund;
         return false;
     }
-    return TQuellschreiber::Schreiben(modell.Daten(), pfad, fehler);
+    return TQuellschreiber::Schreiben(modell.Daten(), pfad, fehler, modell.Quellangaben());
 }
 
 bool TWerkstattdatei::BildImportieren(const QString& pfad, TBildeintrag& eintrag, QString& fehler) {

@@ -3,6 +3,7 @@
 #include <QString>
 
 struct TBildeintrag;
+struct TQuellangaben;
 struct TSpielfelddaten;
 class TWerkstattmodell;
 
@@ -14,16 +15,20 @@ public:
     static bool IstQuelle(const QString& pfad);
 
     // Reads a playfield file with the game's reader, or a source with the tool's; false with a
-    // German `fehler` when it is refused.
-    static bool Laden(const QString& pfad, TSpielfelddaten& daten, QString& fehler);
+    // German `fehler` when it is refused. `angaben` gets what a source said beyond the values
+    // (its picture files, its grid characters); a playfield file says nothing of that kind.
+    static bool Laden(const QString& pfad, TSpielfelddaten& daten, QString& fehler, TQuellangaben* angaben = nullptr);
+    // Reads a playfield file or source into the model, with what a source said.
+    static bool Oeffnen(const QString& pfad, TWerkstattmodell& modell, QString& fehler);
 
     // Writes the playfield file. Nothing is written while the checks find a problem that makes
     // the game refuse the file. The bytes go to a new file beside the target, are read back from
     // there by the game's reader and compared with the playfield; only then does the new file
     // take the target's place, in one rename.
     static bool SpielfeldSpeichern(const TWerkstattmodell& modell, const QString& pfad, QString& fehler);
-    // Writes the source (JSON and picture files beside it); nothing while the game would refuse
-    // the playfield.
+    // Writes the source: the JSON, a picture still held by the file it came from named by that
+    // file's path relative to the JSON's folder, every other picture as a file in "NAME-bilder"
+    // beside it; nothing while the game would refuse the playfield.
     static bool QuelleSpeichern(const TWerkstattmodell& modell, const QString& pfad, QString& fehler);
 
     // A picture file (PNG, JPEG or BMP) as a picture record stored with its name and bytes, as

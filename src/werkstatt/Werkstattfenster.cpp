@@ -371,13 +371,14 @@ void TWerkstattfenster::Melden(const QString& text) {
 
 bool TWerkstattfenster::Oeffnen(const QString& pfad) {
     TSpielfelddaten daten;
+    TQuellangaben angaben;
     QString fehler;
-    if (!TWerkstattdatei::Laden(pfad, daten, fehler)) {
+    if (!TWerkstattdatei::Laden(pfad, daten, fehler, &angaben)) {
         Melden(fehler);
         return false;
     }
     ZurueckZumBearbeiten();
-    DasModell.Uebernehmen(std::move(daten));
+    DasModell.Uebernehmen(std::move(daten), std::move(angaben));
     Pfad = QFileInfo(pfad).absoluteFilePath();
     DieAnsicht->Neuaufbau();
     ZoomWaehlen(Zoomwahl);

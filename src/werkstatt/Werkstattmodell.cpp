@@ -5,6 +5,9 @@
 #include "level/Spielfeldmatrix.h"
 #include "werkzeuge/Rasterkodierung.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <algorithm>
 #include <cstdlib>
 #include <utility>
@@ -78,7 +81,16 @@ void TWerkstattmodell::Neu(int32_t spalten, int32_t zeilen, int32_t zelle, uint3
     Uebernehmen(std::move(d));
 }
 
-void TWerkstattmodell::Uebernehmen(TSpielfelddaten daten) {
+void TWerkstattmodell::BilddateiMerken(const QString& pfad) {
+    if (pfad.isEmpty() || pfad.startsWith(':'))
+        return;
+    const QString datei = QDir::cleanPath(QFileInfo(pfad).absoluteFilePath());
+    if (!Angaben.Bilddateien.contains(datei))
+        Angaben.Bilddateien.append(datei);
+}
+
+void TWerkstattmodell::Uebernehmen(TSpielfelddaten daten, TQuellangaben angaben) {
+    Angaben = std::move(angaben);
     Breite = std::max(Rasterspalten(daten), 0);
     Hoehe = Breite > 0 ? daten.Raster.Bild.Hoehe() : 0;
     // Cells the grid picture does not cover are free, as in the game's matrix.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "level/Spielfelddaten.h"
+#include "werkzeuge/Spielfeldquelle.h"
 
 #include <QString>
 #include <cstdint>
@@ -41,8 +42,9 @@ public:
     // a snake of three cells in the top row facing right, head and body pictures drawn of
     // rectangles, no element kinds.
     void Neu(int32_t spalten, int32_t zeilen, int32_t zelle, uint32_t version, uint8_t art);
-    // Takes a playfield as the reader gives it; the undo list starts empty.
-    void Uebernehmen(TSpielfelddaten daten);
+    // Takes a playfield as the reader gives it, with what its source said beyond the values; the
+    // undo list starts empty.
+    void Uebernehmen(TSpielfelddaten daten, TQuellangaben angaben = {});
     // The playfield as a file holds it: the grid stored in its record's encoding (the stored
     // record unchanged while the grid is as it was taken over; a grid picture of a lossy format
     // becomes PNG) and decoded into Raster.Bild.
@@ -85,6 +87,13 @@ public:
     // An element code no kind uses yet: even, above 100, at most 24 bits, near the colour asked.
     int32_t FreieKennfarbe(int32_t wunsch) const;
 
+    // The picture files the playfield's pictures came from (as its source named them or as they
+    // were imported) and the grid characters of its source: a source saved again names a picture
+    // by its file while that file still holds it.
+    const TQuellangaben& Quellangaben() const { return Angaben; }
+    // A picture file the user imported; a resource (":/...") is none.
+    void BilddateiMerken(const QString& pfad);
+
     bool KannRueckgaengig() const { return !Zurueck.empty(); }
     bool KannWiederholen() const { return !Vor.empty(); }
     QString RueckgaengigTitel() const { return Zurueck.empty() ? QString() : Zurueck.back().Titel; }
@@ -124,6 +133,7 @@ private:
     std::vector<int32_t> Urzellen;
     TBildeintrag Urraster;
     std::shared_ptr<const TSpielfelddaten> AktuelleWerte;
+    TQuellangaben Angaben;
 
     std::vector<TBearbeitungsschritt> Zurueck;
     std::vector<TBearbeitungsschritt> Vor;

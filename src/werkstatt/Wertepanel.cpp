@@ -365,6 +365,7 @@ void TWertepanel::ArtBildImportieren() {
         QMessageBox::warning(this, QStringLiteral("Bild"), fehler);
         return;
     }
+    Modell.BilddateiMerken(pfad);
     Aendern(QStringLiteral("Elementbild importieren"), neu);
 }
 
@@ -454,6 +455,7 @@ void TWertepanel::FigurImportieren(bool kopf) {
         QMessageBox::warning(this, QStringLiteral("Bild"), fehler);
         return;
     }
+    Modell.BilddateiMerken(pfad);
     Aendern(kopf ? QStringLiteral("Kopfbild importieren") : QStringLiteral("Körperbild importieren"), neu);
 }
 
@@ -469,5 +471,6 @@ void TWertepanel::HintergrundImportieren() {
         QMessageBox::warning(this, QStringLiteral("Bild"), fehler);
         return;
     }
+    Modell.BilddateiMerken(pfad);
     Aendern(QStringLiteral("Spielfeldbild importieren"), neu);
 }

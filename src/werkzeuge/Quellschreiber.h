@@ -1,16 +1,23 @@
 #pragma once
 
+#include "Spielfeldquelle.h"
+
 #include <QString>
 
 struct TSpielfelddaten;
 
 // Writes a playfield as the readable source that TSpielfeldquelle reads: the JSON file, its grid
-// as rows of characters with a legend, and every picture stored as a file in the folder
-// "NAME-bilder" beside it (in a folder of its own per picture, under its stored name). Reading the
-// source back gives the same playfield values.
+// as rows of characters with a legend, one field a line, short objects on one line. A picture that
+// one of the known picture files still holds exactly (the files the source named or that were
+// imported) is named by its path relative to the JSON's folder when that file lies below the
+// folder above the JSON's ("../kunst/wiese.jpg"); every other picture is stored as a
+// file in the folder "NAME-bilder" beside it (in a folder of its own per picture, under its stored
+// name). Nothing is written outside that folder and the JSON. Reading the source back gives the
+// same playfield values; a source read and written again unchanged is the same text.
 class TQuellschreiber {
 public:
     // False with `fehler` when the playfield holds what a source cannot say (a kind byte above 3,
     // a number JSON cannot hold) or a file cannot be written.
-    static bool Schreiben(const TSpielfelddaten& daten, const QString& pfad, QString& fehler);
+    static bool Schreiben(const TSpielfelddaten& daten, const QString& pfad, QString& fehler,
+                          const TQuellangaben& angaben = {});
 };

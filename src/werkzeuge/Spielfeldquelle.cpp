@@ -31,13 +31,15 @@ public:
 
     void Lesen(const QJsonObject& quelle, TSpielfelddaten& d);
 
+    TQuellangaben Angaben;
+
 private:
     QDir Ordner;
 
     QByteArray DateiLesen(const QString& name, const QString& feld) const;
-    TBildeintrag Bild(const QJsonValue& v, const QString& feld) const;
-    TBildeintrag Teilbild(const QJsonValue& v, const QString& feld) const;
-    void RasterLesen(const QJsonValue& v, TSpielfelddaten& d) const;
+    TBildeintrag Bild(const QJsonValue& v, const QString& feld);
+    TBildeintrag Teilbild(const QJsonValue& v, const QString& feld);
+    void RasterLesen(const QJsonValue& v, TSpielfelddaten& d);
 };
 
 QByteArray TQuellleser::DateiLesen(const QString& name, const QString& feld) const {
@@ -47,7 +49,7 @@ QByteArray TQuellleser::DateiLesen(const QString& name, const QString& feld) con
     return datei.readAll();
 }
 
-TBildeintrag TQuellleser::Bild(const QJsonValue& v, const QString& feld) const {
+TBildeintrag TQuellleser::Bild(const QJsonValue& v, const QString& feld) {
     const QJsonObject o = Objekt(v, feld);
     NurFelder(o, feld, {"datei", "kodierung", "kodierbyte", "breite", "hoehe", "rechtecke", "farbe"});
     const bool hatDatei = o.contains("datei");
@@ -98,6 +100,9 @@ TBildeintrag TQuellleser::Bild(const QJsonValue& v, const QString& feld) const {
     if (!o.value("datei").isString() || name.isEmpty())
         Fehler(dateifeld, "ein Dateiname erwartet");
     const QByteArray bytes = DateiLesen(name, dateifeld);
+    const QString bilddatei = QDir::cleanPath(QFileInfo(Ordner.filePath(name)).absoluteFilePath());
+    if (!Angaben.Bilddateien.contains(bilddatei))
+        Angaben.Bilddateien.append(bilddatei);
 
     if (kodierung == 1) {
         if (o.contains("kodierbyte"))
@@ -126,7 +131,7 @@ TBildeintrag TQuellleser::Bild(const QJsonValue& v, const QString& feld) const {
     return eintrag;
 }
 
-TBildeintrag TQuellleser::Teilbild(const QJsonValue& v, const QString& feld) const {
+TBildeintrag TQuellleser::Teilbild(const QJsonValue& v, const QString& feld) {
     const QJsonObject o = Objekt(v, feld);
     NurFelder(o, feld, {"bild", "transparent", "transparenteFarbe"});
     TBildeintrag eintrag = Bild(Pflicht(o, feld, "bild"), Unterfeld(feld, "bild"));
@@ -138,7 +143,7 @@ TBildeintrag TQuellleser::Teilbild(const QJsonValue& v, const QString& feld) con
     return eintrag;
 }
 
-void TQuellleser::RasterLesen(const QJsonValue& v, TSpielfelddaten& d) const {
+void TQuellleser::RasterLesen(const QJsonValue& v, TSpielfelddaten& d) {
     const QString feld = "raster";
     const QJsonObject o = Objekt(v, feld);
     NurFelder(o, feld, {"zeilen", "legende", "kodierung", "datei", "kodierbyte"});
@@ -149,8 +154,10 @@ void TQuellleser::RasterLesen(const QJsonValue& v, TSpielfelddaten& d) const {
     for (auto it = legendenobjekt.begin(); it != legendenobjekt.end(); ++it) {
         if (it.key().size() != 1)
             Fehler(legendenfeld, "'" + it.key() + "' ist nicht genau ein Zeichen");
-        legende[it.key()[0].unicode()] =
+        const auto code =
             static_cast<int32_t>(Ganzzahl(it.value(), Unterfeld(legendenfeld, it.key()), 0, MaxFarbe));
+        legende[it.key()[0].unicode()] = code;
+        Angaben.Rasterzeichen.emplace(code, it.key()[0]);
     }
 
     const QJsonArray zeilen = Feldliste(Pflicht(o, feld, "zeilen"), "raster.zeilen");
@@ -318,13 +325,14 @@ void TQuellleser::Lesen(const QJsonObject& q, TSpielfelddaten& d) {
 
 } // namespace
 
-bool TSpielfeldquelle::Lesen(const QString& pfad, TSpielfelddaten& daten, QString& fehler) {
+bool TSpielfeldquelle::Lesen(const QString& pfad, TSpielfelddaten& daten, QString& fehler, TQuellangaben* angaben) {
     const QString name = QFileInfo(pfad).fileName();
     QJsonObject quelle;
     if (!Quellfelder::JsonLesen(pfad, quelle, fehler))
         return false;
     try {
-        TQuellleser(pfad).Lesen(quelle, daten);
+        TQuellleser leser(pfad);
+        leser.Lesen(quelle, daten);
 
         // What the game will read from it: the decoded pictures, and a check that it reads at all.
         TSpielfelddaten gelesen;
@@ -349,6 +357,8 @@ bool TSpielfeldquelle::Lesen(const QString& pfad, TSpielfelddaten& daten, QStrin
                            .arg(zeilen));
         }
         daten = std::move(gelesen);
+        if (angaben)
+            *angaben = std::move(leser.Angaben);
     } catch (const TQuellfehler& f) {
         fehler = Quellfelder::Fehlertext(name, f);
         return false;

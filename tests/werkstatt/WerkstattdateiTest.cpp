@@ -72,29 +72,168 @@ TEST(Werkstattdatei, every_bundled_and_server_playfield_saves_to_the_same_values
     }
 }
 
+// A copy of the folder `von` with everything in it.
+void OrdnerKopieren(const QString& von, const QString& nach) {
+    QDirIterator it(von, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString datei = it.next();
+        const QString ziel = QDir(nach).filePath(QDir(von).relativeFilePath(datei));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(ziel).absolutePath()));
+        ASSERT_TRUE(QFile::copy(datei, ziel)) << ziel.toStdString();
+    }
+}
+
 // Every playfield source of the game and of the server opens in the workshop and its checks
-// find nothing: every goal reachable from the head, the snake on free cells, every code a kind;
-// saved again as a source, it reads back to the same values.
-TEST(Werkstattdatei, every_playfield_source_opens_and_the_checks_find_no_problem) {
+// find nothing: every goal reachable from the head, the snake on free cells, every code a kind.
+// Saved again in its place unchanged it is the same text, naming the same picture files, and
+// builds the same playfield file; nothing is written beside it.
+TEST(Werkstattdatei, every_playfield_source_opens_finds_no_problem_and_saves_to_the_same_text) {
     QTemporaryDir kopie;
+    OrdnerKopieren(QStringLiteral(ZOLK_DATEN), kopie.path());
     int quellen = 0;
-    for (const QString& ordner : {QStringLiteral(ZOLK_DATEN "/spielfelder"), QStringLiteral(ZOLK_DATEN "/server/spielfelder")}) {
-        const QDir verzeichnis(ordner);
-        for (const QString& name : verzeichnis.entryList({QStringLiteral("*.json")}, QDir::Files)) {
+    for (const QString& unterordner : {QStringLiteral("spielfelder"), QStringLiteral("server/spielfelder")}) {
+        const QDir original(QStringLiteral(ZOLK_DATEN "/") + unterordner);
+        const QDir verzeichnis(kopie.filePath(unterordner));
+        const QStringList vorher = verzeichnis.entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        for (const QString& name : original.entryList({QStringLiteral("*.json")}, QDir::Files)) {
             SCOPED_TRACE(name.toStdString());
+            const QString quelle = verzeichnis.filePath(name);
             TWerkstattmodell m;
-            m.Uebernehmen(Lesen(verzeichnis.filePath(name)));
+            QString fehler;
+            ASSERT_TRUE(TWerkstattdatei::Oeffnen(quelle, m, fehler)) << fehler.toStdString();
             for (const TProblem& p : TWerkstattpruefung::Pruefen(m))
                 ADD_FAILURE() << p.Text.toStdString() << " (" << p.X << ", " << p.Y << ")";
-            // saved by the workshop as a source, it reads back to the same playfield
-            QString fehler;
-            const QString quelle = kopie.filePath(QStringLiteral("feld.json"));
+            const TSpielfelddaten geoeffnet = m.Daten();
             ASSERT_TRUE(TWerkstattdatei::QuelleSpeichern(m, quelle, fehler)) << fehler.toStdString();
-            EXPECT_TRUE(TWerkstattdatei::GleicheWerte(Lesen(quelle), m.Daten()));
+            EXPECT_EQ(DateiInhalt(quelle).toStdString(), DateiInhalt(original.filePath(name)).toStdString());
+            const TSpielfelddaten gelesen = Lesen(quelle);
+            EXPECT_TRUE(TWerkstattdatei::GleicheWerte(gelesen, geoeffnet));
+            EXPECT_EQ(SpielfeldKodieren(gelesen), SpielfeldKodieren(Lesen(original.filePath(name))));
             ++quellen;
         }
+        EXPECT_EQ(verzeichnis.entryList(QDir::AllEntries | QDir::NoDotAndDotDot), vorher);
     }
     EXPECT_GE(quellen, 40);
+}
+
+// The picture files named in a source, as the reader finds them: "datei" of every picture.
+QStringList Bildverweise(const QString& quelle) {
+    QStringList verweise;
+    const QByteArray text = DateiInhalt(quelle);
+    for (qsizetype i = text.indexOf("\"datei\": \""); i >= 0; i = text.indexOf("\"datei\": \"", i + 1)) {
+        const qsizetype anfang = i + 10;
+        verweise << QString::fromUtf8(text.mid(anfang, text.indexOf('"', anfang) - anfang));
+    }
+    return verweise;
+}
+
+// The stored records of the playfield picture and the first element's picture: name and bytes
+// as the playfield file holds them.
+void GleicheBildeintraege(const TSpielfelddaten& a, const TSpielfelddaten& b) {
+    for (auto [x, y] : {std::pair{&a.Spielfeldbild, &b.Spielfeldbild}, std::pair{&a.Elemente[0].Bild, &b.Elemente[0].Bild}}) {
+        EXPECT_EQ(x->Dateiname, y->Dateiname);
+        EXPECT_EQ(x->Kodierbyte, y->Kodierbyte);
+        EXPECT_EQ(x->Dateidaten, y->Dateidaten);
+    }
+}
+
+// Every file below `ordner`, relative to it.
+QStringList AlleDateien(const QString& ordner) {
+    QStringList dateien;
+    QDirIterator it(ordner, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        dateien << QDir(ordner).relativeFilePath(it.next());
+    dateien.sort();
+    return dateien;
+}
+
+// A source names an imported or read picture by the path from its folder to that file while the
+// file still holds it, and writes a picture that no file holds (the file changed since, walls
+// drawn in, a picture from a playfield file) beside itself in "NAME-bilder". It writes nothing
+// anywhere else, every name it writes is relative, and saved again unchanged it is the same text.
+TEST(Werkstattdatei, a_source_names_the_picture_files_that_still_hold_the_pictures_and_writes_the_others_beside_it) {
+    QTemporaryDir ordner;
+    const QDir wurzel(ordner.path());
+    ASSERT_TRUE(wurzel.mkpath("kunst/tief") && wurzel.mkpath("felder/neu") && wurzel.mkpath("anders"));
+    const QString grund = wurzel.filePath("kunst/grund.png");
+    const QString ziel = wurzel.filePath("kunst/tief/ziel.jpg");
+    DateiAnlegen(grund, Bildbytes(32, 16, 0x208020));
+    DateiAnlegen(ziel, Bildbytes(4, 4, 0x2080F0, "JPEG"));
+
+    TWerkstattmodell m;
+    m.Uebernehmen(Probefeld());
+    TSpielfelddaten neu = m.Werte();
+    QString fehler;
+    ASSERT_TRUE(TWerkstattdatei::BildImportieren(grund, neu.Spielfeldbild, fehler)) << fehler.toStdString();
+    ASSERT_TRUE(TWerkstattdatei::BildImportieren(ziel, neu.Elemente[0].Bild, fehler)) << fehler.toStdString();
+    m.BilddateiMerken(grund);
+    m.BilddateiMerken(ziel);
+    m.BilddateiMerken(QStringLiteral(":/motive/apfel20.png")); // a resource is no file to name
+    m.WerteAendern("importiert", neu);
+    EXPECT_EQ(m.Quellangaben().Bilddateien.size(), 2);
+
+    const struct {
+        const char* Name;
+        QString Quelle;
+        QStringList Verweise; // picture, element 1
+    } faelle[] = {
+        {"beside the art", "felder/feld.json", {"../kunst/grund.png", "../kunst/tief/ziel.jpg"}},
+        {"in the art's own folder", "kunst/feld.json", {"grund.png", "tief/ziel.jpg"}},
+        // Two folders up is too far: the pictures go with the source.
+        {"one folder deeper", "felder/neu/feld.json", {"feld-bilder/bild/grund.png", "feld-bilder/element1/ziel.jpg"}},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.Name);
+        QStringList erwartet = AlleDateien(wurzel.path());
+        const QString quelle = wurzel.filePath(fall.Quelle);
+        ASSERT_TRUE(TWerkstattdatei::QuelleSpeichern(m, quelle, fehler)) << fehler.toStdString();
+        EXPECT_EQ(Bildverweise(quelle).mid(0, 2), fall.Verweise);
+        erwartet << fall.Quelle;
+        for (const QString& verweis : fall.Verweise)
+            if (verweis.startsWith("feld-bilder/"))
+                erwartet << QFileInfo(fall.Quelle).path() + "/" + verweis;
+        erwartet.removeDuplicates();
+        erwartet.sort();
+        EXPECT_EQ(AlleDateien(wurzel.path()), erwartet);
+        EXPECT_TRUE(TWerkstattdatei::GleicheWerte(Lesen(quelle), m.Daten()));
+        GleicheBildeintraege(Lesen(quelle), m.Daten());
+    }
+
+    // Opened and saved again unchanged: the same text, the same files.
+    const QString quelle = wurzel.filePath("felder/feld.json");
+    const QByteArray text = DateiInhalt(quelle);
+    TWerkstattmodell geoeffnet;
+    ASSERT_TRUE(TWerkstattdatei::Oeffnen(quelle, geoeffnet, fehler)) << fehler.toStdString();
+    const QStringList vorher = AlleDateien(wurzel.path());
+    ASSERT_TRUE(TWerkstattdatei::QuelleSpeichern(geoeffnet, quelle, fehler)) << fehler.toStdString();
+    EXPECT_EQ(DateiInhalt(quelle), text);
+    EXPECT_EQ(AlleDateien(wurzel.path()), vorher);
+
+    // The background file changed on the disk and walls drawn into the picture: neither is what a
+    // file holds any more, so both are written beside the source; the element keeps its name.
+    DateiAnlegen(grund, Bildbytes(32, 16, 0x802020));
+    ASSERT_TRUE(TWerkstattdatei::QuelleSpeichern(geoeffnet, quelle, fehler)) << fehler.toStdString();
+    EXPECT_EQ(Bildverweise(quelle).mid(0, 2), (QStringList{"feld-bilder/bild/grund.png", "../kunst/tief/ziel.jpg"}));
+    EXPECT_TRUE(TWerkstattdatei::GleicheWerte(Lesen(quelle), geoeffnet.Daten()));
+    geoeffnet.MauernZeichnen();
+    ASSERT_TRUE(TWerkstattdatei::QuelleSpeichern(geoeffnet, quelle, fehler)) << fehler.toStdString();
+    EXPECT_TRUE(Bildverweise(quelle)[0].startsWith("feld-bilder/bild/"));
+    EXPECT_TRUE(TWerkstattdatei::GleicheWerte(Lesen(quelle), geoeffnet.Daten()));
+
+    // A playfield file names no picture file: everything is written beside the source.
+    const QString spf = wurzel.filePath("anders/feld.spf");
+    ASSERT_TRUE(TWerkstattdatei::SpielfeldSpeichern(m, spf, fehler)) << fehler.toStdString();
+    TWerkstattmodell binaer;
+    ASSERT_TRUE(TWerkstattdatei::Oeffnen(spf, binaer, fehler)) << fehler.toStdString();
+    EXPECT_TRUE(binaer.Quellangaben().Bilddateien.isEmpty());
+    const QString anders = wurzel.filePath("anders/feld.json");
+    ASSERT_TRUE(TWerkstattdatei::QuelleSpeichern(binaer, anders, fehler)) << fehler.toStdString();
+    EXPECT_EQ(Bildverweise(anders).mid(0, 2), (QStringList{"feld-bilder/bild/grund.png", "feld-bilder/element1/ziel.jpg"}));
+    GleicheBildeintraege(Lesen(anders), m.Daten());
+
+    for (const QString& q : {quelle, anders, wurzel.filePath("felder/neu/feld.json")})
+        for (const QString& verweis : Bildverweise(q))
+            EXPECT_TRUE(QDir::isRelativePath(verweis)) << verweis.toStdString();
 }
 
 // An edited grid keeps its record's encoding; a grid in a lossy picture format becomes PNG.

@@ -321,6 +321,8 @@ TEST_F(Werkstattfenster, a_new_playfield_from_nothing_to_a_completed_game) {
     };
     knopf("Spielfeldbild importieren …")->click();
     EXPECT_EQ(m.Werte().Spielfeldbild.Dateiname, "wiese.jpg");
+    // kept as the file it came from, so a source saved now names it
+    EXPECT_EQ(m.Quellangaben().Bilddateien, QStringList{QFileInfo(hintergrund).absoluteFilePath()});
     knopf("Neue Art")->click();
     ASSERT_EQ(m.Werte().Elemente.size(), 1u);
     EXPECT_EQ(m.Werte().Elemente[0].Art, 1);
@@ -355,6 +357,10 @@ TEST_F(Werkstattfenster, a_new_playfield_from_nothing_to_a_completed_game) {
     ASSERT_TRUE(Fenster->InsSpielUebernehmen(ziel, fehler)) << fehler.toStdString();
     EXPECT_EQ(ziel, Ordner.filePath("spiel/Spielfelder/Mein Feld.spf"));
     LoesungPruefen("Mein Feld", ziel, "rrrrrr");
+
+    // A source opened in the window keeps the picture files it names.
+    ASSERT_TRUE(Fenster->Oeffnen(QStringLiteral(ZOLK_DATEN "/spielfelder/Wiese.json")));
+    EXPECT_TRUE(Fenster->Modell().Quellangaben().Bilddateien.contains(QDir::cleanPath(ZOLK_DATEN "/kunst/wiese.jpg")));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "common/Spielordner.h"
+#include "werkstatt/Werkstattdatei.h"
 #include "werkstatt/Werkstattfenster.h"
+#include "werkstatt/Werkstattmodell.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -34,12 +36,34 @@ int main(int argc, char* argv[]) {
                                     QStringLiteral("Der Ordner des Spiels für eigene Spielfelder (wie zolk --ordner)."),
                                     QStringLiteral("ORDNER"));
     befehlszeile.addOption(ordner);
+    const QCommandLineOption neuSpeichern(
+        QStringLiteral("quellen-speichern"),
+        QStringLiteral("Jede genannte Spielfeldquelle öffnen und wie mit „Quelle speichern“ an ihrem Ort wieder "
+                       "speichern, ohne Fenster."));
+    befehlszeile.addOption(neuSpeichern);
     befehlszeile.addPositionalArgument(QStringLiteral("DATEI"),
                                        QStringLiteral("Eine Spielfelddatei (.spf) oder Spielfeldquelle (.json)."));
     befehlszeile.process(anwendung);
     if (befehlszeile.isSet(ordner) && befehlszeile.value(ordner).isEmpty()) {
         std::fprintf(stderr, "zolk-werkstatt: --ordner erwartet einen Ordner\n");
         return 2;
+    }
+
+    if (befehlszeile.isSet(neuSpeichern)) {
+        int fehlschlaege = 0;
+        for (const QString& pfad : befehlszeile.positionalArguments()) {
+            TWerkstattmodell modell;
+            QString fehler;
+            if (!TWerkstattdatei::IstQuelle(pfad)) {
+                fehler = QStringLiteral("keine Spielfeldquelle (.json): ") + pfad;
+            } else if (TWerkstattdatei::Oeffnen(pfad, modell, fehler) &&
+                       TWerkstattdatei::QuelleSpeichern(modell, pfad, fehler)) {
+                continue;
+            }
+            std::fprintf(stderr, "zolk-werkstatt: %s\n", fehler.toLocal8Bit().constData());
+            ++fehlschlaege;
+        }
+        return fehlschlaege == 0 ? 0 : 1;
     }
 
     const QString benutzerdaten =
