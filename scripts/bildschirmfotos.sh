@@ -6,8 +6,7 @@
 # untouched.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/abhaengigkeiten.sh
-command -v xdotool >/dev/null || DEBIAN_FRONTEND=noninteractive apt-get install -y -qq xdotool >/dev/null
+bash scripts/abhaengigkeiten.sh --tests
 [ -n "${ZOLK_BAU:-}" ] || bash scripts/bauen.sh --target zolk spielfelder katalog
 bau=${ZOLK_BAU:-build}
 spielplatz=$(mktemp -d)

@@ -3,7 +3,7 @@
 # Usage: scripts/fuzz.sh [seconds per target, default 120] [target ...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/abhaengigkeiten.sh
+bash scripts/abhaengigkeiten.sh --tests
 sekunden=${1:-120}
 shift || true
 if [ ! -f build-fuzz/build.ninja ]; then

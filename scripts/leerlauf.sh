@@ -6,7 +6,7 @@
 # ZOLK_MESSDAUER sets the span in seconds; ZOLK_BAU a build folder other than build/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-command -v xdotool >/dev/null || DEBIAN_FRONTEND=noninteractive apt-get install -y -qq xdotool >/dev/null
+bash scripts/abhaengigkeiten.sh --tests
 [ -n "${ZOLK_BAU:-}" ] || bash scripts/bauen.sh --target zolk spielfelder
 bau=${ZOLK_BAU:-build}
 dauer=${ZOLK_MESSDAUER:-20}

@@ -4,7 +4,7 @@
 # Install it with: sudo apt-get install ./build/zolk_*.deb
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/abhaengigkeiten.sh
+bash scripts/abhaengigkeiten.sh --tests
 bash scripts/bauen.sh
 (cd build && cpack -G DEB >/dev/null)
 ls -1 build/zolk_*.deb

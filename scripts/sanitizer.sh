@@ -3,7 +3,7 @@
 # Each kind builds into its own folder (build-asan, build-tsan).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/abhaengigkeiten.sh
+bash scripts/abhaengigkeiten.sh --tests
 art=${1:-address,undefined}
 ordner=build-asan
 [ "$art" = thread ] && ordner=build-tsan

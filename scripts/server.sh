@@ -10,12 +10,8 @@ if ! [[ "$port" =~ ^[0-9]+$ ]] || [ "$port" -lt 1 ] || [ "$port" -gt 65535 ]; th
     exit 2
 fi
 bash scripts/abhaengigkeiten.sh
-if ! command -v python3 >/dev/null; then
-    sudo=""
-    [ "$(id -u)" -ne 0 ] && sudo="sudo"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends python3 >/dev/null
-fi
+source scripts/paketverwaltung.sh
+pakete_installieren python3
 bash scripts/bauen.sh --target katalog
 rm -rf build/Server
 ./build/katalog bauen data/server/katalog.json build/Server --basis "http://127.0.0.1:$port/"

@@ -1,3 +1,4 @@
+#include "app/Qtuebersetzung.h"
 #include "highscore/Bestenliste.h"
 #include "highscore/Bestenlistenauswahl.h"
 #include "highscore/SpielernameEingabe.h"
@@ -10,12 +11,16 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <memory>
+#include <utility>
 #include <gtest/gtest.h>
 
 namespace {
@@ -312,6 +317,28 @@ TEST(Info, shows_name_version_picture_and_closes_with_ok) {
 
     ImDialog([&] { QTest::mouseClick(dialog.OKButton, Qt::LeftButton); });
     EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+}
+
+// Qt's own texts come from its German translation: standard buttons and the edit fields' menu.
+TEST(Qtuebersetzung, standard_buttons_and_the_edit_menu_speak_german) {
+    ASSERT_TRUE(Qtuebersetzung::Laden(*qApp));
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Frage"), QStringLiteral("Wirklich?"),
+                    QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Yes | QMessageBox::No);
+    const std::pair<QMessageBox::StandardButton, const char*> knoepfe[] = {
+        {QMessageBox::Ok, "OK"}, {QMessageBox::Cancel, "Abbrechen"}, {QMessageBox::Yes, "Ja"}, {QMessageBox::No, "Nein"}};
+    for (const auto& [knopf, text] : knoepfe)
+        EXPECT_EQ(box.button(knopf)->text().remove(QLatin1Char('&')), QString::fromUtf8(text));
+
+    QLineEdit feld(QStringLiteral("Zolk"));
+    const std::unique_ptr<QMenu> menue(feld.createStandardContextMenu());
+    QStringList eintraege;
+    for (const QAction* eintrag : menue->actions())
+        if (!eintrag->isSeparator())
+            eintraege << eintrag->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'));
+    EXPECT_EQ(eintraege, QStringList({QStringLiteral("Rückgängig"), QStringLiteral("Wiederherstellen"),
+                                      QStringLiteral("Ausschneiden"), QStringLiteral("Kopieren"),
+                                      QStringLiteral("Einfügen"), QStringLiteral("Löschen"),
+                                      QStringLiteral("Alles auswählen")}));
 }
 
 } // namespace

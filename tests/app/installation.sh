@@ -12,18 +12,11 @@ praefix=$(mktemp -d)
 trap 'rm -rf "$praefix"' EXIT
 cmake --install "$bau" --prefix "$praefix" >/dev/null
 
-fehler=0
-pruefen() { # DESCRIPTION COMMAND...
-    local was=$1
-    shift
-    if ! "$@"; then
-        echo "FEHLER: $was"
-        fehler=1
-    fi
-}
+source "$(dirname "$0")/pruefen.sh"
 anzahl() { find "$praefix/$1" -maxdepth 1 -type f -name "$2" | wc -l; }
 
-pruefen "bin/zolk ausführbar" test -x "$praefix/bin/zolk"
+pruefen "games/zolk ausführbar" test -x "$praefix/games/zolk"
+pruefen "nichts in bin/" test ! -e "$praefix/bin"
 pruefen "14 Spielfelder" test "$(anzahl share/zolk/Spielfelder '*.spf')" -eq 14
 pruefen "01 Wiese.spf" test -f "$praefix/share/zolk/Spielfelder/01 Wiese.spf"
 pruefen "8 Klänge" test "$(anzahl share/zolk/Sound '*.wav')" -eq 8
@@ -48,9 +41,9 @@ for groesse in 16 24 32 48 64 128 256; do
 done
 pruefen "Handbuchseite in Abschnitt 6" grep -q '^\.TH ZOLK 6' "$praefix/share/man/man6/zolk.6"
 
-version=$(QT_QPA_PLATFORM=offscreen "$praefix/bin/zolk" --version)
+version=$(QT_QPA_PLATFORM=offscreen "$praefix/games/zolk" --version)
 pruefen "--version: $version" test "$version" = "Zolk 1.0I"
-hilfe=$(QT_QPA_PLATFORM=offscreen "$praefix/bin/zolk" --help)
+hilfe=$(QT_QPA_PLATFORM=offscreen "$praefix/games/zolk" --help)
 for option in --help --version --ordner --server; do
     pruefen "--help nennt $option" grep -q -- "$option" <<<"$hilfe"
 done

@@ -22,6 +22,9 @@ if dpkg-query -W -f='${Status}' zolk 2>/dev/null | grep -q "install ok installed
     exit 77
 fi
 
+# apt-get waits for the package manager's lock (another apt, automatic updates).
+source "$(dirname "$0")/../../scripts/paketverwaltung.sh"
+
 arbeit=$(mktemp -d)
 chmod 755 "$arbeit"
 pids=()
@@ -29,7 +32,7 @@ installiert=0
 aufraeumen() {
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     wait 2>/dev/null || true
-    [ "$installiert" -eq 1 ] && DEBIAN_FRONTEND=noninteractive $sudo apt-get remove -y -qq zolk >/dev/null 2>&1
+    [ "$installiert" -eq 1 ] && apt_holen remove -y -qq zolk >/dev/null 2>&1
     rm -rf "$arbeit"
 }
 trap aufraeumen EXIT
@@ -48,8 +51,7 @@ for name in libqt6widgets6 libqt6multimedia6 libqt6network6 libqt6gui6 libc6 fon
 done
 
 chmod 644 "$paket"
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "$paket" >/dev/null 2>"$arbeit/apt.log" \
-    || { cat "$arbeit/apt.log"; exit 1; }
+apt_holen install -y -qq "$paket" >/dev/null 2>"$arbeit/apt.log" || { cat "$arbeit/apt.log"; exit 1; }
 installiert=1
 
 eintrag=/usr/share/applications/invalid.zolk.Zolk.desktop
@@ -124,7 +126,7 @@ vorher=$(md5sum <"$spielerordner/Bestenliste.dat")
 starten
 [ "$(md5sum <"$spielerordner/Bestenliste.dat")" = "$vorher" ] || { echo "FEHLER: Bestenliste verändert"; fehler=1; }
 
-DEBIAN_FRONTEND=noninteractive $sudo apt-get remove -y -qq zolk >/dev/null 2>&1
+apt_holen remove -y -qq zolk >/dev/null 2>&1
 installiert=0
 [ ! -e "$programm" ] || { echo "FEHLER: $programm nach dem Entfernen noch da"; fehler=1; }
 for datei in Daten.dat Bestenliste.dat; do
