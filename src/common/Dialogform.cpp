@@ -1,11 +1,13 @@
 #include "Dialogform.h"
 
+#include "Fensterrahmen.h"
 #include "Leinwand.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 
 TDialogform::TDialogform(const QString& titel, int clientBreite, int clientHoehe, TDialogmitte mitte,
                          QWidget* eltern)
@@ -13,33 +15,51 @@ TDialogform::TDialogform(const QString& titel, int clientBreite, int clientHoehe
     setWindowTitle(titel);
     setFont(SchriftNachName(QStringLiteral("MS Sans Serif"), 8, TSchriftstil::Normal));
     setFixedSize(clientBreite, clientHoehe);
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    // A caption and a close box; a dialog of fixed size is neither minimised nor maximised.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
 }
 
 void TDialogform::setVisible(bool sichtbar) {
     if (sichtbar && !isVisible())
         Zentrieren();
     QDialog::setVisible(sichtbar);
+    if (sichtbar && !Fensterrahmen::RahmenBekannt(*this))
+        Fensterrahmen::RahmenAbwarten(*this, [this] {
+            if (isVisible())
+                Zentrieren();
+        });
+}
+
+QPoint TDialogform::Mittelpunktlage(const QRect& bezug, QSize aussen, const QRect& schirm) {
+    QPoint ecke(bezug.x() + (bezug.width() - aussen.width()) / 2, bezug.y() + (bezug.height() - aussen.height()) / 2);
+    if (schirm.isValid()) {
+        // Right and bottom first, so that a dialog larger than the screen keeps its caption on it.
+        ecke.setX(std::max(std::min(ecke.x(), schirm.x() + schirm.width() - aussen.width()), schirm.x()));
+        ecke.setY(std::max(std::min(ecke.y(), schirm.y() + schirm.height() - aussen.height()), schirm.y()));
+    }
+    return ecke;
 }
 
 void TDialogform::Zentrieren() {
-    QRect bezug;
     QWidget* eltern = parentWidget() ? parentWidget()->window() : nullptr;
-    if (Mitte == TDialogmitte::Eltern && eltern && eltern->isVisible()) {
-        bezug = eltern->frameGeometry();
-    } else {
-        QScreen* schirm = eltern ? eltern->screen() : QGuiApplication::primaryScreen();
-        if (!schirm)
-            return;
-        bezug = schirm->geometry();
-    }
-    // The outer frame is centred; the platform window tells its frame once it exists.
+    QScreen* schirm = eltern ? eltern->screen() : QGuiApplication::primaryScreen();
+    if (!schirm)
+        return;
+    const QRect bezug = Mitte == TDialogmitte::Eltern && eltern && eltern->isVisible() ? eltern->frameGeometry()
+                                                                                        : schirm->geometry();
     if (!testAttribute(Qt::WA_WState_Created))
         create();
-    const QSize aussen = frameGeometry().size();
-    const QPoint ecke(bezug.x() + (bezug.width() - aussen.width()) / 2,
-                      bezug.y() + (bezug.height() - aussen.height()) / 2);
-    move(ecke);
+    // The dialog's own frame once the window manager has told it; before, the parent's, which
+    // the same manager drew.
+    QMargins rahmen = Fensterrahmen::Rahmen(*this);
+    if (rahmen.isNull() && eltern)
+        rahmen = Fensterrahmen::Rahmen(*eltern);
+    const QSize aussen = size().grownBy(rahmen);
+    const QPoint ecke = Mittelpunktlage(bezug, aussen, schirm->availableGeometry());
+    // move() of a window places its frame.
+    if (frameGeometry().topLeft() != ecke || !Fensterrahmen::RahmenBekannt(*this))
+        move(ecke);
 }
 
 void TDialogform::keyPressEvent(QKeyEvent* ereignis) {

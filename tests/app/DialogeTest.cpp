@@ -1,4 +1,5 @@
 #include "app/Qtuebersetzung.h"
+#include "common/Dialogform.h"
 #include "highscore/Bestenliste.h"
 #include "highscore/Bestenlistenauswahl.h"
 #include "highscore/SpielernameEingabe.h"
@@ -44,12 +45,13 @@ TEST(SpielernameEingabe, has_the_designed_caption_and_controls) {
     TSpielernamenfrage frage;
     TSpielernameEingabe1 dialog(frage);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Eingabe des Spielernamen"));
-    EXPECT_EQ(dialog.size(), QSize(233, 93));
+    // Wider than designed (233), so that the caption is not cut; the controls keep their rows.
+    EXPECT_EQ(dialog.size(), QSize(300, 93));
     EXPECT_EQ(dialog.Label1->text(), QStringLiteral("Spielername eingeben für Bestenliste:"));
     EXPECT_EQ(dialog.Label1->pos(), QPoint(8, 9));
-    GeometriePruefen({{dialog.Edit1, {8, 26, 217, 21}},
-                      {dialog.OKBtn, {70, 59, 75, 25}},
-                      {dialog.CancelBtn, {150, 59, 75, 25}}});
+    GeometriePruefen({{dialog.Edit1, {8, 26, 284, 21}},
+                      {dialog.OKBtn, {137, 59, 75, 25}},
+                      {dialog.CancelBtn, {217, 59, 75, 25}}});
     EXPECT_EQ(dialog.OKBtn->text(), QStringLiteral("OK"));
     EXPECT_TRUE(dialog.OKBtn->isDefault());
     EXPECT_EQ(dialog.CancelBtn->text(), QStringLiteral("Abbrechen"));
@@ -286,6 +288,37 @@ TEST(Dialogform, centres_over_its_parent_window_or_on_the_screen_when_shown) {
     EXPECT_LE((auswahl.frameGeometry().center() - mitte).manhattanLength(), 1);
     const QPoint schirm = fenster.screen()->geometry().center();
     EXPECT_LE((name.frameGeometry().center() - schirm).manhattanLength(), 1);
+}
+
+// The frame's corner: centred over the reference, then moved onto the screen's free area, right
+// and bottom edges before left and top.
+TEST(Dialogform, stands_centred_and_wholly_on_the_screen) {
+    const QRect schirm(0, 0, 1024, 740);
+    struct Fall {
+        QRect Bezug;
+        QSize Aussen;
+        QPoint Ecke;
+    };
+    const Fall faelle[] = {
+        {{52, 14, 920, 710}, {422, 540}, {301, 99}},  // over the main window
+        {{0, 0, 1024, 768}, {315, 235}, {354, 266}},  // on the screen
+        {{700, 400, 400, 300}, {422, 540}, {602, 200}}, // would run off right and bottom
+        {{-300, -200, 200, 100}, {315, 235}, {0, 0}},   // would run off left and top
+        {{0, 0, 1024, 768}, {1100, 800}, {0, 0}},       // larger than the screen: caption on it
+    };
+    for (const Fall& f : faelle)
+        EXPECT_EQ(TDialogform::Mittelpunktlage(f.Bezug, f.Aussen, schirm), f.Ecke) << f.Bezug.x() << "," << f.Bezug.y();
+}
+
+TEST(Dialogform, frames_have_a_close_box_but_no_minimise_or_maximise_button) {
+    TAboutBox dialog;
+    const Qt::WindowFlags art = dialog.windowFlags();
+    EXPECT_TRUE(art.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_TRUE(art.testFlag(Qt::WindowTitleHint));
+    EXPECT_FALSE(art.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(art.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_FALSE(art.testFlag(Qt::WindowContextHelpButtonHint));
+    EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
 }
 
 TEST(Info, shows_name_version_picture_and_closes_with_ok) {
