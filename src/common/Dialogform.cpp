@@ -20,15 +20,41 @@ TDialogform::TDialogform(const QString& titel, int clientBreite, int clientHoehe
                    Qt::WindowCloseButtonHint);
 }
 
+namespace {
+
+// The frame the window manager last gave a dialog; the next dialog's frame is expected alike.
+QMargins Dialograhmen;
+
+// How long after an opening the dialog follows the frame the window manager tells it.
+constexpr int PlatzierungMs = 1000;
+
+} // namespace
+
 void TDialogform::setVisible(bool sichtbar) {
-    if (sichtbar && !isVisible())
+    const bool oeffnet = sichtbar && !isVisible();
+    if (oeffnet)
         Zentrieren();
     QDialog::setVisible(sichtbar);
-    if (sichtbar && !Fensterrahmen::RahmenBekannt(*this))
-        Fensterrahmen::RahmenAbwarten(*this, [this] {
-            if (isVisible())
-                Zentrieren();
-        });
+    if (!oeffnet || !Fensterrahmen::RahmenZuErwarten())
+        return;
+    // The window manager tells the frame in steps after the window is shown, and the dialog is
+    // centred again at each of them until it stands.
+    Platzierung.start();
+    Fensterrahmen::RahmenAbwarten(*this, [this] {
+        if (isVisible())
+            Zentrieren();
+    });
+}
+
+bool TDialogform::event(QEvent* ereignis) {
+    const bool ergebnis = QDialog::event(ereignis);
+    if (ereignis->type() == QEvent::Move && Platzierung.isValid()) {
+        if (Platzierung.elapsed() > PlatzierungMs)
+            Platzierung.invalidate();
+        else if (isVisible())
+            Zentrieren();
+    }
+    return ergebnis;
 }
 
 QPoint TDialogform::Mittelpunktlage(const QRect& bezug, QSize aussen, const QRect& schirm) {
@@ -50,10 +76,14 @@ void TDialogform::Zentrieren() {
                                                                                         : schirm->geometry();
     if (!testAttribute(Qt::WA_WState_Created))
         create();
-    // The dialog's own frame once the window manager has told it; before, the parent's, which
-    // the same manager drew.
+    // The dialog's own frame once the window manager has told it; before, the frame of the last
+    // dialog, or the parent's, which the same manager drew.
     QMargins rahmen = Fensterrahmen::Rahmen(*this);
-    if (rahmen.isNull() && eltern)
+    if (!rahmen.isNull())
+        Dialograhmen = rahmen;
+    else if (!Dialograhmen.isNull())
+        rahmen = Dialograhmen;
+    else if (eltern)
         rahmen = Fensterrahmen::Rahmen(*eltern);
     const QSize aussen = size().grownBy(rahmen);
     const QPoint ecke = Mittelpunktlage(bezug, aussen, schirm->availableGeometry());

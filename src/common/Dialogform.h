@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -34,6 +35,7 @@ public:
     static QPoint Mittelpunktlage(const QRect& bezug, QSize aussen, const QRect& schirm);
 
 protected:
+    bool event(QEvent* ereignis) override;
     // The button that Escape clicks; none: Escape rejects as usual.
     void AbbrechenKnopfSetzen(QPushButton* knopf) { Abbruchknopf = knopf; }
     void keyPressEvent(QKeyEvent* ereignis) override;
@@ -42,5 +44,7 @@ private:
     void Zentrieren();
 
     TDialogmitte Mitte;
+    // Runs from an opening while the dialog follows its frame; invalid otherwise.
+    QElapsedTimer Platzierung;
     QPushButton* Abbruchknopf = nullptr;
 };

@@ -19,7 +19,8 @@ bool RahmenZuErwarten();
 // manager that draws no frame never tells one).
 inline constexpr int HoechsteWartezeitMs = 1000;
 
-// The frame around the client area: left, top, right and bottom widths; all 0 while none is known.
+// The frame around the client area: left, top, right and bottom widths; all 0 while none is known
+// (also while the platform tells a frame that does not enclose the client).
 QMargins Rahmen(const QWidget& fenster);
 bool RahmenBekannt(const QWidget& fenster);
 

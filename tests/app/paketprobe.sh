@@ -73,13 +73,8 @@ starten() {
     (cd "$zuhause" && HOME="$zuhause" exec "$befehl") >"$arbeit/spiel.log" 2>&1 &
     spiel=$!
     pids+=($spiel)
-    local fenster=""
-    for _ in $(seq 600); do
-        fenster=$(xdotool search --all --onlyvisible --pid "$spiel" --name '^Zolk$' 2>/dev/null | head -n1 || true)
-        [ -n "$fenster" ] && break
-        sleep 0.05
-    done
-    [ -n "$fenster" ] || { echo "FEHLER: kein Fenster"; cat "$arbeit/spiel.log"; exit 1; }
+    local fenster
+    fenster=$(fenster_warten "$spiel" Zolk) || { echo "FEHLER: kein Fenster"; cat "$arbeit/spiel.log"; exit 1; }
     local symbol=""
     for _ in $(seq 100); do
         symbol=$(xprop -id "$fenster" _NET_WM_ICON 2>/dev/null | grep '^_NET_WM_ICON(CARDINAL) = ' || true)
