@@ -339,6 +339,13 @@ TEST(Info, shows_name_version_picture_and_closes_with_ok) {
     EXPECT_EQ(dialog.Beschreibung->geometry().topLeft(), QPoint(88, 58));
     EXPECT_EQ(dialog.Beschreibung->width(), 141);
     EXPECT_EQ(dialog.Copyright->pos(), QPoint(8, 80));
+    // The rights notice names both licences, in German, and fits above the credits' heading.
+    EXPECT_EQ(dialog.Copyright->text(), TAboutBox::Rechtehinweis());
+    for (const char* teil : {"Freie Software: GNU GPL 3 oder später", "Bilder, Klänge, Spielfelder: CC BY-SA 4.0"})
+        EXPECT_TRUE(dialog.Copyright->text().contains(QString::fromUtf8(teil))) << teil;
+    EXPECT_LE(dialog.Copyright->y() + dialog.Copyright->heightForWidth(dialog.Copyright->width()),
+              dialog.Label1->y());
+    EXPECT_LE(dialog.Copyright->geometry().right(), dialog.Panel1->width() - 8);
     EXPECT_EQ(dialog.Dank1->pos(), QPoint(8, 136));
     EXPECT_EQ(dialog.Dank2->pos(), QPoint(8, 152));
     EXPECT_EQ(dialog.Dank3->pos(), QPoint(8, 168));
