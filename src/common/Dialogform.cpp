@@ -9,6 +9,19 @@
 #include <QScreen>
 #include <algorithm>
 
+namespace {
+
+// The frame the window manager last gave a dialog; the next dialog's frame is expected alike.
+QMargins Dialograhmen;
+
+// After an opening, the dialog is centred again every few milliseconds while the window manager
+// tells its frame in steps, until it has stood for a few checks, at most for a few seconds.
+constexpr int NachfuehrabstandMs = 30;
+constexpr int RuhigeProben = 20;
+constexpr int LaengstesNachfuehrenMs = 3000;
+
+} // namespace
+
 TDialogform::TDialogform(const QString& titel, int clientBreite, int clientHoehe, TDialogmitte mitte,
                          QWidget* eltern)
     : QDialog(eltern), Mitte(mitte) {
@@ -18,43 +31,24 @@ TDialogform::TDialogform(const QString& titel, int clientBreite, int clientHoehe
     // A caption and a close box; a dialog of fixed size is neither minimised nor maximised.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
+    Nachfuehrung.setInterval(NachfuehrabstandMs);
+    connect(&Nachfuehrung, &QTimer::timeout, this, [this] {
+        Ruhig = isVisible() && Zentrieren() ? Ruhig + 1 : 0;
+        if (!isVisible() || Ruhig >= RuhigeProben || Platzierung.elapsed() > LaengstesNachfuehrenMs)
+            Nachfuehrung.stop();
+    });
 }
-
-namespace {
-
-// The frame the window manager last gave a dialog; the next dialog's frame is expected alike.
-QMargins Dialograhmen;
-
-// How long after an opening the dialog follows the frame the window manager tells it.
-constexpr int PlatzierungMs = 1000;
-
-} // namespace
 
 void TDialogform::setVisible(bool sichtbar) {
     const bool oeffnet = sichtbar && !isVisible();
     if (oeffnet)
         Zentrieren();
     QDialog::setVisible(sichtbar);
-    if (!oeffnet || !Fensterrahmen::RahmenZuErwarten())
-        return;
-    // The window manager tells the frame in steps after the window is shown, and the dialog is
-    // centred again at each of them until it stands.
-    Platzierung.start();
-    Fensterrahmen::RahmenAbwarten(*this, [this] {
-        if (isVisible())
-            Zentrieren();
-    });
-}
-
-bool TDialogform::event(QEvent* ereignis) {
-    const bool ergebnis = QDialog::event(ereignis);
-    if (ereignis->type() == QEvent::Move && Platzierung.isValid()) {
-        if (Platzierung.elapsed() > PlatzierungMs)
-            Platzierung.invalidate();
-        else if (isVisible())
-            Zentrieren();
+    if (oeffnet && Fensterrahmen::RahmenZuErwarten()) {
+        Ruhig = 0;
+        Platzierung.start();
+        Nachfuehrung.start();
     }
-    return ergebnis;
 }
 
 QPoint TDialogform::Mittelpunktlage(const QRect& bezug, QSize aussen, const QRect& schirm) {
@@ -67,11 +61,11 @@ QPoint TDialogform::Mittelpunktlage(const QRect& bezug, QSize aussen, const QRec
     return ecke;
 }
 
-void TDialogform::Zentrieren() {
+bool TDialogform::Zentrieren() {
     QWidget* eltern = parentWidget() ? parentWidget()->window() : nullptr;
     QScreen* schirm = eltern ? eltern->screen() : QGuiApplication::primaryScreen();
     if (!schirm)
-        return;
+        return true;
     const QRect bezug = Mitte == TDialogmitte::Eltern && eltern && eltern->isVisible() ? eltern->frameGeometry()
                                                                                         : schirm->geometry();
     if (!testAttribute(Qt::WA_WState_Created))
@@ -87,9 +81,13 @@ void TDialogform::Zentrieren() {
         rahmen = Fensterrahmen::Rahmen(*eltern);
     const QSize aussen = size().grownBy(rahmen);
     const QPoint ecke = Mittelpunktlage(bezug, aussen, schirm->availableGeometry());
-    // move() of a window places its frame.
-    if (frameGeometry().topLeft() != ecke || !Fensterrahmen::RahmenBekannt(*this))
-        move(ecke);
+    // The client is placed (its top-left corner inside the frame), not the frame: the window
+    // manager then puts it exactly there, whatever frame it has told so far.
+    const QRect ziel(ecke + QPoint(rahmen.left(), rahmen.top()), size());
+    const bool steht = Fensterrahmen::RahmenBekannt(*this) && geometry() == ziel;
+    if (!steht)
+        setGeometry(ziel);
+    return steht;
 }
 
 void TDialogform::keyPressEvent(QKeyEvent* ereignis) {

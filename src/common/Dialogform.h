@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QTimer>
 
 class QPushButton;
 
@@ -35,16 +36,18 @@ public:
     static QPoint Mittelpunktlage(const QRect& bezug, QSize aussen, const QRect& schirm);
 
 protected:
-    bool event(QEvent* ereignis) override;
     // The button that Escape clicks; none: Escape rejects as usual.
     void AbbrechenKnopfSetzen(QPushButton* knopf) { Abbruchknopf = knopf; }
     void keyPressEvent(QKeyEvent* ereignis) override;
 
 private:
-    void Zentrieren();
+    // Places the dialog; true when its known frame already stood there.
+    bool Zentrieren();
 
     TDialogmitte Mitte;
-    // Runs from an opening while the dialog follows its frame; invalid otherwise.
+    // From an opening on, while the window manager tells the frame, the dialog is centred again.
+    QTimer Nachfuehrung;
     QElapsedTimer Platzierung;
+    int Ruhig = 0;
     QPushButton* Abbruchknopf = nullptr;
 };

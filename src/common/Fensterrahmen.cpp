@@ -25,9 +25,11 @@ QMargins Rahmen(const QWidget& fenster) {
     const QRect innen = fenster.geometry();
     const QMargins rahmen(innen.left() - aussen.left(), innen.top() - aussen.top(), aussen.right() - innen.right(),
                           aussen.bottom() - innen.bottom());
-    // While the window manager takes a window in, the platform may tell a frame smaller than the
-    // client for a moment: that is no frame yet.
-    if (rahmen.left() < 0 || rahmen.top() < 0 || rahmen.right() < 0 || rahmen.bottom() < 0)
+    // While the window manager takes a window in, the platform may tell for a moment a frame
+    // smaller than the client, or the frame's size before its offset (nothing left and above):
+    // that is no frame yet.
+    if (rahmen.left() < 0 || rahmen.top() < 0 || rahmen.right() < 0 || rahmen.bottom() < 0 ||
+        (rahmen.left() == 0 && rahmen.top() == 0))
         return QMargins();
     return rahmen;
 }

@@ -20,7 +20,8 @@ bool RahmenZuErwarten();
 inline constexpr int HoechsteWartezeitMs = 1000;
 
 // The frame around the client area: left, top, right and bottom widths; all 0 while none is known
-// (also while the platform tells a frame that does not enclose the client).
+// (also while the platform tells a frame that does not enclose the client, or one with nothing
+// left of and above it).
 QMargins Rahmen(const QWidget& fenster);
 bool RahmenBekannt(const QWidget& fenster);
 
