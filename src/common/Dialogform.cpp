@@ -77,8 +77,12 @@ bool TDialogform::Zentrieren() {
         Dialograhmen = rahmen;
     else if (!Dialograhmen.isNull())
         rahmen = Dialograhmen;
-    else if (eltern)
+    else if (eltern) {
+        // The parent's, but with a border below like those at the sides: a window of fixed size
+        // has no handle to resize it there.
         rahmen = Fensterrahmen::Rahmen(*eltern);
+        rahmen.setBottom(rahmen.left());
+    }
     const QSize aussen = size().grownBy(rahmen);
     const QPoint ecke = Mittelpunktlage(bezug, aussen, schirm->availableGeometry());
     // The client is placed (its top-left corner inside the frame), not the frame: the window

@@ -72,7 +72,7 @@ for eintrag in "${dialoge[@]}"; do
             fehler=1
             break
         fi
-        read -r w h x y <<<"$(zahlen "$(stillstehen "$dialog" 30)")"
+        read -r w h x y <<<"$(zahlen "$(stillstehen "$dialog" 50)")"
         orte+=("${w}x${h}+${x}+${y}")
         if [ "$lauf" = 1 ]; then
             if [ "$mitte" != Qt ]; then

@@ -52,14 +52,20 @@ aussen() {
         END {printf "%sx%s+%s+%s\n", w, h, x, y}'
 }
 
-# Waits until the window's outer frame stands still (a window places itself once its frame is
-# known), at most about TENTHS tenths of a second; prints the frame as `aussen` does.
+# Waits until the window's outer frame stands still for half a second (a window places itself
+# once its frame is known), at most about TENTHS tenths of a second; prints the frame as `aussen`
+# does.
 stillstehen() { # WINDOW [TENTHS]
-    local vorher="" jetzt
+    local vorher="" jetzt gleich=0
     for _ in $(seq "${2:-100}"); do
         sleep 0.1
         jetzt=$(aussen "$1")
-        [ "$jetzt" = "$vorher" ] && break
+        if [ "$jetzt" = "$vorher" ]; then
+            gleich=$((gleich + 1))
+            [ "$gleich" -ge 5 ] && break
+        else
+            gleich=0
+        fi
         vorher=$jetzt
     done
     echo "$jetzt"
