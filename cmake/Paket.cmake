@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package, built by `cpack` in the build folder (scripts/paket.sh):
 # zolk_<version>_<arch>.deb with everything `cmake --install` puts under /usr.
 set(CPACK_GENERATOR DEB)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that are missing; does nothing when all are there.
 #   abhaengigkeiten.sh          what building the game and playing it need
 #   abhaengigkeiten.sh --tests  that and the test tools: GoogleTest, Google Benchmark, clang for

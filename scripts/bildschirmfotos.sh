@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes the README's screenshots from the real game under Xvfb: the menu with a high-score table,
 # a game in progress, the playfield selection, and a playfield downloaded from the project's own
 # download server with its picture list; the menu and the game once more on a screen at 200 %

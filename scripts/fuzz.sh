@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets with clang, ASan and UBSan into ./build-fuzz and runs each one.
 # Usage: scripts/fuzz.sh [seconds per target, default 120] [target ...]
 set -euo pipefail

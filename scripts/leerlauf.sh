@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # CPU time of the real game under Xvfb: over 20 s in the menu, then over 20 s of an attempt at
 # 100 ms steps ("13 Irrgarten", the bundled playfield of that period, alone in the play list; the
 # arrow keys turn the snake every second). Reads utime + stime of the game's process from

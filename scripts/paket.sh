@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package build/zolk_<version>_<arch>.deb: installs what the build needs,
 # builds the game into build/ and packs what `cmake --install` installs under /usr.
 # Install it with: sudo apt-get install ./build/zolk_*.deb

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the scripts and tests that install Debian packages. `apt_holen ARG...` runs apt-get
 # (as root, or through sudo) and waits for the package manager's lock instead of failing at once
 # with "Could not get lock": a fresh desktop often runs its automatic updates at the first boot.

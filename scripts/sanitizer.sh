@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds and runs the tests under a sanitizer: `address,undefined` (default) or `thread`.
 # Each kind builds into its own folder (build-asan, build-tsan).
 set -euo pipefail

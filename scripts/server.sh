@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the download server's folder from data/server/katalog.json and serves it on 127.0.0.1.
 # Usage: scripts/server.sh [PORT]   (default 8080)
 # Play it beside the server with: bash scripts/spielen.sh --server 127.0.0.1:PORT

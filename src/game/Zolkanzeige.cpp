@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing of the main screen by TZolk: menu, status panel, level values, points and lives,
 // running time and the download display. Coordinates are client pixels; texts are placed by
 // their top-left corner.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Qtuebersetzung.h"
 #include "common/Dialogform.h"
 #include "highscore/Bestenliste.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pausing a running attempt, the line that says how to go on, and the help, on the real window.
 #include "../level/Spielfeldbau.h"
 #include "Dialogbeobachter.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The built game's command line without any display: `zolk --help` and `zolk --version` print
 # German text and end with 0 before a window or a GUI platform exists; no DISPLAY, no
 # WAYLAND_DISPLAY and no QT_QPA_PLATFORM are set.

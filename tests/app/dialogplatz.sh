@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real game under Xvfb (1024 x 768) with the openbox window manager: every dialog is opened
 # five times from the keyboard or the mouse as a player does and closed again. Each opening must
 # put the dialog's outer frame at the same place, centred as the dialog is designed (over the

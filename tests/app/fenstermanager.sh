@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the tests that need a real window manager.
 
 # Checks that the tools are there, makes the temporary folder `ordner` and, at the script's exit,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the real game under Xvfb (1024 x 768) with the openbox window manager in a temporary
 # program folder, reads the window's outer frame, closes it through the window manager (so that
 # "Daten.dat" is written) and starts it again three times. The first start must put the frame at

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the built game into a temporary prefix and checks the tree: the program, the bundled
 # playfields and sounds in share/zolk, the desktop entry and the AppStream metadata (both
 # validated), the icons, the manual page; the installed program answers --version and --help.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package on this machine: packs the built game with cpack, checks it with lintian
 # (no error, no warning) and its AppStream metadata with appstreamcli, installs the package with
 # apt-get (waiting for the package manager's lock), starts the game its menu entry names under Xvfb with openbox for a fresh user (HOME in

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `apt_holen` of scripts/paketverwaltung.sh against an apt-get that finds the package manager's
 # lock held: it must try again until the lock is free and then pass apt-get's own result and
 # arguments through (with dpkg's lock wait), give up with apt-get's message once its wait time is

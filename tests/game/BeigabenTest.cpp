@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Loesungen.h"
 #include "game/Spielfeldpruefung.h"
 #include "highscore/Bestenliste.h"
