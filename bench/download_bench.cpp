@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Downloads on 127.0.0.1.
 // Through tinyproxy: a catalogue of 1000 entries fetched and listed in the playfield selection,
 // and a playfield file of about 1 MB fetched, checked and stored.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sorted lists with many names: the start of the game with a high-score file of many time
 // lists (the list chooser is filled at the start), and the selection dialog's ">>", "<<" and the
 // restore of its lists from the settings file. Names are German-looking and unsorted.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One game step with its window update, the copy of the working surface into the window and the
 // tick clock's punctuality, against a plain memcpy of the window surface as the yardstick.
 //

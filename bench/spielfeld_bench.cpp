@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a whole playfield file next to decoding its background picture alone: the read should
 // cost little more than the picture.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up as the player waits for it: from starting the game's process to its first painted
 // menu, with the bundled playfields and with 2000 playfields in the folder. The game, started
 // with ZOLK_STARTMESSUNG set, writes a line when it has painted the menu and closes; the time is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The workshop: one painted cell with its repaint on a 1024 x 1024 grid (model step, the cell
 // drawn anew by the workshop's picture, the view's update of that cell painted), and opening a
 // playfield next to the game's own load of it.

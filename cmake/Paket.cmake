@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package, built by `cpack` in the build folder (scripts/paket.sh):
 # zolk_<version>_<arch>.deb with everything `cmake --install` puts under /usr.
 set(CPACK_GENERATOR DEB)
@@ -6,17 +7,19 @@ set(CPACK_PACKAGE_VERSION ${ZOLK_VERSION})
 set(CPACK_PACKAGE_VENDOR "Zolk")
 set(CPACK_PACKAGE_CONTACT "Zolk <zolk@zolk.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "snake game with playfields and high-score lists")
+# The long description in lines of at most 80 characters, as Debian reads them.
 set(CPACK_PACKAGE_DESCRIPTION
-    "Zolk is a snake game with a German user interface. Steer the snake with the arrow keys over playfields full of walls and things to eat, gather points and lives, beat each playfield's target time and keep high-score lists between games.")
+    "Zolk is a snake game with a German user interface. Steer the snake with the\narrow keys over playfields full of walls and things to eat, gather points and\nlives, beat each playfield's target time and keep high-score lists between\ngames.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://zolk.invalid/")
+# No Homepage field: the project has no web page of its own.
 # The libraries come from dpkg-shlibdeps. Qt loads the rest at run time: the X11 platform and the
 # JPEG reader of the playfields' pictures are plugins in libqt6gui6, the sound back ends plugins
-# in libqt6multimedia6 (both linked, so already named); the text needs a font.
+# in libqt6multimedia6 (both linked, so already named); the text needs a font, and Qt's own
+# texts (standard buttons, edit menus, --help) come from its German translation.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core | fonts-dejavu")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core | fonts-dejavu, qt6-translations-l10n")
 include(CPack)

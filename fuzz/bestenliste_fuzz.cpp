@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads arbitrary bytes as a high-score file. The reader must end in bounded time and memory,
 // and what the book writes must read back into a fresh book as the same bytes.
 #include "highscore/Bestenliste.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture list reader over arbitrary bytes: it ends in bounded time within its entry cap,
 // and a list it read writes back into bytes that read the same.
 #include "level/Bilderliste.h"

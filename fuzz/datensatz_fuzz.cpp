@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drives the file reader and the stream reader over arbitrary bytes: each byte taken from the
 // input chooses the next field to read. Readers must stay inside the buffer, end in bounded
 // time, and the stream reader may only fail with its read error.

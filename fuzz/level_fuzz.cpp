@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loads arbitrary bytes as a playfield the way the game does: the file reader, then the level's
 // set-up (grid, element positions, surfaces, rotations, snake) and a few steps' drawing. Every
 // load must end in bounded time and memory and stay inside its buffers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the playfield reader. Reading must stay inside its buffers and end in
 // bounded time and memory; a file that reads completely must, once written back, read again and
 // write back to the same bytes.

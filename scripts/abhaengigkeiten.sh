@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game, its tools and its tests need; does nothing when all are there.
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Installs the Debian packages that are missing; does nothing when all are there.
+#   abhaengigkeiten.sh          what building the game and playing it need
+#   abhaengigkeiten.sh --tests  that and the test tools: GoogleTest, Google Benchmark, clang for
+#                               the fuzzers, the proxy, Xvfb, the window manager, the X tools, the
+#                               package checks
+# Both wait for the package manager's lock (scripts/paketverwaltung.sh).
 set -euo pipefail
-pakete=(cmake ninja-build g++ clang libclang-rt-14-dev qt6-base-dev qt6-multimedia-dev libgtest-dev
-        libbenchmark-dev xvfb xauth imagemagick fonts-dejavu-core ccache libgl-dev tinyproxy
-        openbox xdotool x11-utils wmctrl dpkg-dev desktop-file-utils appstream librsvg2-bin
+source "$(dirname "$0")/paketverwaltung.sh"
+spielen=(cmake ninja-build g++ ccache qt6-base-dev qt6-multimedia-dev libgl-dev qt6-translations-l10n
+         fonts-dejavu-core)
+testen=(clang libclang-rt-14-dev libgtest-dev libbenchmark-dev xvfb xauth imagemagick tinyproxy openbox
+        xdotool x11-utils wmctrl dpkg-dev desktop-file-utils appstream lintian librsvg2-bin python3
         nginx openssl)
-fehlend=()
-for p in "${pakete[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || fehlend+=("$p")
-done
-if [ ${#fehlend[@]} -gt 0 ]; then
-    echo "Installiere: ${fehlend[*]}"
-    sudo=""
-    [ "$(id -u)" -ne 0 ] && sudo="sudo"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${fehlend[@]}" >/dev/null
-fi
+case "${1:-}" in
+    "") pakete_installieren "${spielen[@]}" ;;
+    --tests) pakete_installieren "${spielen[@]}" "${testen[@]}" ;;
+    *) echo "Aufruf: scripts/abhaengigkeiten.sh [--tests]" >&2; exit 2 ;;
+esac

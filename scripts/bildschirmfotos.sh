@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes the README's screenshots from the real game under Xvfb: the menu with a high-score table,
 # a game in progress, the playfield selection, and a playfield downloaded from the project's own
 # download server with its picture list; the menu and the game once more on a screen at 200 %
@@ -6,8 +7,7 @@
 # untouched.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/abhaengigkeiten.sh
-command -v xdotool >/dev/null || DEBIAN_FRONTEND=noninteractive apt-get install -y -qq xdotool >/dev/null
+bash scripts/abhaengigkeiten.sh --tests
 [ -n "${ZOLK_BAU:-}" ] || bash scripts/bauen.sh --target zolk spielfelder katalog
 bau=${ZOLK_BAU:-build}
 spielplatz=$(mktemp -d)

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets with clang, ASan and UBSan into ./build-fuzz and runs each one.
 # Usage: scripts/fuzz.sh [seconds per target, default 120] [target ...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/abhaengigkeiten.sh
+bash scripts/abhaengigkeiten.sh --tests
 sekunden=${1:-120}
 shift || true
 if [ ! -f build-fuzz/build.ninja ]; then

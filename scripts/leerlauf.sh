@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # CPU time of the real game under Xvfb: over 20 s in the menu, then over 20 s of an attempt at
 # 100 ms steps ("13 Irrgarten", the bundled playfield of that period, alone in the play list; the
 # arrow keys turn the snake every second). Reads utime + stime of the game's process from
@@ -6,7 +7,7 @@
 # ZOLK_MESSDAUER sets the span in seconds; ZOLK_BAU a build folder other than build/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-command -v xdotool >/dev/null || DEBIAN_FRONTEND=noninteractive apt-get install -y -qq xdotool >/dev/null
+bash scripts/abhaengigkeiten.sh --tests
 [ -n "${ZOLK_BAU:-}" ] || bash scripts/bauen.sh --target zolk spielfelder
 bau=${ZOLK_BAU:-build}
 dauer=${ZOLK_MESSDAUER:-20}

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds and runs the tests under a sanitizer: `address,undefined` (default) or `thread`.
 # Each kind builds into its own folder (build-asan, build-tsan).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/abhaengigkeiten.sh
+bash scripts/abhaengigkeiten.sh --tests
 art=${1:-address,undefined}
 ordner=build-asan
 [ "$art" = thread ] && ordner=build-tsan

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the download server's folder from data/server/katalog.json and serves it on 127.0.0.1.
 # Usage: scripts/server.sh [PORT]   (default 8080)
 # Play it beside the server with: bash scripts/spielen.sh --server 127.0.0.1:PORT
@@ -10,12 +11,8 @@ if ! [[ "$port" =~ ^[0-9]+$ ]] || [ "$port" -lt 1 ] || [ "$port" -gt 65535 ]; th
     exit 2
 fi
 bash scripts/abhaengigkeiten.sh
-if ! command -v python3 >/dev/null; then
-    sudo=""
-    [ "$(id -u)" -ne 0 ] && sudo="sudo"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends python3 >/dev/null
-fi
+source scripts/paketverwaltung.sh
+pakete_installieren python3
 bash scripts/bauen.sh --target katalog
 rm -rf build/Server
 ./build/katalog bauen data/server/katalog.json build/Server --basis "http://127.0.0.1:$port/"

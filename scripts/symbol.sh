@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the game's icon data/symbol/zolk.svg and the workshop's data/werkstatt/zolk-werkstatt.svg
 # into the PNG sizes beside them (committed, like the pictures of data/kunst); run again after an
 # SVG changed. Needs rsvg-convert (librsvg2-bin).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes the README's screenshots of the playfield workshop from the real program under Xvfb with
 # openbox: "01 Wiese" being edited (a wall drawn by a mouse drag, the grid shown) and the same
 # playfield, its new wall drawn into the picture, being tried with F5. Works on a copy of the playfield, with temporary settings.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Qtuebersetzung.h"
 #include "Signalwaechter.h"
 #include "Spielsperre.h"
 #include "Unit1.h"
@@ -23,37 +25,76 @@
 #define ZOLK_DATENORDNER_RELATIV "../share/zolk"
 #endif
 
-int main(int argc, char* argv[]) {
-    QApplication anwendung(argc, argv);
+namespace {
+
+// The command line: the options, the help and the version.
+struct TBefehlszeile {
+    QCommandLineParser Parser;
+    QCommandLineOption Hilfe = Parser.addHelpOption();
+    QCommandLineOption Version = Parser.addVersionOption();
+    QCommandLineOption Ordner{QStringLiteral("ordner"),
+                              QStringLiteral("Der Ordner für Einstellungen, Bestenliste und eigene Spielfelder "
+                                             "(sonst der Ordner des Programms, wenn er beschreibbar ist und "
+                                             "Spielfelder enthält, oder der Ordner des Benutzers)."),
+                              QStringLiteral("ORDNER")};
+    QCommandLineOption Server{QStringLiteral("server"),
+                              QStringLiteral("Der Server mit dem Spielfeldkatalog (HOST oder HOST:PORT)."),
+                              QStringLiteral("HOST[:PORT]"), QStringLiteral(ZOLK_SERVER)};
+
+    TBefehlszeile() {
+        Parser.setApplicationDescription(
+            QStringLiteral("Zolk, ein Schlangenspiel. Installiert liegt das Spiel in /usr/games/zolk."));
+        Parser.addOption(Ordner);
+        Parser.addOption(Server);
+    }
+
+    // Whether the line asks only for text (help, version): then no window is made and no display
+    // is needed. Qt's own options of the GUI (-platform ...) are unknown here and left to the
+    // application's parse.
+    bool NurText(const QStringList& argumente) {
+        Parser.parse(argumente);
+        return Parser.isSet(Hilfe) || Parser.isSet(Version) || Parser.isSet(QStringLiteral("help-all"));
+    }
+};
+
+void Benennen() {
     QCoreApplication::setApplicationName(QStringLiteral("Zolk"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ZOLK_VERSION));
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QStringList argumente;
+    for (int i = 0; i < argc; ++i)
+        argumente << QString::fromLocal8Bit(argv[i]);
+    if (TBefehlszeile().NurText(argumente)) {
+        // Help and version print and end here, before any platform plugin loads; the parser is
+        // made after the translation, so that its own option texts are German too.
+        QCoreApplication kern(argc, argv);
+        Benennen();
+        Qtuebersetzung::Laden(kern);
+        TBefehlszeile().Parser.process(kern);
+    }
+
+    QApplication anwendung(argc, argv);
+    Benennen();
+    Qtuebersetzung::Laden(anwendung);
     QIcon symbol;
     for (const int groesse : {16, 24, 32, 48, 64, 128, 256})
         symbol.addFile(QStringLiteral(":/symbol/zolk-%1.png").arg(groesse), QSize(groesse, groesse));
     QApplication::setWindowIcon(symbol);
     QGuiApplication::setDesktopFileName(QStringLiteral("invalid.zolk.Zolk"));
 
-    QCommandLineParser befehlszeile;
-    befehlszeile.setApplicationDescription(QStringLiteral("Zolk, ein Schlangenspiel."));
-    befehlszeile.addHelpOption();
-    befehlszeile.addVersionOption();
-    const QCommandLineOption ordner(QStringLiteral("ordner"),
-                                    QStringLiteral("Der Ordner für Einstellungen, Bestenliste und eigene Spielfelder "
-                                                   "(sonst der Ordner des Programms, wenn er beschreibbar ist und "
-                                                   "Spielfelder enthält, oder der Ordner des Benutzers)."),
-                                    QStringLiteral("ORDNER"));
-    befehlszeile.addOption(ordner);
-    const QCommandLineOption server(QStringLiteral("server"),
-                                    QStringLiteral("Der Server mit dem Spielfeldkatalog (HOST oder HOST:PORT)."),
-                                    QStringLiteral("HOST[:PORT]"), QStringLiteral(ZOLK_SERVER));
-    befehlszeile.addOption(server);
-    befehlszeile.process(anwendung);
-    const QString host = befehlszeile.value(server);
+    TBefehlszeile befehlszeile;
+    befehlszeile.Parser.process(anwendung);
+    const QCommandLineOption& ordner = befehlszeile.Ordner;
+    const QString host = befehlszeile.Parser.value(befehlszeile.Server);
     if (!host.isEmpty() && Katalogadresse(host).isEmpty()) {
         std::fprintf(stderr, "zolk: --server erwartet HOST oder HOST:PORT, nicht \"%s\"\n", qPrintable(host));
         return 2;
     }
-    if (befehlszeile.isSet(ordner) && befehlszeile.value(ordner).isEmpty()) {
+    if (befehlszeile.Parser.isSet(ordner) && befehlszeile.Parser.value(ordner).isEmpty()) {
         std::fprintf(stderr, "zolk: --ordner erwartet einen Ordner\n");
         return 2;
     }
@@ -61,7 +102,7 @@ int main(int argc, char* argv[]) {
     const QString benutzerdaten =
         QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(QStringLiteral("zolk"));
     const TSpielordner spielordner = SpielordnerWaehlen(
-        OrdnerlageErmitteln(QCoreApplication::applicationDirPath(), befehlszeile.value(ordner), benutzerdaten,
+        OrdnerlageErmitteln(QCoreApplication::applicationDirPath(), befehlszeile.Parser.value(ordner), benutzerdaten,
                             QStringLiteral(ZOLK_DATENORDNER_RELATIV)));
     if (!SpielordnerAnlegen(spielordner))
         std::fprintf(stderr, "zolk: kann den Ordner \"%s\" nicht anlegen\n", qPrintable(spielordner.Benutzer));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Marks a function whose loops visit every pixel or cell and whose branches say nothing about a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "StromLeser.h"
 
 int32_t TStromLeser::Int32() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Zolk.h"
 
 #include "common/Ansi.h"
@@ -111,6 +112,7 @@ void TZolk::SpielStarten() {
     DasLevel->Freispiel = Fenster.Freispiel();
     DasLevel->HatNachfolger = false;
     PauseAufheben();
+    Rueckblick = {};
     SpielLaeuft = NaechstesSpielfeld(Fenster.Leinwand());
     Startbereit = SpielLaeuft;
     Fenster.Neuzeichnen();
@@ -159,6 +161,7 @@ void TZolk::RundeStarten() {
     Ausgang = TRundenausgang::Offen;
     PauseAufheben();
     Rundenstart = Uhr();
+    Rueckblick = {};
     if (Startbereit) {
         // The line that asked for the start goes.
         Startbereit = false;
@@ -287,8 +290,11 @@ void TZolk::SpielfeldGeschafft() {
     const uint32_t sekunden = ZeitInSekunden(Spielzeit());
     const uint32_t zeitbonus = (static_cast<uint32_t>(DasLevel->Zeitvorgabe()) - sekunden) *
                                static_cast<uint32_t>(DasLevel->Zeitbonus());
+    const int32_t vorher = Punktzahl;
     Punktzahl = static_cast<int32_t>(static_cast<uint32_t>(Punktzahl) + zeitbonus);
     Punktzahl = PunkteMitLebensbonus(Punktzahl, Lebenszahl);
+    Rueckblick = {TRundenausgang::Geschafft, Spielfeldname(Gedaechtnis.LetzteDatei),
+                  static_cast<int64_t>(Punktzahl) - vorher};
     Buch.ErgebnisEintragen(static_cast<int32_t>(sekunden), DasLevel->SpielfeldKennung(), std::string());
     DasLevel->LevelNummer = Plus32(DasLevel->LevelNummer, 1);
     Ausgang = TRundenausgang::Geschafft;
@@ -311,6 +317,7 @@ int32_t TZolk::PunkteMitLebensbonus(int32_t punkte, double leben) {
 void TZolk::LebenVerloren() {
     KlangSpielen(DasLevel->UnfallSound(), true);
     Ausgang = TRundenausgang::LebenVerloren;
+    Rueckblick = {TRundenausgang::LebenVerloren, QString(), 0};
     UhrSetzen(false);
     if (Aktion != nullptr)
         Aktion->Beenden();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "Klang.h"
@@ -98,7 +99,12 @@ public:
     void SpielzeitZeichnen(TLeinwand& leinwand);
     void SpielzeitZeichnen(TLeinwand& leinwand, const QString& text);
     // The line that says how to go on, centred over the playfield; empty when there is none.
+    // Before a start it names the playfield and, after a completed playfield or a lost life,
+    // what happened ("Ein Leben verloren – Sumpf – Leertaste: los").
     QString Hinweistext() const;
+    // A playfield's name as the player reads it: the file name without its folder, without ".spf"
+    // and without the number in front that orders the bundled ones ("09 Sumpf" -> "Sumpf").
+    static QString Spielfeldname(const std::string& datei);
     void HinweisZeichnen(TLeinwand& leinwand);
     // The running time as the panel writes it; "00:00" when no attempt runs.
     QString Spielzeittext() const;
@@ -162,6 +168,13 @@ private:
 
     TLadegedaechtnis Gedaechtnis;
     TRundenausgang Ausgang = TRundenausgang::Offen;
+    // What the line before the next start tells of the attempt that ended: the outcome (Offen
+    // for nothing), the completed playfield's name and the bonus it brought.
+    struct {
+        TRundenausgang Ausgang = TRundenausgang::Offen;
+        QString Spielfeld;
+        int64_t Bonus = 0;
+    } Rueckblick;
     // Counts games, so that the hand-back of an attempt of an earlier game changes nothing.
     uint64_t Spielnummer = 0;
     uint64_t AktionsSpiel = 0;

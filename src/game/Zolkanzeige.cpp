@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing of the main screen by TZolk: menu, status panel, level values, points and lives,
 // running time and the download display. Coordinates are client pixels; texts are placed by
 // their top-left corner.
@@ -138,9 +139,34 @@ QString TZolk::Hinweistext() const {
         return QString();
     if (Pause)
         return QStringLiteral("Pause – P oder Leertaste: weiter");
-    if (Startbereit)
-        return QStringLiteral("Leertaste: los");
-    return QString();
+    if (!Startbereit)
+        return QString();
+    const QString start = Spielfeldname(Gedaechtnis.LetzteDatei) + QStringLiteral(" – Leertaste: los");
+    switch (Rueckblick.Ausgang) {
+    case TRundenausgang::Geschafft:
+        return QStringLiteral("%1 geschafft, Bonus %2 Punkte – ")
+                   .arg(Rueckblick.Spielfeld, QString::number(Rueckblick.Bonus)) +
+               start;
+    case TRundenausgang::LebenVerloren:
+        return QStringLiteral("Ein Leben verloren – ") + start;
+    case TRundenausgang::Offen:
+        break;
+    }
+    return start;
+}
+
+QString TZolk::Spielfeldname(const std::string& datei) {
+    QString name = AnsiZuText(datei);
+    name = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
+    if (name.endsWith(QStringLiteral(".spf"), Qt::CaseInsensitive))
+        name.chop(4);
+    // "09 Sumpf": digits, then a space, then a name.
+    qsizetype ziffern = 0;
+    while (ziffern < name.size() && name.at(ziffern).isDigit())
+        ++ziffern;
+    if (ziffern > 0 && ziffern + 1 < name.size() && name.at(ziffern) == QLatin1Char(' '))
+        name.remove(0, ziffern + 1);
+    return name;
 }
 
 void TZolk::HinweisZeichnen(TLeinwand& leinwand) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "SpielernameEingabe.h"
 
 #include "Spielernamenfrage.h"
@@ -9,19 +10,27 @@
 #include <QPushButton>
 #include <limits>
 
+namespace {
+
+// Wide enough that a window manager's caption with an icon and three buttons shows the whole
+// title; the edit field spans the width and the buttons keep to the right edge.
+constexpr int Breite = 300;
+
+} // namespace
+
 TSpielernameEingabe1::TSpielernameEingabe1(TSpielernamenfrage& frage, QWidget* eltern)
-    : TDialogform(QStringLiteral("Eingabe des Spielernamen"), 233, 93, TDialogmitte::Bildschirm, eltern) {
+    : TDialogform(QStringLiteral("Eingabe des Spielernamen"), Breite, 93, TDialogmitte::Bildschirm, eltern) {
     Label1 = new QLabel(QStringLiteral("Spielername eingeben für Bestenliste:"), this);
     Label1->move(8, 9);
     Label1->adjustSize();
     Edit1 = new QLineEdit(this);
-    Edit1->setGeometry(8, 26, 217, 21);
+    Edit1->setGeometry(8, 26, Breite - 16, 21);
     Edit1->setMaxLength(std::numeric_limits<int>::max());
     OKBtn = new QPushButton(QStringLiteral("OK"), this);
-    OKBtn->setGeometry(70, 59, 75, 25);
+    OKBtn->setGeometry(Breite - 163, 59, 75, 25);
     OKBtn->setDefault(true);
     CancelBtn = new QPushButton(QStringLiteral("Abbrechen"), this);
-    CancelBtn->setGeometry(150, 59, 75, 25);
+    CancelBtn->setGeometry(Breite - 83, 59, 75, 25);
     AbbrechenKnopfSetzen(CancelBtn);
     Edit1->setText(AnsiZuText(frage.Spielername));
 

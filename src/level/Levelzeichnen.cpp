@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing operations of TLevel: the snake on the working surface, cell restores, the copy
 // into the window and the placement of the playfield in the window.
 #include "Level.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Spielfeldmatrix.h"
 
 #include "common/Bild.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "SpielfeldAuswahl.h"
 
 #include "common/Ansi.h"
@@ -20,11 +21,12 @@
 
 namespace {
 
-QToolButton* FlacherKnopf(const QString& text, QWidget* eltern, int x, int y) {
+// A small button with its frame always drawn, reached with Tab and pressed with Space like the
+// dialog's other buttons.
+QToolButton* Verschiebeknopf(const QString& text, QWidget* eltern, int x, int y) {
     auto* knopf = new QToolButton(eltern);
     knopf->setText(text);
-    knopf->setAutoRaise(true);
-    knopf->setFocusPolicy(Qt::NoFocus);
+    knopf->setFocusPolicy(Qt::StrongFocus);
     knopf->setGeometry(x, y, 24, 24);
     return knopf;
 }
@@ -186,10 +188,10 @@ TSpielfeldAuswahl1::TSpielfeldAuswahl1(TSpielordner ordner, TBestenliste& buch, 
     DstLabel->setGeometry(192, 8, 145, 16);
     SrcList = Listenfeld(this, 8);
     DstList = Listenfeld(this, 192);
-    IncludeBtn = FlacherKnopf(QStringLiteral(">"), this, 160, 32);
-    IncAllBtn = FlacherKnopf(QStringLiteral(">>"), this, 160, 64);
-    ExcludeBtn = FlacherKnopf(QStringLiteral("<"), this, 160, 96);
-    ExAllBtn = FlacherKnopf(QStringLiteral("<<"), this, 160, 128);
+    IncludeBtn = Verschiebeknopf(QStringLiteral(">"), this, 160, 32);
+    IncAllBtn = Verschiebeknopf(QStringLiteral(">>"), this, 160, 64);
+    ExcludeBtn = Verschiebeknopf(QStringLiteral("<"), this, 160, 96);
+    ExAllBtn = Verschiebeknopf(QStringLiteral("<<"), this, 160, 128);
     ExcludeBtn->setEnabled(false);
     ExAllBtn->setEnabled(false);
     CheckBox1 = new QCheckBox(QStringLiteral("Freispiel Modus"), this);
@@ -201,7 +203,12 @@ TSpielfeldAuswahl1::TSpielfeldAuswahl1(TSpielordner ordner, TBestenliste& buch, 
     CancelBtn->setGeometry(261, 220, 75, 25);
     AbbrechenKnopfSetzen(CancelBtn);
 
-    setTabOrder(SrcList, DstList);
+    // The move buttons between the lists, in the order they stand.
+    setTabOrder(SrcList, IncludeBtn);
+    setTabOrder(IncludeBtn, IncAllBtn);
+    setTabOrder(IncAllBtn, ExcludeBtn);
+    setTabOrder(ExcludeBtn, ExAllBtn);
+    setTabOrder(ExAllBtn, DstList);
     setTabOrder(DstList, CheckBox1);
     setTabOrder(CheckBox1, OKBtn);
     setTabOrder(OKBtn, CancelBtn);

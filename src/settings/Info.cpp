@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Info.h"
 
 #include "common/Bildschirmmassstab.h"
@@ -39,7 +40,10 @@ TAboutBox::TAboutBox(QWidget* eltern)
     Beschreibung = new QLabel(QStringLiteral("Ein Schlangenspiel"), Panel1);
     Beschreibung->setWordWrap(true);
     Beschreibung->setGeometry(88, 58, 141, 2 * fontMetrics().height());
-    Copyright = Beschriftung(QStringLiteral("Alle Rechte bei den Entwicklern von Zolk."), Panel1, 8, 80);
+    Copyright = new QLabel(Rechtehinweis(), Panel1);
+    Copyright->setWordWrap(true);
+    // Between its row and the heading of the credits, as wide as the panel leaves.
+    Copyright->setGeometry(8, 80, 281 - 2 * 8, 120 - 80 - 2);
     Label1 = Beschriftung(QStringLiteral("Internetverbindung:"), Panel1, 8, 120);
     Dank1 = Beschriftung(QStringLiteral("Qt Network aus Qt %1").arg(QString::fromLatin1(qVersion())), Panel1,
                          8, 136);
@@ -50,6 +54,11 @@ TAboutBox::TAboutBox(QWidget* eltern)
     OKButton->setGeometry(111, 204, 75, 25);
     OKButton->setDefault(true);
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+QString TAboutBox::Rechtehinweis() {
+    return QStringLiteral("Freie Software: GNU GPL 3 oder später\n"
+                          "Bilder, Klänge, Spielfelder: CC BY-SA 4.0");
 }
 
 bool TAboutBox::event(QEvent* ereignis) {

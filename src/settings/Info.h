@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "common/Dialogform.h"
@@ -18,6 +19,8 @@ public:
     // The product picture: a little snake about to eat, drawn at 75 x 51 logical pixels in the
     // device pixels of the ratio given.
     static QImage Produktbild(double verhaeltnis = 1.0);
+    // The rights notice: the program's licence and that of its pictures, sounds and playfields.
+    static QString Rechtehinweis();
 
     QFrame* Panel1;
     QLabel* Image1;

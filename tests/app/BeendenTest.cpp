@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a kill must not take: results and changed settings are on disk as soon as they arise, and
 // the signals of a logout or Ctrl+C close the window without waiting for the player.
 #include "../level/Spielfeldbau.h"

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/Qtuebersetzung.h"
+#include "common/Dialogform.h"
 #include "highscore/Bestenliste.h"
 #include "highscore/Bestenlistenauswahl.h"
 #include "highscore/SpielernameEingabe.h"
@@ -10,12 +13,16 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <memory>
+#include <utility>
 #include <gtest/gtest.h>
 
 namespace {
@@ -39,12 +46,13 @@ TEST(SpielernameEingabe, has_the_designed_caption_and_controls) {
     TSpielernamenfrage frage;
     TSpielernameEingabe1 dialog(frage);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Eingabe des Spielernamen"));
-    EXPECT_EQ(dialog.size(), QSize(233, 93));
+    // Wider than designed (233), so that the caption is not cut; the controls keep their rows.
+    EXPECT_EQ(dialog.size(), QSize(300, 93));
     EXPECT_EQ(dialog.Label1->text(), QStringLiteral("Spielername eingeben für Bestenliste:"));
     EXPECT_EQ(dialog.Label1->pos(), QPoint(8, 9));
-    GeometriePruefen({{dialog.Edit1, {8, 26, 217, 21}},
-                      {dialog.OKBtn, {70, 59, 75, 25}},
-                      {dialog.CancelBtn, {150, 59, 75, 25}}});
+    GeometriePruefen({{dialog.Edit1, {8, 26, 284, 21}},
+                      {dialog.OKBtn, {137, 59, 75, 25}},
+                      {dialog.CancelBtn, {217, 59, 75, 25}}});
     EXPECT_EQ(dialog.OKBtn->text(), QStringLiteral("OK"));
     EXPECT_TRUE(dialog.OKBtn->isDefault());
     EXPECT_EQ(dialog.CancelBtn->text(), QStringLiteral("Abbrechen"));
@@ -283,6 +291,37 @@ TEST(Dialogform, centres_over_its_parent_window_or_on_the_screen_when_shown) {
     EXPECT_LE((name.frameGeometry().center() - schirm).manhattanLength(), 1);
 }
 
+// The frame's corner: centred over the reference, then moved onto the screen's free area, right
+// and bottom edges before left and top.
+TEST(Dialogform, stands_centred_and_wholly_on_the_screen) {
+    const QRect schirm(0, 0, 1024, 740);
+    struct Fall {
+        QRect Bezug;
+        QSize Aussen;
+        QPoint Ecke;
+    };
+    const Fall faelle[] = {
+        {{52, 14, 920, 710}, {422, 540}, {301, 99}},  // over the main window
+        {{0, 0, 1024, 768}, {315, 235}, {354, 266}},  // on the screen
+        {{700, 400, 400, 300}, {422, 540}, {602, 200}}, // would run off right and bottom
+        {{-300, -200, 200, 100}, {315, 235}, {0, 0}},   // would run off left and top
+        {{0, 0, 1024, 768}, {1100, 800}, {0, 0}},       // larger than the screen: caption on it
+    };
+    for (const Fall& f : faelle)
+        EXPECT_EQ(TDialogform::Mittelpunktlage(f.Bezug, f.Aussen, schirm), f.Ecke) << f.Bezug.x() << "," << f.Bezug.y();
+}
+
+TEST(Dialogform, frames_have_a_close_box_but_no_minimise_or_maximise_button) {
+    TAboutBox dialog;
+    const Qt::WindowFlags art = dialog.windowFlags();
+    EXPECT_TRUE(art.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_TRUE(art.testFlag(Qt::WindowTitleHint));
+    EXPECT_FALSE(art.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(art.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_FALSE(art.testFlag(Qt::WindowContextHelpButtonHint));
+    EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+}
+
 TEST(Info, shows_name_version_picture_and_closes_with_ok) {
     TAboutBox dialog;
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Info"));
@@ -301,6 +340,13 @@ TEST(Info, shows_name_version_picture_and_closes_with_ok) {
     EXPECT_EQ(dialog.Beschreibung->geometry().topLeft(), QPoint(88, 58));
     EXPECT_EQ(dialog.Beschreibung->width(), 141);
     EXPECT_EQ(dialog.Copyright->pos(), QPoint(8, 80));
+    // The rights notice names both licences, in German, and fits above the credits' heading.
+    EXPECT_EQ(dialog.Copyright->text(), TAboutBox::Rechtehinweis());
+    for (const char* teil : {"Freie Software: GNU GPL 3 oder später", "Bilder, Klänge, Spielfelder: CC BY-SA 4.0"})
+        EXPECT_TRUE(dialog.Copyright->text().contains(QString::fromUtf8(teil))) << teil;
+    EXPECT_LE(dialog.Copyright->y() + dialog.Copyright->heightForWidth(dialog.Copyright->width()),
+              dialog.Label1->y());
+    EXPECT_LE(dialog.Copyright->geometry().right(), dialog.Panel1->width() - 8);
     EXPECT_EQ(dialog.Dank1->pos(), QPoint(8, 136));
     EXPECT_EQ(dialog.Dank2->pos(), QPoint(8, 152));
     EXPECT_EQ(dialog.Dank3->pos(), QPoint(8, 168));
@@ -312,6 +358,28 @@ TEST(Info, shows_name_version_picture_and_closes_with_ok) {
 
     ImDialog([&] { QTest::mouseClick(dialog.OKButton, Qt::LeftButton); });
     EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+}
+
+// Qt's own texts come from its German translation: standard buttons and the edit fields' menu.
+TEST(Qtuebersetzung, standard_buttons_and_the_edit_menu_speak_german) {
+    ASSERT_TRUE(Qtuebersetzung::Laden(*qApp));
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Frage"), QStringLiteral("Wirklich?"),
+                    QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Yes | QMessageBox::No);
+    const std::pair<QMessageBox::StandardButton, const char*> knoepfe[] = {
+        {QMessageBox::Ok, "OK"}, {QMessageBox::Cancel, "Abbrechen"}, {QMessageBox::Yes, "Ja"}, {QMessageBox::No, "Nein"}};
+    for (const auto& [knopf, text] : knoepfe)
+        EXPECT_EQ(box.button(knopf)->text().remove(QLatin1Char('&')), QString::fromUtf8(text));
+
+    QLineEdit feld(QStringLiteral("Zolk"));
+    const std::unique_ptr<QMenu> menue(feld.createStandardContextMenu());
+    QStringList eintraege;
+    for (const QAction* eintrag : menue->actions())
+        if (!eintrag->isSeparator())
+            eintraege << eintrag->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'));
+    EXPECT_EQ(eintraege, QStringList({QStringLiteral("Rückgängig"), QStringLiteral("Wiederherstellen"),
+                                      QStringLiteral("Ausschneiden"), QStringLiteral("Kopieren"),
+                                      QStringLiteral("Einfügen"), QStringLiteral("Löschen"),
+                                      QStringLiteral("Alles auswählen")}));
 }
 
 } // namespace

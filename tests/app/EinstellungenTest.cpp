@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/Einstellungen.h"
 #include "settings/Spielfeldnamen.h"
 #include "Testhilfen.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pausing a running attempt, the line that says how to go on, and the help, on the real window.
 #include "../level/Spielfeldbau.h"
 #include "Dialogbeobachter.h"
@@ -10,6 +11,7 @@
 #include "highscore/Zeitbestenliste.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -191,7 +193,7 @@ TEST_F(PauseTest, a_line_over_the_playfield_says_how_to_go_on_until_the_first_st
     EXPECT_EQ(fenster->Spiel()->Hinweistext(), QString());
     QTest::keyClick(fenster.get(), Qt::Key_S);
     TZolk& spiel = *fenster->Spiel();
-    EXPECT_EQ(spiel.Hinweistext(), QStringLiteral("Leertaste: los"));
+    EXPECT_EQ(spiel.Hinweistext(), QStringLiteral("Flur – Leertaste: los"));
     const int start = Kastenpixel(*fenster);
     EXPECT_GT(start, 500);
 
@@ -216,8 +218,56 @@ TEST_F(PauseTest, a_line_over_the_playfield_says_how_to_go_on_until_the_first_st
     ASSERT_TRUE(QTest::qWaitFor([&] { return !spiel.AktionLaeuft(); }, 2000));
     EXPECT_TRUE(spiel.Laeuft());
     EXPECT_LT(spiel.Leben(), 3.0);
-    EXPECT_EQ(spiel.Hinweistext(), QStringLiteral("Leertaste: los"));
-    EXPECT_EQ(Kastenpixel(*fenster), start);
+    EXPECT_EQ(spiel.Hinweistext(), QStringLiteral("Ein Leben verloren – Flur – Leertaste: los"));
+    EXPECT_GT(Kastenpixel(*fenster), start); // the longer line, where the start line stood
+
+    // Until the next Space.
+    QTest::keyClick(fenster.get(), Qt::Key_Space);
+    EXPECT_EQ(spiel.Hinweistext(), QString());
+    EXPECT_EQ(Kastenpixel(*fenster), 0);
+}
+
+TEST_F(PauseTest, after_a_completed_playfield_the_line_tells_the_bonus_and_names_the_next) {
+    Flur();
+    // The second playfield of the play list.
+    QFile::copy(Ordner.path() + QStringLiteral("/Spielfelder/Flur.spf"),
+                Ordner.path() + QStringLiteral("/Spielfelder/Gang.spf"));
+    auto fenster = Fenster();
+    TZolk& spiel = *fenster->Spiel();
+    QTest::keyClick(fenster.get(), Qt::Key_S);
+    EXPECT_EQ(spiel.Hinweistext(), QStringLiteral("Flur – Leertaste: los"));
+    QTest::keyClick(fenster.get(), Qt::Key_Space);
+    Jetzt += 4 * Sekunde;
+    // The goal at the corridor's end: 10 points, then the bonus.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !spiel.AktionLaeuft() && spiel.WartetAufStart(); }, 10000));
+    const int32_t bonus = spiel.Punkte() - 10;
+    EXPECT_EQ(bonus, 56 * 10 + 3000); // 56 s under the target at 10 each, 1000 for each life
+    EXPECT_EQ(spiel.Hinweistext(),
+              QStringLiteral("Flur geschafft, Bonus %1 Punkte – Gang – Leertaste: los").arg(bonus));
+    EXPECT_GT(Kastenpixel(*fenster), 500);
+
+    QTest::keyClick(fenster.get(), Qt::Key_Space);
+    EXPECT_EQ(spiel.Hinweistext(), QString());
+    EXPECT_EQ(Kastenpixel(*fenster), 0);
+}
+
+TEST_F(PauseTest, s_with_an_empty_play_list_starts_nothing_and_draws_no_line) {
+    auto fenster = Fenster();
+    const QImage vorher = fenster->Flaeche();
+    QTest::keyClick(fenster.get(), Qt::Key_S);
+    EXPECT_FALSE(fenster->Spiel()->Laeuft());
+    EXPECT_EQ(fenster->Spiel()->Hinweistext(), QString());
+    fenster->repaint();
+    EXPECT_EQ(fenster->Flaeche(), vorher);
+}
+
+TEST(Spielfeldname, drops_folder_ending_and_the_ordering_number) {
+    const std::pair<const char*, const char*> faelle[] = {
+        {"09 Sumpf", "Sumpf"},          {"09 Sumpf.spf", "Sumpf"},   {"Internet/Winter.spf", "Winter"},
+        {"Winter", "Winter"},           {"2048", "2048"},            {"12 ", "12 "},
+        {"3D Labyrinth", "3D Labyrinth"}, {"01 Wiese 2", "Wiese 2"}, {"", ""}};
+    for (const auto& [datei, name] : faelle)
+        EXPECT_EQ(TZolk::Spielfeldname(datei), QString::fromUtf8(name)) << datei;
 }
 
 TEST_F(PauseTest, f1_and_h_open_the_help_and_h_only_while_no_game_runs) {

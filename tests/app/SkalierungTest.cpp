@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window and the About box on scaled screens. ctest runs these at a scale factor of 1,
 // 1.5 and 2 (QT_SCALE_FACTOR on a large offscreen screen) and once with two screens of the
 // scales 1 and 2 (QT_SCREEN_SCALE_FACTORS).

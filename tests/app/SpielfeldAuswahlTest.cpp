@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "selection/SpielfeldAuswahl.h"
 #include "Testhilfen.h"
 #include "game/Spielfeldkopf.h"
@@ -104,6 +105,68 @@ TEST_F(SpielfeldAuswahl, has_the_designed_caption_controls_and_focus_order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), naechstes);
     }
+}
+
+// Everything with the keyboard alone: Tab reaches the move buttons between the lists (those of an
+// empty list are off and skipped), Space presses them, Escape cancels and Enter confirms.
+TEST_F(SpielfeldAuswahl, the_keyboard_alone_moves_names_and_closes_the_dialog) {
+    ZeigenMit("A\r\nB\r\nC\r\n", "X\r\n");
+    QApplication::setActiveWindow(&Dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Dialog));
+    Dialog.SrcList->setFocus();
+    const auto taste = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), k, m);
+    };
+    for (QToolButton* knopf : {Dialog.IncludeBtn, Dialog.IncAllBtn, Dialog.ExcludeBtn, Dialog.ExAllBtn}) {
+        EXPECT_EQ(knopf->focusPolicy(), Qt::StrongFocus) << knopf->text().toStdString();
+        EXPECT_FALSE(knopf->autoRaise()) << knopf->text().toStdString(); // its frame is always drawn
+    }
+
+    taste(Qt::Key_Home);
+    taste(Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(Markiert(Dialog.SrcList), (Namen{"A", "B"}));
+    taste(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), Dialog.IncludeBtn);
+    taste(Qt::Key_Space);
+    EXPECT_EQ(Eintraege(Dialog.DstList), (Namen{"X", "B", "A"}));
+    EXPECT_EQ(QApplication::focusWidget(), Dialog.SrcList);
+
+    taste(Qt::Key_Tab);
+    taste(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), Dialog.IncAllBtn);
+    taste(Qt::Key_Space);
+    EXPECT_EQ(Eintraege(Dialog.SrcList), Namen{});
+    EXPECT_EQ(Eintraege(Dialog.DstList), (Namen{"X", "B", "A", "C"}));
+
+    // The source list is empty: Tab goes past its two buttons to "<".
+    taste(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Dialog.ExcludeBtn);
+    taste(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), Dialog.ExAllBtn);
+    taste(Qt::Key_Space);
+    EXPECT_EQ(Eintraege(Dialog.SrcList), (Namen{"A", "B", "C", "X"}));
+    EXPECT_EQ(Eintraege(Dialog.DstList), Namen{});
+
+    // Escape cancels: the lists as they stood when the dialog opened.
+    taste(Qt::Key_Escape);
+    EXPECT_FALSE(Dialog.isVisible());
+    EXPECT_EQ(Eintraege(Dialog.DstList), Namen{});
+
+    // Enter in a list confirms the choice as it stands.
+    ZeigenMit("A\r\nB\r\n", "");
+    QApplication::setActiveWindow(&Dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Dialog));
+    Dialog.SrcList->setFocus();
+    taste(Qt::Key_End);
+    taste(Qt::Key_Home);
+    EXPECT_EQ(Markiert(Dialog.SrcList), Namen{"A"});
+    taste(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), Dialog.IncludeBtn);
+    taste(Qt::Key_Space);
+    taste(Qt::Key_Return);
+    EXPECT_FALSE(Dialog.isVisible());
+    EXPECT_EQ(Dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(Eintraege(Dialog.DstList), Namen{"A"});
 }
 
 TEST_F(SpielfeldAuswahl, include_appends_the_selected_items_last_first_and_selects_the_next) {

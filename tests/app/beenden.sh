@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real game under Xvfb with openbox, told to end from outside and started twice on one
 # folder:
 # - SIGTERM, SIGINT and SIGHUP close it as its close box does: exit status 0, "Daten.dat" and

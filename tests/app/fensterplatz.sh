@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the real game under Xvfb (1024 x 768) with the openbox window manager in a temporary
 # program folder, reads the window's outer frame, closes it through the window manager (so that
 # "Daten.dat" is written) and starts it again three times. The first start must put the frame at
@@ -7,57 +8,23 @@
 # Usage: fensterplatz.sh PATH_TO_ZOLK
 set -euo pipefail
 zolk=$1
-for werkzeug in Xvfb openbox xdotool xwininfo wmctrl; do
-    command -v "$werkzeug" >/dev/null || { echo "fehlt: $werkzeug (scripts/abhaengigkeiten.sh)"; exit 1; }
-done
-
-ordner=$(mktemp -d)
-pids=()
-aufraeumen() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$ordner"
-}
-trap aufraeumen EXIT
+source "$(dirname "$0")/fenstermanager.sh"
+testordner_anlegen Xvfb openbox xdotool xwininfo wmctrl
 
 # The game reads its files beside its executable: a copy in the temporary folder.
 cp "$zolk" "$ordner/zolk"
 
-source "$(dirname "$0")/fenstermanager.sh"
 fenstermanager_starten "$ordner"
 
 unset QT_QPA_PLATFORM
-
-# The outer frame of the client window as "WxH+X+Y": the window manager's frame is the client's
-# parent.
-aussen() {
-    local eltern
-    eltern=$(xwininfo -id "$1" -tree | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p')
-    xwininfo -id "$eltern" | awk '
-        /Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-        /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF}
-        END {printf "%sx%s+%s+%s\n", w, h, x, y}'
-}
 
 starten() {
     "$ordner/zolk" >/dev/null 2>&1 &
     spiel=$!
     pids+=($spiel)
-    local fenster=""
-    for _ in $(seq 600); do
-        fenster=$(xdotool search --all --onlyvisible --pid "$spiel" --name '^Zolk$' 2>/dev/null | head -n1 || true)
-        [ -n "$fenster" ] && break
-        sleep 0.05
-    done
-    [ -n "$fenster" ] || { echo "kein Fenster"; exit 1; }
-    # The window places itself once the frame is known; wait until the frame stands still.
-    local vorher="" jetzt
-    for _ in $(seq 100); do
-        sleep 0.1
-        jetzt=$(aussen "$fenster")
-        [ "$jetzt" = "$vorher" ] && break
-        vorher=$jetzt
-    done
+    local fenster
+    fenster=$(fenster_warten "$spiel" Zolk) || { echo "kein Fenster"; exit 1; }
+    stillstehen "$fenster" >/dev/null
     sleep 0.3
     geometrie=$(aussen "$fenster")
     if [ "${1:-}" = klein ]; then

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the built game into a temporary prefix and checks the tree: the program, the bundled
 # playfields and sounds in share/zolk, the desktop entry and the AppStream metadata (both
 # validated), the icons, the manual page; the installed program answers --version and --help.
@@ -12,18 +13,11 @@ praefix=$(mktemp -d)
 trap 'rm -rf "$praefix"' EXIT
 cmake --install "$bau" --prefix "$praefix" >/dev/null
 
-fehler=0
-pruefen() { # DESCRIPTION COMMAND...
-    local was=$1
-    shift
-    if ! "$@"; then
-        echo "FEHLER: $was"
-        fehler=1
-    fi
-}
+source "$(dirname "$0")/pruefen.sh"
 anzahl() { find "$praefix/$1" -maxdepth 1 -type f -name "$2" | wc -l; }
 
-pruefen "bin/zolk ausführbar" test -x "$praefix/bin/zolk"
+pruefen "games/zolk ausführbar" test -x "$praefix/games/zolk"
+pruefen "nichts in bin/" test ! -e "$praefix/bin"
 pruefen "26 Spielfelder" test "$(anzahl share/zolk/Spielfelder '*.spf')" -eq 26
 pruefen "01 Wiese.spf" test -f "$praefix/share/zolk/Spielfelder/01 Wiese.spf"
 pruefen "03 Frühling.spf (Name in UTF-8)" test -f "$praefix/share/zolk/Spielfelder/03 Frühling.spf"
@@ -35,10 +29,12 @@ done
 desktop=$praefix/share/applications/invalid.zolk.Zolk.desktop
 metainfo=$praefix/share/metainfo/invalid.zolk.Zolk.metainfo.xml
 pruefen "Desktop-Eintrag gültig" desktop-file-validate "$desktop"
-pruefen "Desktop-Eintrag startet zolk" grep -qx 'Exec=zolk' "$desktop"
+pruefen "Desktop-Eintrag startet games/zolk" grep -qx "Exec=$praefix/games/zolk" "$desktop"
 pruefen "Desktop-Eintrag nennt das Symbol" grep -qx 'Icon=zolk' "$desktop"
 pruefen "AppStream gültig" appstreamcli validate --no-net "$metainfo"
-pruefen "AppStream mit Bildschirmfoto" grep -q '<image>https://zolk.invalid/doc/spiel.png</image>' "$metainfo"
+pruefen "AppStream ohne erfundene Adressen" test -z "$(grep -E 'https?://|\.invalid/' "$metainfo")"
+pruefen "AppStream nennt beide Lizenzen" \
+    grep -q '<project_license>GPL-3.0-or-later AND CC-BY-SA-4.0</project_license>' "$metainfo"
 pruefen "AppStream deutsch" grep -q '<p xml:lang="de">' "$metainfo"
 pruefen "Symbol SVG" test -s "$praefix/share/icons/hicolor/scalable/apps/zolk.svg"
 for groesse in 16 24 32 48 64 128 256; do
@@ -47,11 +43,24 @@ for groesse in 16 24 32 48 64 128 256; do
     pruefen "Symbol ${groesse}px misst ${groesse}x${groesse}" \
         test "$(od -An -tu1 -j16 -N8 "$png" | awk '{print $3*256+$4 "x" $7*256+$8}')" = "${groesse}x${groesse}"
 done
-pruefen "Handbuchseite in Abschnitt 6" grep -q '^\.TH ZOLK 6' "$praefix/share/man/man6/zolk.6"
+handbuch=$(gzip -dc "$praefix/share/man/man6/zolk.6.gz")
+pruefen "Handbuchseite in Abschnitt 6, gepackt" grep -q '^\.TH ZOLK 6' <<<"$handbuch"
+pruefen "Handbuchseite nennt /usr/games/zolk" grep -qF '/usr/games/zolk' <<<"$handbuch"
+# Every key and mouse action the game's help names.
+for taste in '^\.B S$' '^\.B A$' '^\.B I$' '^\.B B$' '^\.B L$' '^\.BR F1 ", " H$' '^\.B Space$' \
+    '^\.BR P ", " Pause$' '^\.B arrow keys$' '^\.B Esc$' '^\.B double click$' '^\.B click on a menu cell$' \
+    '^\.B click on a sign$'; do
+    pruefen "Handbuchseite nennt $taste" grep -q "$taste" <<<"$handbuch"
+done
+pruefen "Änderungen gepackt" gzip -t "$praefix/share/doc/zolk/changelog.gz"
+pruefen "Rechte maschinenlesbar" grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' \
+    "$praefix/share/doc/zolk/copyright"
+pruefen "Rechte mit dem Text von CC BY-SA 4.0" grep -q '^ Creative Commons Attribution-ShareAlike 4.0 International Public$' \
+    "$praefix/share/doc/zolk/copyright"
 
-version=$(QT_QPA_PLATFORM=offscreen "$praefix/bin/zolk" --version)
+version=$(QT_QPA_PLATFORM=offscreen "$praefix/games/zolk" --version)
 pruefen "--version: $version" test "$version" = "Zolk 1.0I"
-hilfe=$(QT_QPA_PLATFORM=offscreen "$praefix/bin/zolk" --help)
+hilfe=$(QT_QPA_PLATFORM=offscreen "$praefix/games/zolk" --help)
 for option in --help --version --ordner --server; do
     pruefen "--help nennt $option" grep -q -- "$option" <<<"$hilfe"
 done

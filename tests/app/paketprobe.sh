@@ -1,26 +1,22 @@
 #!/usr/bin/env bash
-# The Debian package on this machine: packs the built game with cpack, installs the package with
-# apt-get, starts the game its menu entry names under Xvfb with openbox for a fresh user (HOME in
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The Debian package on this machine: packs the built game with cpack, checks it with lintian
+# (no error, no warning) and its AppStream metadata with appstreamcli, installs the package with
+# apt-get (waiting for the package manager's lock), starts the game its menu entry names under Xvfb with openbox for a fresh user (HOME in
 # a temporary folder), closes the window through the window manager and checks that the window
 # had the game's icon, that the per-user files were written to ~/.local/share/zolk and that the
 # installed files are untouched (dpkg -V); then removes the package again and checks that the
-# player's files are still there. Needs root or sudo; leaves an installed zolk package alone
-# (skipped, exit 77).
+# player's files are still there. The install needs root or sudo and leaves an installed zolk
+# package alone (skipped, exit 77, after the package checks).
 # Usage: paketprobe.sh BUILD_FOLDER
 set -euo pipefail
 bau=$(cd "$1" && pwd)
-for werkzeug in cpack Xvfb openbox xdotool xwininfo xprop wmctrl dpkg-shlibdeps; do
-    command -v "$werkzeug" >/dev/null || { echo "fehlt: $werkzeug (scripts/abhaengigkeiten.sh)"; exit 1; }
+for werkzeug in cpack Xvfb openbox xdotool xwininfo xprop wmctrl dpkg-shlibdeps lintian appstreamcli; do
+    command -v "$werkzeug" >/dev/null || { echo "fehlt: $werkzeug (scripts/abhaengigkeiten.sh --tests)"; exit 1; }
 done
-sudo=""
-if [ "$(id -u)" -ne 0 ]; then
-    sudo -n true 2>/dev/null || { echo "übersprungen: braucht root oder sudo"; exit 77; }
-    sudo="sudo -n"
-fi
-if dpkg-query -W -f='${Status}' zolk 2>/dev/null | grep -q "install ok installed"; then
-    echo "übersprungen: zolk ist schon installiert und bleibt es"
-    exit 77
-fi
+
+# apt-get waits for the package manager's lock (another apt, automatic updates).
+source "$(dirname "$0")/../../scripts/paketverwaltung.sh"
 
 arbeit=$(mktemp -d)
 chmod 755 "$arbeit"
@@ -29,7 +25,7 @@ installiert=0
 aufraeumen() {
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     wait 2>/dev/null || true
-    [ "$installiert" -eq 1 ] && DEBIAN_FRONTEND=noninteractive $sudo apt-get remove -y -qq zolk >/dev/null 2>&1
+    [ "$installiert" -eq 1 ] && apt_holen remove -y -qq zolk >/dev/null 2>&1
     rm -rf "$arbeit"
 }
 trap aufraeumen EXIT
@@ -43,19 +39,43 @@ case "$(basename "$paket")" in
 esac
 abhaengig=$(dpkg-deb -f "$paket" Depends)
 echo "Depends: $abhaengig"
-for name in libqt6widgets6 libqt6multimedia6 libqt6network6 libqt6gui6 libc6 fonts-dejavu-core; do
+for name in libqt6widgets6 libqt6multimedia6 libqt6network6 libqt6gui6 libc6 fonts-dejavu-core \
+    qt6-translations-l10n; do
     grep -q "$name" <<<"$abhaengig" || { echo "FEHLER: Depends ohne $name"; exit 1; }
 done
 
+# What Debian asks of a package: lintian reports no error and no warning (notes are shown).
+befund=$(lintian --tag-display-limit 0 "$paket" 2>&1 | grep -v 'running with root privileges' || true)
+[ -z "$befund" ] || echo "$befund"
+if grep -qE '^[EW]: ' <<<"$befund"; then
+    echo "FEHLER: lintian meldet Fehler oder Warnungen"
+    exit 1
+fi
+echo "lintian: keine Fehler, keine Warnungen"
+mkdir "$arbeit/inhalt"
+dpkg-deb -x "$paket" "$arbeit/inhalt"
+appstreamcli validate --no-net "$arbeit"/inhalt/usr/share/metainfo/*.metainfo.xml \
+    || { echo "FEHLER: AppStream-Daten ungültig"; exit 1; }
+[ -x "$arbeit/inhalt/usr/games/zolk" ] || { echo "FEHLER: das Spiel liegt nicht in /usr/games"; exit 1; }
+
+if [ "$(id -u)" -ne 0 ] && ! sudo -n true 2>/dev/null; then
+    echo "übersprungen: braucht root oder sudo"
+    exit 77
+fi
+if dpkg-query -W -f='${Status}' zolk 2>/dev/null | grep -q "install ok installed"; then
+    echo "übersprungen: zolk ist schon installiert und bleibt es"
+    exit 77
+fi
+
 chmod 644 "$paket"
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "$paket" >/dev/null 2>"$arbeit/apt.log" \
-    || { cat "$arbeit/apt.log"; exit 1; }
+apt_holen install -y -qq "$paket" >/dev/null 2>"$arbeit/apt.log" || { cat "$arbeit/apt.log"; exit 1; }
 installiert=1
 
 eintrag=/usr/share/applications/invalid.zolk.Zolk.desktop
 [ -f "$eintrag" ] || { echo "FEHLER: kein Menüeintrag"; exit 1; }
 befehl=$(sed -n 's/^Exec=//p' "$eintrag")
-programm=$(command -v "$befehl") || { echo "FEHLER: $befehl nicht im PATH"; exit 1; }
+[ "$befehl" = /usr/games/zolk ] || { echo "FEHLER: der Menüeintrag startet $befehl, nicht /usr/games/zolk"; exit 1; }
+programm=$(command -v "$befehl") || { echo "FEHLER: $befehl fehlt"; exit 1; }
 echo "Menüeintrag startet: $programm"
 
 # A fresh user: an empty home, nothing of the caller's XDG folders.
@@ -71,13 +91,8 @@ starten() {
     (cd "$zuhause" && HOME="$zuhause" exec "$befehl") >"$arbeit/spiel.log" 2>&1 &
     spiel=$!
     pids+=($spiel)
-    local fenster=""
-    for _ in $(seq 600); do
-        fenster=$(xdotool search --all --onlyvisible --pid "$spiel" --name '^Zolk$' 2>/dev/null | head -n1 || true)
-        [ -n "$fenster" ] && break
-        sleep 0.05
-    done
-    [ -n "$fenster" ] || { echo "FEHLER: kein Fenster"; cat "$arbeit/spiel.log"; exit 1; }
+    local fenster
+    fenster=$(fenster_warten "$spiel" Zolk) || { echo "FEHLER: kein Fenster"; cat "$arbeit/spiel.log"; exit 1; }
     local symbol=""
     for _ in $(seq 100); do
         symbol=$(xprop -id "$fenster" _NET_WM_ICON 2>/dev/null | grep '^_NET_WM_ICON(CARDINAL) = ' || true)
@@ -124,7 +139,7 @@ vorher=$(md5sum <"$spielerordner/Bestenliste.dat")
 starten
 [ "$(md5sum <"$spielerordner/Bestenliste.dat")" = "$vorher" ] || { echo "FEHLER: Bestenliste verändert"; fehler=1; }
 
-DEBIAN_FRONTEND=noninteractive $sudo apt-get remove -y -qq zolk >/dev/null 2>&1
+apt_holen remove -y -qq zolk >/dev/null 2>&1
 installiert=0
 [ ! -e "$programm" ] || { echo "FEHLER: $programm nach dem Entfernen noch da"; fehler=1; }
 for datei in Daten.dat Bestenliste.dat; do

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Numbers set from the glyphs of their characters give exactly the painter's pixels.
 #include "common/Leinwand.h"
 #include "common/Ziffernschrift.h"

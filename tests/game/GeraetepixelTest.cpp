@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main screen drawn on canvases of 1, 1.5 and 2 device pixels per logical pixel: the layout
 // stays in logical pixels, fills and lines cover exactly the device pixels of their logical ones,
 // texts are set at the device resolution and the playfield keeps the detail of its picture.

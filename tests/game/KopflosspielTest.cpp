@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "werkzeuge/Kopflosspiel.h"
 #include "level/Spielfeldbau.h"
 #include "level/Bilderliste.h"

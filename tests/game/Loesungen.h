@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Move sequences that solve playfields ("NAME MOVES" a line; the name may hold blanks), and a

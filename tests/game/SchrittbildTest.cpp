@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A step draws only the cells it changed and repaints only their window rectangles; the window
 // then shows exactly what a full redraw gives, at integer and at real display scales, on a
 // canvas of 1, 1.5 and 2 device pixels per logical pixel.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reports of ThreadSanitizer that lie wholly inside the Qt libraries, which are not built for it:
 // their internal locking (futex-based mutexes, the cross-thread event queue, QThread's own end
 // and the sound cache's loader thread) is invisible to the checker. Our own code keeps checked:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The course of a game through the controller: start, attempts with their tick thread, lost
 // lives, completed playfields, free-play chains, game over, and the window commands.
 #include "Spielhilfen.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tick thread: steps handed to the main thread in order, stopping, losing a life, and the
 // controller going away while the thread runs, sleeps or waits for a hand-over.
 #include "Spielhilfen.h"

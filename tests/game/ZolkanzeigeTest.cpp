@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing of the main screen: status panel, points and lives, running time, menu and the
 // download display, compared with the texts drawn alone at their places.
 #include "Spielhilfen.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "highscore/Bestenliste.h"
 #include "Bestenlistenhilfen.h"
 #include "common/Bild.h"

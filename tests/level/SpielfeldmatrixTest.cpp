@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "level/Spielfeldmatrix.h"
 #include "common/Bild.h"
 #include "common/Leinwand.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Testnginx.h"
 #include "Testserver.h"
 #include "Testzertifikate.h"

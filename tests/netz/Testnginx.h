@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Debian's nginx on 127.0.0.1, started for a test with a configuration of its own in a temporary

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "../level/Spielfeldbau.h"
 #include "level/Spielfeldmatrix.h"
 #include "werkstatt/Werkstattbild.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "../game/Loesungen.h"
 #include "../level/Spielfeldbau.h"
 #include "Dialogbeobachter.h"

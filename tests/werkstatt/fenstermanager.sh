@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the real workshop under Xvfb (1024 x 768) with the openbox window manager on a playfield
 # file given on the command line: its window must come up with the file's name in its title and
 # the keyboard focus, F5 must start a try in it and Esc end the try; closed through the window

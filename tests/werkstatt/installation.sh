@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a temporary prefix and checks the workshop's part of the tree: the
 # program, its desktop entry and AppStream metadata (validated), its icons, its manual page; the
 # installed program answers --version and --help.
@@ -19,10 +20,10 @@ pruefen() { # DESCRIPTION COMMAND...
         fehler=1
     fi
 }
-pruefen "bin/zolk-werkstatt ausführbar" test -x "$praefix/bin/zolk-werkstatt"
+pruefen "games/zolk-werkstatt ausführbar" test -x "$praefix/games/zolk-werkstatt"
 desktop=$praefix/share/applications/invalid.zolk.Werkstatt.desktop
 pruefen "Desktop-Eintrag gültig" desktop-file-validate "$desktop"
-pruefen "Desktop-Eintrag startet zolk-werkstatt" grep -qx 'Exec=zolk-werkstatt %f' "$desktop"
+pruefen "Desktop-Eintrag startet zolk-werkstatt" grep -qx "Exec=$praefix/games/zolk-werkstatt %f" "$desktop"
 pruefen "Desktop-Eintrag nennt das Symbol" grep -qx 'Icon=zolk-werkstatt' "$desktop"
 metainfo=$praefix/share/metainfo/invalid.zolk.Werkstatt.metainfo.xml
 if command -v appstreamcli >/dev/null; then
@@ -36,13 +37,13 @@ for groesse in 16 24 32 48 64 128 256; do
     pruefen "Symbol ${groesse}px misst ${groesse}x${groesse}" \
         test "$(od -An -tu1 -j16 -N8 "$png" | awk '{print $3*256+$4 "x" $7*256+$8}')" = "${groesse}x${groesse}"
 done
-pruefen "Handbuchseite in Abschnitt 6" grep -q '^\.TH ZOLK\\-WERKSTATT 6' "$praefix/share/man/man6/zolk-werkstatt.6"
+pruefen "Handbuchseite in Abschnitt 6" bash -c "gzip -dc '$praefix/share/man/man6/zolk-werkstatt.6.gz' | grep -q '^\.TH ZOLK\\\\-WERKSTATT 6'"
 if command -v man >/dev/null; then
-    pruefen "Handbuchseite lesbar" bash -c "MANWIDTH=80 man -l '$praefix/share/man/man6/zolk-werkstatt.6' 2>/dev/null | grep -q 'Zolk Werkstatt'"
+    pruefen "Handbuchseite lesbar" bash -c "MANWIDTH=80 man -l '$praefix/share/man/man6/zolk-werkstatt.6.gz' 2>/dev/null | grep -q 'Zolk Werkstatt'"
 fi
-version=$(QT_QPA_PLATFORM=offscreen "$praefix/bin/zolk-werkstatt" --version)
+version=$(QT_QPA_PLATFORM=offscreen "$praefix/games/zolk-werkstatt" --version)
 pruefen "--version: $version" grep -q '^Zolk Werkstatt ' <<<"$version"
-hilfe=$(QT_QPA_PLATFORM=offscreen "$praefix/bin/zolk-werkstatt" --help)
+hilfe=$(QT_QPA_PLATFORM=offscreen "$praefix/games/zolk-werkstatt" --help)
 for option in --help --version --ordner DATEI; do
     pruefen "--help nennt $option" grep -q -- "$option" <<<"$hilfe"
 done

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The game's sounds, synthesised: 16-bit PCM mono WAV files at 22050 Hz.

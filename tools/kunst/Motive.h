@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Element, head and body pictures: square, drawn on the magenta key colour (#FF00FF)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kunst: makes the playfields' pictures and the game's sounds from code.
 //
 // The results are committed (data/kunst, data/server/kunst, data/sound), so the normal build

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "werkzeuge/Kopflosspiel.h"
 #include "werkzeuge/Spielfeldwerkzeug.h"
 #include "werkzeuge/Werkzeugaufruf.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/Qtuebersetzung.h"
 #include "common/Spielordner.h"
 #include "werkstatt/Werkstattdatei.h"
 #include "werkstatt/Werkstattfenster.h"
@@ -21,6 +23,8 @@ int main(int argc, char* argv[]) {
     QApplication anwendung(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Zolk Werkstatt"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ZOLK_VERSION));
+    // Qt's own texts (message boxes, edit menus, the command line's help) in German too.
+    Qtuebersetzung::Laden(anwendung);
     QIcon symbol;
     for (const int groesse : {16, 24, 32, 48, 64, 128, 256})
         symbol.addFile(QStringLiteral(":/symbol/zolk-werkstatt-%1.png").arg(groesse), QSize(groesse, groesse));

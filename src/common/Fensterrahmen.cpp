@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Fensterrahmen.h"
 
 #include <QElapsedTimer>
@@ -23,8 +24,15 @@ bool RahmenZuErwarten() {
 QMargins Rahmen(const QWidget& fenster) {
     const QRect aussen = fenster.frameGeometry();
     const QRect innen = fenster.geometry();
-    return QMargins(innen.left() - aussen.left(), innen.top() - aussen.top(), aussen.right() - innen.right(),
-                    aussen.bottom() - innen.bottom());
+    const QMargins rahmen(innen.left() - aussen.left(), innen.top() - aussen.top(), aussen.right() - innen.right(),
+                          aussen.bottom() - innen.bottom());
+    // While the window manager takes a window in, the platform may tell for a moment a frame
+    // smaller than the client, or the frame's size before its offset (nothing left and above):
+    // that is no frame yet.
+    if (rahmen.left() < 0 || rahmen.top() < 0 || rahmen.right() < 0 || rahmen.bottom() < 0 ||
+        (rahmen.left() == 0 && rahmen.top() == 0))
+        return QMargins();
+    return rahmen;
 }
 
 bool RahmenBekannt(const QWidget& fenster) {
