@@ -10,44 +10,26 @@
 # Usage: beenden.sh PATH_TO_ZOLK
 set -euo pipefail
 zolk=$1
-for werkzeug in Xvfb openbox xdotool xwininfo wmctrl; do
-    command -v "$werkzeug" >/dev/null || { echo "fehlt: $werkzeug (scripts/abhaengigkeiten.sh)"; exit 1; }
-done
-
-arbeit=$(mktemp -d)
-pids=()
-aufraeumen() {
-    for pid in "${pids[@]}"; do kill -9 "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$arbeit"
-}
-trap aufraeumen EXIT
-
 source "$(dirname "$0")/fenstermanager.sh"
+testordner_anlegen Xvfb openbox xdotool xwininfo wmctrl
+arbeit=$ordner
 fenstermanager_starten "$arbeit"
 unset QT_QPA_PLATFORM
 
-ordner="$arbeit/spiel"
-mkdir -p "$ordner/Spielfelder"
+spielordner="$arbeit/spiel"
+mkdir -p "$spielordner/Spielfelder"
 
 # Starts a game on the folder; its pid in `spiel`, its error output in $arbeit/fehler.N.
 starten() {
-    "$zolk" --ordner "$ordner" >/dev/null 2>"$arbeit/fehler.$1" &
+    "$zolk" --ordner "$spielordner" >/dev/null 2>"$arbeit/fehler.$1" &
     spiel=$!
     pids+=($spiel)
 }
 
-# Waits for the game's main window to be mapped and drawn.
+# Waits for the game's main window to be mapped and to read its files.
 fenster_abwarten() {
-    local fenster=""
-    for _ in $(seq 600); do
-        fenster=$(xdotool search --all --onlyvisible --pid "$1" --name '^Zolk$' 2>/dev/null | head -n1 || true)
-        [ -n "$fenster" ] && break
-        sleep 0.05
-    done
-    [ -n "$fenster" ] || { echo "kein Fenster von $1"; exit 1; }
+    fenster_warten "$1" Zolk >/dev/null || { echo "kein Fenster von $1"; exit 1; }
     sleep 1 # the window reads its files once the window manager has framed it
-    echo "$fenster"
 }
 
 # Waits for the process to end; its exit status in `status` ("haengt" when it does not end).
@@ -58,29 +40,29 @@ ende_abwarten() {
     wait "$1" || status=$?
 }
 
-stand() { (cd "$ordner" && find . -type f -printf '%p %s %T@\n' | sort); }
+stand() { (cd "$spielordner" && find . -type f -printf '%p %s %T@\n' | sort); }
 
 fehler=0
 lauf=0
 for signal in TERM INT HUP; do
     lauf=$((lauf + 1))
-    rm -f "$ordner/Daten.dat" "$ordner/Bestenliste.dat"
+    rm -f "$spielordner/Daten.dat" "$spielordner/Bestenliste.dat"
     starten "$lauf"
-    fenster_abwarten "$spiel" >/dev/null
+    fenster_abwarten "$spiel"
     kill -s "$signal" "$spiel"
     ende_abwarten "$spiel"
     echo "SIG$signal: Status $status"
     [ "$status" = 0 ] || { echo "erwartet: Status 0"; fehler=1; }
     for datei in Daten.dat Bestenliste.dat; do
-        [ -f "$ordner/$datei" ] || { echo "SIG$signal: $datei fehlt"; fehler=1; }
+        [ -f "$spielordner/$datei" ] || { echo "SIG$signal: $datei fehlt"; fehler=1; }
     done
-    [ ! -e "$ordner/Zolk.lock" ] || { echo "SIG$signal: die Sperre bleibt liegen"; fehler=1; }
+    [ ! -e "$spielordner/Zolk.lock" ] || { echo "SIG$signal: die Sperre bleibt liegen"; fehler=1; }
 done
 
 # Two games on one folder.
 starten erstes
 erstes=$spiel
-fenster_abwarten "$erstes" >/dev/null
+fenster_abwarten "$erstes"
 vorher=$(stand)
 starten zweites
 zweites=$spiel
@@ -107,9 +89,9 @@ kill -0 "$erstes" 2>/dev/null || { echo "das erste Spiel ist weg"; fehler=1; }
 # Killed outright, the first game leaves its lock; the next start takes it over.
 kill -9 "$erstes"
 wait "$erstes" 2>/dev/null || true
-[ -e "$ordner/Zolk.lock" ] || echo "(keine liegengebliebene Sperre)"
+[ -e "$spielordner/Zolk.lock" ] || echo "(keine liegengebliebene Sperre)"
 starten drittes
-fenster_abwarten "$spiel" >/dev/null
+fenster_abwarten "$spiel"
 kill -s TERM "$spiel"
 ende_abwarten "$spiel"
 echo "Nach kill -9: Status $status"
