@@ -219,7 +219,10 @@ TEST_F(DownloaddienstTest, a_locked_service_cancels_the_running_request_and_fetc
 TEST(DownloaddienstFlut, a_flood_in_every_form_is_cut_at_the_cap_and_memory_stays_bounded) {
     using TArt = TFlutserver::TArt;
     constexpr int64_t Grenze = 16 << 20; // the playfield cap
-    constexpr int64_t Spielraum = 4 << 20;
+    // Beyond the cap: what the kernel holds for the socket (on loopback its receive buffer grows
+    // to 6 MiB, which Qt may take in one read before the abort lands) and the copies on the way.
+    // Without the bounded read buffer the peak was 75 to 240 MB.
+    constexpr int64_t Spielraum = 16 << 20;
     for (const TArt art : {TArt::Laenge, TArt::Stueckweise, TArt::OhneLaenge}) {
         SCOPED_TRACE(static_cast<int>(art));
         TFlutserver flut(art);
