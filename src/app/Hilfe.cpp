@@ -37,6 +37,7 @@ QString THilfe::Text() {
                               {"", "Die Buchstaben wirken nur, solange kein Spiel läuft."},
                               {"Leertaste", "Runde starten; in der Runde: Pause und weiter"},
                               {"P, Pause", "Pause und weiter"},
+                              {"M", "Ton aus und an, jederzeit"},
                               {"Pfeiltasten", "die Schlange lenken"},
                               {"Esc", "das Spiel beenden, auch aus der Pause"}}) +
            Tabelle("Maus", {{"Klick auf ein Menüfeld", "wie seine Taste"},

@@ -103,6 +103,18 @@ TForm1::TForm1(TSpielordner ordner, std::unique_ptr<TKlang> klang, TUhr uhr)
     : Ordner(std::move(ordner)), Klang(std::move(klang)) {
     if (!Klang)
         Klang = std::make_unique<TKlangspieler>();
+    Tonschalter = std::make_unique<TKlangschalter>(*Klang);
+    // The own settings hold nothing of the window: they apply at once.
+    Tonschalter->An = EigeneEinstellungenLesen(Ordner.Benutzer).TonAn;
+    GeschriebenesEigenes = EigeneEinstellungenKodieren({Tonschalter->An});
+    Kurzhinweisende.setSingleShot(true);
+    Kurzhinweisende.setInterval(1500);
+    connect(&Kurzhinweisende, &QTimer::timeout, this, [this] {
+        if (DasSpiel) {
+            DasSpiel->KurzhinweisSetzen(QString());
+            Neuzeichnen();
+        }
+    });
     setWindowTitle(QStringLiteral("Zolk"));
     setFont(SchriftNachName(QStringLiteral("MS Sans Serif"), 8, TSchriftstil::Normal));
     setMinimumSize(460, 365);
@@ -116,7 +128,7 @@ TForm1::TForm1(TSpielordner ordner, std::unique_ptr<TKlang> klang, TUhr uhr)
     };
 
     // A save killed while it wrote leaves its new file behind.
-    for (const char* datei : {"Daten.dat", "Bestenliste.dat"})
+    for (const char* datei : {EinstellungenDateiname, EigeneEinstellungenDateiname, "Bestenliste.dat"})
         TDateiSchreiber::UeberresteEntfernen(Ordner.BenutzerDatei(QString::fromLatin1(datei)));
 
     Dienst = std::make_unique<TDownloaddienst>();
@@ -127,7 +139,7 @@ TForm1::TForm1(TSpielordner ordner, std::unique_ptr<TKlang> klang, TUhr uhr)
     };
     Dienst->Ende = [this] { DownloadEnde(); };
 
-    DasSpiel = std::make_unique<TZolk>(Ordner, *this, Spielername, *Klang,
+    DasSpiel = std::make_unique<TZolk>(Ordner, *this, Spielername, *Tonschalter,
                                        [](const QUrl& adresse) { QDesktopServices::openUrl(adresse); },
                                        std::move(uhr));
     DasSpiel->Level().HerunterladerSetzen(std::make_unique<TNetzherunterlader>(
@@ -378,13 +390,30 @@ void TForm1::EinstellungenSchreiben() {
 }
 
 void TForm1::EinstellungenSichern() {
-    if (Geschlossen || !Eingerichtet)
+    if (Geschlossen)
+        return;
+    EigenesSichern();
+    if (!Eingerichtet)
         return;
     QByteArray daten;
     if (!EinstellungenKodieren(EinstellungenSammeln(), daten) || daten == GeschriebeneEinstellungen)
         return;
     if (EinstellungenSpeichern(Ordner.Benutzer, EinstellungenSammeln()))
         GeschriebeneEinstellungen = daten;
+}
+
+void TForm1::EigenesSichern() {
+    const QByteArray text = EigeneEinstellungenKodieren({Tonschalter->An});
+    if (text != GeschriebenesEigenes && EigeneEinstellungenSpeichern(Ordner.Benutzer, {Tonschalter->An}))
+        GeschriebenesEigenes = text;
+}
+
+void TForm1::TonUmschalten() {
+    Tonschalter->An = !Tonschalter->An;
+    DasSpiel->KurzhinweisSetzen(Tonschalter->An ? QStringLiteral("Ton an") : QStringLiteral("Ton aus"));
+    Kurzhinweisende.start();
+    Neuzeichnen();
+    EigenesSichern();
 }
 
 void TForm1::Sichern() {
@@ -463,6 +492,7 @@ void TForm1::FormClose() {
     // Closed before the settings were read: writing would replace them with the defaults.
     if (EinstellungenGelesen)
         EinstellungenSchreiben();
+    EigenesSichern();
     DasSpiel->InternetOrdnerBereinigen();
     DasSpiel.reset(); // the book writes "Bestenliste.dat"
     GehaltenerKatalog.reset();
@@ -501,6 +531,9 @@ void TForm1::FormKeyDown(int taste) {
         break;
     case TasteF1:
         HilfeZeigen();
+        break;
+    case 'M':
+        TonUmschalten();
         break;
     case TasteLinks:
         DasSpiel->RichtungSetzen(2);

@@ -8,10 +8,12 @@
 #include "game/Zolk.h"
 #include "highscore/Spielernamenfrage.h"
 #include "selection/Katalog.h"
+#include "settings/Eigeneinstellungen.h"
 #include "settings/Einstellungen.h"
 
 #include <QImage>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -52,6 +54,9 @@ public:
     // The downloaded catalogue; null until a refresh fetched one, and after the internet
     // settings closed.
     const TKatalog* Katalog() const { return GehaltenerKatalog ? &*GehaltenerKatalog : nullptr; }
+
+    // Whether sounds play (M switches them).
+    bool TonAn() const { return Tonschalter->An; }
 
     // The game controller; null after the window has closed.
     TZolk* Spiel() const { return DasSpiel.get(); }
@@ -112,6 +117,10 @@ private:
     // Writes the settings when they differ from what was written last; says nothing on failure
     // (the save at the close reports).
     void EinstellungenSichern();
+    // Writes the own settings file when its text differs from what was read or written last.
+    void EigenesSichern();
+    // M: all sounds off or on, said for a moment on the hint line.
+    void TonUmschalten();
     void DialogZeigen(QWidget& dialog);
     // A running attempt pauses: the window went to the background or a dialog opens over it.
     void SpielAnhalten();
@@ -135,6 +144,12 @@ private:
     TSpielordner Ordner;
     TSpielernamenfrage Spielername;
     std::unique_ptr<TKlang> Klang;
+    // Every sound of the game goes through it.
+    std::unique_ptr<TKlangschalter> Tonschalter;
+    // The own settings file's text as last read or written.
+    QByteArray GeschriebenesEigenes;
+    // Ends the short word on the hint line.
+    QTimer Kurzhinweisende;
     QImage Bildflaeche;
     TLeinwand FlaechenLeinwand{Bildflaeche};
     bool GanzNeuZeichnen = true;

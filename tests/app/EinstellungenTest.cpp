@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "settings/Eigeneinstellungen.h"
 #include "settings/Einstellungen.h"
 #include "settings/Spielfeldnamen.h"
 #include "Testhilfen.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -144,3 +146,38 @@ TEST(Spielfeldnamen, old_spellings_become_the_spoken_ones_and_other_names_stay) 
 }
 
 } // namespace
+
+TEST(EigeneEinstellungen, are_written_as_ini_and_read_back) {
+    QTemporaryDir ordner;
+    for (const bool an : {false, true}) {
+        ASSERT_TRUE(EigeneEinstellungenSpeichern(ordner.path(), {an}));
+        EXPECT_EQ(DateiInhalt(ordner.filePath("Eigenes.ini")),
+                  an ? QByteArray("[Ton]\nAn=true\n") : QByteArray("[Ton]\nAn=false\n"));
+        EXPECT_EQ(EigeneEinstellungenLesen(ordner.path()).TonAn, an);
+        // Nothing but the file itself stays behind.
+        EXPECT_EQ(QDir(ordner.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 1);
+    }
+}
+
+TEST(EigeneEinstellungen, a_missing_broken_or_unreadable_file_gives_the_defaults) {
+    const QByteArray muell("\x00\xFF\x81[[[\n\xFE=\x01\n", 12);
+    for (const auto& [name, inhalt] : std::initializer_list<std::pair<const char*, QByteArray>>{
+             {"fehlt", QByteArray()},
+             {"Muell", muell},
+             {"anderer Wert", "[Ton]\nAn=vielleicht\n"},
+             {"ohne Abschnitt", "An=false\n"},
+             {"Ordner", QByteArray()}}) {
+        QTemporaryDir ordner;
+        const QString pfad = ordner.filePath("Eigenes.ini");
+        if (QByteArray(name) == "Ordner")
+            ASSERT_TRUE(QDir(ordner.path()).mkdir("Eigenes.ini"));
+        else if (!inhalt.isEmpty())
+            DateiAnlegen(pfad, inhalt);
+        EXPECT_EQ(EigeneEinstellungenLesen(ordner.path()), TEigeneEinstellungen{}) << name;
+    }
+    // A folder in the file's place cannot be replaced: the save says so.
+    QTemporaryDir ordner;
+    ASSERT_TRUE(QDir(ordner.path()).mkdir("Eigenes.ini"));
+    EXPECT_FALSE(EigeneEinstellungenSpeichern(ordner.path(), {false}));
+    EXPECT_FALSE(EigeneEinstellungenSpeichern(QString(), {false}));
+}

@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -44,9 +45,8 @@ protected:
                        {{1, 2}, {2, 2}, {3, 2}, {4, 2}, {5, 2}, {6, 2}}));
     }
 
-    std::unique_ptr<TForm1> Fenster() {
-        auto fenster = std::make_unique<TForm1>(Ordner.path(), std::make_unique<TStummerKlang>(),
-                                                [this] { return Jetzt; });
+    std::unique_ptr<TForm1> Fenster(std::unique_ptr<TKlang> klang = std::make_unique<TStummerKlang>()) {
+        auto fenster = std::make_unique<TForm1>(Ordner.path(), std::move(klang), [this] { return Jetzt; });
         fenster->Meldungsfenster = [](const QString&, const QString&) { return TAntwort::OK; };
         fenster->Namensfrage().Dialog = [](const std::string&) { return std::optional<std::string>("Test"); };
         fenster->show();
@@ -56,9 +56,9 @@ protected:
     }
 
     // Game started and its first attempt running.
-    std::unique_ptr<TForm1> LaufendesSpiel() {
+    std::unique_ptr<TForm1> LaufendesSpiel(std::unique_ptr<TKlang> klang = std::make_unique<TStummerKlang>()) {
         Flur();
-        auto fenster = Fenster();
+        auto fenster = Fenster(std::move(klang));
         QTest::keyClick(fenster.get(), Qt::Key_S);
         EXPECT_TRUE(fenster->Spiel()->WartetAufStart());
         QTest::keyClick(fenster.get(), Qt::Key_Space);
@@ -81,6 +81,71 @@ protected:
         return anzahl;
     }
 };
+
+// Records the files it is asked to play.
+class TKlangprotokoll final : public TKlang {
+public:
+    explicit TKlangprotokoll(std::shared_ptr<std::vector<QString>> gespielt) : Gespielt(std::move(gespielt)) {}
+    void Abspielen(const QString& pfad, bool) override { Gespielt->push_back(pfad); }
+
+private:
+    std::shared_ptr<std::vector<QString>> Gespielt;
+};
+
+TEST_F(PauseTest, m_switches_every_sound_off_and_on_says_so_and_is_kept_beside_the_settings) {
+    Fenster()->close(); // writes "Daten.dat"
+    const QByteArray daten = DateiInhalt(Ordner.filePath("Daten.dat"));
+    ASSERT_FALSE(daten.isEmpty());
+    auto gespielt = std::make_shared<std::vector<QString>>();
+    auto fenster = LaufendesSpiel(std::make_unique<TKlangprotokoll>(gespielt));
+    TZolk& spiel = *fenster->Spiel();
+    // Each step plays its sound.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gespielt->size() >= 2; }, 2000));
+
+    QTest::keyClick(fenster.get(), Qt::Key_M);
+    EXPECT_FALSE(fenster->TonAn());
+    EXPECT_TRUE(spiel.AktionLaeuft());
+    EXPECT_FALSE(spiel.Pausiert());
+    EXPECT_EQ(spiel.Hinweistext(), QStringLiteral("Ton aus"));
+    EXPECT_GT(Kastenpixel(*fenster), 0);
+    EXPECT_EQ(DateiInhalt(Ordner.filePath("Eigenes.ini")), QByteArray("[Ton]\nAn=false\n"));
+    const size_t stumm = gespielt->size();
+    const int kopf = KopfX(*fenster);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return KopfX(*fenster) > kopf + 2; }, 2000));
+    EXPECT_EQ(gespielt->size(), stumm);
+    // The word goes after a moment; the game ran on meanwhile.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spiel.Hinweistext().isEmpty(); }, 3000));
+
+    // In a pause too, in front of the line that says how to go on.
+    QTest::keyClick(fenster.get(), Qt::Key_P);
+    QTest::keyClick(fenster.get(), Qt::Key_M);
+    EXPECT_TRUE(fenster->TonAn());
+    EXPECT_TRUE(spiel.Pausiert());
+    EXPECT_EQ(spiel.Hinweistext(), QStringLiteral("Ton an – Pause – P oder Leertaste: weiter"));
+    QTest::keyClick(fenster.get(), Qt::Key_P);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gespielt->size() > stumm; }, 2000));
+    EXPECT_EQ(DateiInhalt(Ordner.filePath("Eigenes.ini")), QByteArray("[Ton]\nAn=true\n"));
+
+    // Off again, and kept after a restart; "Daten.dat" holds the same bytes throughout.
+    QTest::keyClick(fenster.get(), Qt::Key_M);
+    EXPECT_EQ(DateiInhalt(Ordner.filePath("Daten.dat")), daten);
+    fenster->close();
+    fenster.reset();
+    auto wieder = Fenster();
+    EXPECT_FALSE(wieder->TonAn());
+    // On the menu, M says so as well.
+    QTest::keyClick(wieder.get(), Qt::Key_M);
+    EXPECT_TRUE(wieder->TonAn());
+    EXPECT_EQ(wieder->Spiel()->Hinweistext(), QStringLiteral("Ton an"));
+}
+
+TEST_F(PauseTest, a_broken_own_settings_file_means_sound_on_and_is_replaced_when_switched) {
+    DateiAnlegen(Ordner.filePath("Eigenes.ini"), QByteArray("\xFF\x00[Ton\nAn=false", 17));
+    auto fenster = Fenster();
+    EXPECT_TRUE(fenster->TonAn());
+    QTest::keyClick(fenster.get(), Qt::Key_M);
+    EXPECT_EQ(DateiInhalt(Ordner.filePath("Eigenes.ini")), QByteArray("[Ton]\nAn=false\n"));
+}
 
 TEST_F(PauseTest, each_pause_key_holds_the_snake_and_goes_on) {
     auto fenster = LaufendesSpiel();
