@@ -18,6 +18,7 @@
 #include "settings/Info.h"
 #include "settings/Internet.h"
 #include "settings/Spielfeldnamen.h"
+#include "settings/Tastenwahl.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -33,6 +34,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -77,6 +79,8 @@ int TastencodeVon(const QKeyEvent& ereignis) {
     default:
         if (ereignis.key() >= Qt::Key_A && ereignis.key() <= Qt::Key_Z)
             return 'A' + (ereignis.key() - Qt::Key_A);
+        if (ereignis.key() >= Qt::Key_0 && ereignis.key() <= Qt::Key_9)
+            return '0' + (ereignis.key() - Qt::Key_0);
         return 0;
     }
 }
@@ -104,9 +108,6 @@ TForm1::TForm1(TSpielordner ordner, std::unique_ptr<TKlang> klang, TUhr uhr)
     if (!Klang)
         Klang = std::make_unique<TKlangspieler>();
     Tonschalter = std::make_unique<TKlangschalter>(*Klang);
-    // The own settings hold nothing of the window: they apply at once.
-    Tonschalter->An = EigeneEinstellungenLesen(Ordner.Benutzer).TonAn;
-    GeschriebenesEigenes = EigeneEinstellungenKodieren({Tonschalter->An});
     Kurzhinweisende.setSingleShot(true);
     Kurzhinweisende.setInterval(1500);
     connect(&Kurzhinweisende, &QTimer::timeout, this, [this] {
@@ -169,6 +170,12 @@ TForm1::TForm1(TSpielordner ordner, std::unique_ptr<TKlang> klang, TUhr uhr)
     Info = std::make_unique<TAboutBox>(this);
     Listenauswahl = std::make_unique<TBestenlistenauswahl1>(this);
     Internet = std::make_unique<TInternet1>(this);
+    Tastenwahl = std::make_unique<TTastenwahl1>(this);
+    // The own settings hold nothing of the window: they apply at once.
+    const TEigeneEinstellungen eigenes = EigeneEinstellungenLesen(Ordner.Benutzer);
+    Tonschalter->An = eigenes.TonAn;
+    Tastenwahl->Tasten = eigenes.Tasten;
+    GeschriebenesEigenes = EigeneEinstellungenKodieren(EigenesSammeln());
 
     Auswahl->InternetAktiviert = [this] { return Internet->InternetAktiviert(); };
     Listenauswahl->KennungVonTitel = [this](const std::string& titel) {
@@ -402,9 +409,13 @@ void TForm1::EinstellungenSichern() {
         GeschriebeneEinstellungen = daten;
 }
 
+TEigeneEinstellungen TForm1::EigenesSammeln() const {
+    return {Tonschalter->An, Tastenwahl->Tasten};
+}
+
 void TForm1::EigenesSichern() {
-    const QByteArray text = EigeneEinstellungenKodieren({Tonschalter->An});
-    if (text != GeschriebenesEigenes && EigeneEinstellungenSpeichern(Ordner.Benutzer, {Tonschalter->An}))
+    const QByteArray text = EigeneEinstellungenKodieren(EigenesSammeln());
+    if (text != GeschriebenesEigenes && EigeneEinstellungenSpeichern(Ordner.Benutzer, EigenesSammeln()))
         GeschriebenesEigenes = text;
 }
 
@@ -505,7 +516,17 @@ void TForm1::keyPressEvent(QKeyEvent* ereignis) {
         return;
     }
     const TAufruf aufruf(Aufruftiefe);
-    FormKeyDown(taste);
+    FormKeyDown(EigeneTasteUebersetzen(taste));
+}
+
+int TForm1::EigeneTasteUebersetzen(int taste) const {
+    static constexpr std::array<int, EigeneTastenzahl> Befehl = {TasteLinks, TasteRechts, TasteOben, TasteUnten,
+                                                                 TastePause};
+    const TEigeneTasten& eigene = Tastenwahl->Tasten;
+    for (size_t i = 0; i < eigene.size(); ++i)
+        if (eigene[i] != 0 && eigene[i] == taste)
+            return Befehl[i];
+    return taste;
 }
 
 void TForm1::FormKeyDown(int taste) {
@@ -571,6 +592,9 @@ void TForm1::FormKeyDown(int taste) {
     case 'H':
         HilfeZeigen();
         break;
+    case 'T':
+        DialogZeigen(*Tastenwahl);
+        break;
     default:
         break;
     }
@@ -598,7 +622,10 @@ THilfe& TForm1::Hilfe() {
 }
 
 void TForm1::HilfeZeigen() {
+    Hilfe().TastenZeigen(Tastenwahl->Tasten);
     DialogZeigen(Hilfe());
+    if (Hilfefenster && Hilfefenster->TastenGewuenscht)
+        DialogZeigen(*Tastenwahl);
 }
 
 void TForm1::changeEvent(QEvent* ereignis) {

@@ -25,6 +25,7 @@ class TInternet1;
 class TSpielernameEingabe1;
 class THilfe;
 class TSpielfeldAuswahl1;
+class TTastenwahl1;
 
 // The main window. It draws everything itself: all drawing goes to a client-sized surface that
 // the paint event shows, so the game can draw outside a paint event. Keys and mouse clicks
@@ -67,6 +68,8 @@ public:
     TAboutBox& AboutBox() const { return *Info; }
     TBestenlistenauswahl1& Bestenlistenauswahl1() const { return *Listenauswahl; }
     TInternet1& Internet1() const { return *Internet; }
+    // The dialog of the own keys; it holds the keys in force.
+    TTastenwahl1& Tastenwahl1() const { return *Tastenwahl; }
     // The help, made on first use.
     THilfe& Hilfe();
     TSpielernamenfrage& Namensfrage() { return Spielername; }
@@ -121,6 +124,9 @@ private:
     void EigenesSichern();
     // M: all sounds off or on, said for a moment on the hint line.
     void TonUmschalten();
+    TEigeneEinstellungen EigenesSammeln() const;
+    // The command key that an own key stands for; other keys stay as they are.
+    int EigeneTasteUebersetzen(int taste) const;
     void DialogZeigen(QWidget& dialog);
     // A running attempt pauses: the window went to the background or a dialog opens over it.
     void SpielAnhalten();
@@ -183,4 +189,5 @@ private:
     std::unique_ptr<TBestenlistenauswahl1> Listenauswahl;
     std::unique_ptr<TInternet1> Internet;
     std::unique_ptr<THilfe> Hilfefenster;
+    std::unique_ptr<TTastenwahl1> Tastenwahl;
 };

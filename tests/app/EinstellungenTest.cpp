@@ -149,11 +149,13 @@ TEST(Spielfeldnamen, old_spellings_become_the_spoken_ones_and_other_names_stay) 
 
 TEST(EigeneEinstellungen, are_written_as_ini_and_read_back) {
     QTemporaryDir ordner;
-    for (const bool an : {false, true}) {
-        ASSERT_TRUE(EigeneEinstellungenSpeichern(ordner.path(), {an}));
-        EXPECT_EQ(DateiInhalt(ordner.filePath("Eigenes.ini")),
-                  an ? QByteArray("[Ton]\nAn=true\n") : QByteArray("[Ton]\nAn=false\n"));
-        EXPECT_EQ(EigeneEinstellungenLesen(ordner.path()).TonAn, an);
+    for (const auto& [werte, text] : std::initializer_list<std::pair<TEigeneEinstellungen, QByteArray>>{
+             {{false, {}}, "[Ton]\nAn=false\n\n[Tasten]\nLinks=\nRechts=\nOben=\nUnten=\nPause=\n"},
+             {{true, {'Q', 'E', 'W', 'X', '0'}},
+              "[Ton]\nAn=true\n\n[Tasten]\nLinks=Q\nRechts=E\nOben=W\nUnten=X\nPause=0\n"}}) {
+        ASSERT_TRUE(EigeneEinstellungenSpeichern(ordner.path(), werte));
+        EXPECT_EQ(DateiInhalt(ordner.filePath("Eigenes.ini")), text);
+        EXPECT_EQ(EigeneEinstellungenLesen(ordner.path()), werte);
         // Nothing but the file itself stays behind.
         EXPECT_EQ(QDir(ordner.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 1);
     }
@@ -165,6 +167,11 @@ TEST(EigeneEinstellungen, a_missing_broken_or_unreadable_file_gives_the_defaults
              {"fehlt", QByteArray()},
              {"Muell", muell},
              {"anderer Wert", "[Ton]\nAn=vielleicht\n"},
+             {"Taste eines Befehls", "[Tasten]\nLinks=A\n"},
+             {"Taste zweimal", "[Tasten]\nLinks=Q\nOben=Q\n"},
+             {"Taste klein", "[Tasten]\nLinks=q\n"},
+             {"zwei Zeichen", "[Tasten]\nLinks=QW\n"},
+             {"Sonderzeichen", "[Tasten]\nLinks=\xC3\xA4\n"},
              {"ohne Abschnitt", "An=false\n"},
              {"Ordner", QByteArray()}}) {
         QTemporaryDir ordner;
@@ -180,4 +187,24 @@ TEST(EigeneEinstellungen, a_missing_broken_or_unreadable_file_gives_the_defaults
     ASSERT_TRUE(QDir(ordner.path()).mkdir("Eigenes.ini"));
     EXPECT_FALSE(EigeneEinstellungenSpeichern(ordner.path(), {false}));
     EXPECT_FALSE(EigeneEinstellungenSpeichern(QString(), {false}));
+}
+
+TEST(EigeneEinstellungen, keys_of_commands_or_taken_twice_are_refused_with_a_reason) {
+    struct TFall {
+        TEigeneTasten Tasten;
+        const char* Grund;
+    };
+    for (const TFall& fall : std::initializer_list<TFall>{
+             {{'Q', 'E', 'W', 'X', 'R'}, ""},
+             {{0, 0, 0, 0, 0}, ""},
+             {{'A', 'D', 'W', 'X', 0}, "A gehört schon zu „Spielfeldauswahl“."},
+             {{'Q', 'E', 'W', 'S', 0}, "S gehört schon zu „Spiel starten“."},
+             {{'Q', 'E', 'W', 'X', 'P'}, "P gehört schon zu „Pause“."},
+             {{'M', 0, 0, 0, 0}, "M gehört schon zu „Ton aus und an“."},
+             {{'T', 0, 0, 0, 0}, "T gehört schon zu „Tasten wählen“."},
+             {{'Q', 'Q', 0, 0, 0}, "Q ist zweimal gewählt."},
+             {{0, 0, '7', 0, '7'}, "7 ist zweimal gewählt."},
+             {{' ', 0, 0, 0, 0}, "Links: nur ein Buchstabe oder eine Ziffer."},
+             {{'q', 0, 0, 0, 0}, "Links: nur ein Buchstabe oder eine Ziffer."}})
+        EXPECT_EQ(EigeneTastenPruefen(fall.Tasten), QString::fromUtf8(fall.Grund)) << fall.Grund;
 }

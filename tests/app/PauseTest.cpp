@@ -9,9 +9,13 @@
 #include "game/Zolk.h"
 #include "highscore/Bestenliste.h"
 #include "highscore/Zeitbestenliste.h"
+#include "settings/Tastenwahl.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -108,7 +112,7 @@ TEST_F(PauseTest, m_switches_every_sound_off_and_on_says_so_and_is_kept_beside_t
     EXPECT_FALSE(spiel.Pausiert());
     EXPECT_EQ(spiel.Hinweistext(), QStringLiteral("Ton aus"));
     EXPECT_GT(Kastenpixel(*fenster), 0);
-    EXPECT_EQ(DateiInhalt(Ordner.filePath("Eigenes.ini")), QByteArray("[Ton]\nAn=false\n"));
+    EXPECT_EQ(DateiInhalt(Ordner.filePath("Eigenes.ini")), EigeneEinstellungenKodieren({false, {}}));
     const size_t stumm = gespielt->size();
     const int kopf = KopfX(*fenster);
     ASSERT_TRUE(QTest::qWaitFor([&] { return KopfX(*fenster) > kopf + 2; }, 2000));
@@ -124,7 +128,7 @@ TEST_F(PauseTest, m_switches_every_sound_off_and_on_says_so_and_is_kept_beside_t
     EXPECT_EQ(spiel.Hinweistext(), QStringLiteral("Ton an – Pause – P oder Leertaste: weiter"));
     QTest::keyClick(fenster.get(), Qt::Key_P);
     ASSERT_TRUE(QTest::qWaitFor([&] { return gespielt->size() > stumm; }, 2000));
-    EXPECT_EQ(DateiInhalt(Ordner.filePath("Eigenes.ini")), QByteArray("[Ton]\nAn=true\n"));
+    EXPECT_EQ(DateiInhalt(Ordner.filePath("Eigenes.ini")), EigeneEinstellungenKodieren({true, {}}));
 
     // Off again, and kept after a restart; "Daten.dat" holds the same bytes throughout.
     QTest::keyClick(fenster.get(), Qt::Key_M);
@@ -144,7 +148,103 @@ TEST_F(PauseTest, a_broken_own_settings_file_means_sound_on_and_is_replaced_when
     auto fenster = Fenster();
     EXPECT_TRUE(fenster->TonAn());
     QTest::keyClick(fenster.get(), Qt::Key_M);
-    EXPECT_EQ(DateiInhalt(Ordner.filePath("Eigenes.ini")), QByteArray("[Ton]\nAn=false\n"));
+    EXPECT_EQ(DateiInhalt(Ordner.filePath("Eigenes.ini")), EigeneEinstellungenKodieren({false, {}}));
+}
+
+TEST_F(PauseTest, own_keys_steer_and_pause_beside_the_arrows_and_p) {
+    ASSERT_TRUE(EigeneEinstellungenSpeichern(Ordner.path(), {true, {'Q', 'E', 'W', 'X', 'R'}}));
+    auto fenster = LaufendesSpiel();
+    TZolk& spiel = *fenster->Spiel();
+    const auto kopfY = [&] { return spiel.Level().Kopf().Y(); };
+    // R pauses and goes on, as P does.
+    QTest::keyClick(fenster.get(), Qt::Key_R);
+    EXPECT_TRUE(spiel.Pausiert());
+    QTest::keyClick(fenster.get(), Qt::Key_W);
+    EXPECT_EQ(spiel.Richtung(), 1); // no turn in a pause
+    QTest::keyClick(fenster.get(), Qt::Key_R);
+    EXPECT_FALSE(spiel.Pausiert());
+    // W turns up into the free row above, E right again.
+    const int y = kopfY();
+    QTest::keyClick(fenster.get(), Qt::Key_W);
+    EXPECT_EQ(spiel.Richtung(), 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return kopfY() < y; }, 2000));
+    QTest::keyClick(fenster.get(), Qt::Key_E);
+    EXPECT_EQ(spiel.Richtung(), 1);
+    const int x = KopfX(*fenster);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return KopfX(*fenster) > x; }, 2000));
+    EXPECT_EQ(kopfY(), y - 1);
+    QTest::keyClick(fenster.get(), Qt::Key_X);
+    EXPECT_EQ(spiel.Richtung(), 4);
+    QTest::keyClick(fenster.get(), Qt::Key_Q);
+    EXPECT_EQ(spiel.Richtung(), 2);
+    // The arrows and P still work.
+    QTest::keyClick(fenster.get(), Qt::Key_Right);
+    EXPECT_EQ(spiel.Richtung(), 1);
+    QTest::keyClick(fenster.get(), Qt::Key_P);
+    EXPECT_TRUE(spiel.Pausiert());
+    // The help names the keys in force.
+    const QString text = THilfe::Text(fenster->Tastenwahl1().Tasten);
+    EXPECT_TRUE(text.contains(QStringLiteral("Pfeiltasten, Q, E, W, X"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("P, Pause, R"))) << text.toStdString();
+}
+
+TEST_F(PauseTest, t_opens_the_keys_dialog_between_games_which_refuses_commands_and_doubles) {
+    auto fenster = Fenster();
+    fenster->close();
+    const QByteArray daten = DateiInhalt(Ordner.filePath("Daten.dat"));
+    fenster = Fenster();
+    TTastenwahl1& wahl = fenster->Tastenwahl1();
+    const auto eintragen = [&](const char* tasten) {
+        for (int i = 0; i < EigeneTastenzahl; ++i) {
+            wahl.Felder[i]->clear();
+            if (tasten[i] != '.')
+                QTest::keyClicks(wahl.Felder[i], QString(QChar(tasten[i])));
+        }
+    };
+    std::vector<QString> gruende;
+    TDialogbeobachter beobachter;
+    beobachter.Antwort = [&](QWidget*) {
+        // Typed small, taken as capitals; a key of a command and one twice are refused.
+        for (const char* tasten : {"adwx.", "qewxp", "qqwx.", "qewxr"}) {
+            eintragen(tasten);
+            QTest::mouseClick(wahl.OKBtn, Qt::LeftButton);
+            gruende.push_back(wahl.isVisible() ? wahl.Grund->text() : QString());
+        }
+    };
+    beobachter.Warten();
+    QTest::keyClick(fenster.get(), Qt::Key_T);
+    EXPECT_EQ(beobachter.Geoeffnet, QStringLiteral("TTastenwahl1"));
+    EXPECT_EQ(gruende, (std::vector<QString>{QStringLiteral("A gehört schon zu „Spielfeldauswahl“."),
+                                             QStringLiteral("P gehört schon zu „Pause“."),
+                                             QStringLiteral("Q ist zweimal gewählt."), QString()}));
+    EXPECT_EQ(wahl.Tasten, (TEigeneTasten{'Q', 'E', 'W', 'X', 'R'}));
+    EXPECT_EQ(EigeneEinstellungenLesen(Ordner.path()).Tasten, wahl.Tasten);
+    EXPECT_EQ(DateiInhalt(Ordner.filePath("Daten.dat")), daten);
+
+    // Abbrechen keeps them; the help shows them and leads to the dialog too.
+    TDialogbeobachter hilfe;
+    hilfe.Antwort = [&](QWidget* dialog) {
+        auto* h = qobject_cast<THilfe*>(dialog);
+        ASSERT_NE(h, nullptr);
+        EXPECT_TRUE(h->Inhalt->text().contains(QStringLiteral("Pfeiltasten, Q, E, W, X")));
+        beobachter.Geoeffnet.clear();
+        beobachter.Antwort = [&](QWidget*) {
+            eintragen("ijkl.");
+            QTest::mouseClick(wahl.CancelBtn, Qt::LeftButton);
+        };
+        beobachter.Warten();
+        QTest::mouseClick(h->TastenButton, Qt::LeftButton);
+    };
+    hilfe.Warten();
+    QTest::keyClick(fenster.get(), Qt::Key_F1);
+    EXPECT_EQ(hilfe.Geoeffnet, QStringLiteral("THilfe"));
+    EXPECT_EQ(beobachter.Geoeffnet, QStringLiteral("TTastenwahl1"));
+    EXPECT_EQ(wahl.Tasten, (TEigeneTasten{'Q', 'E', 'W', 'X', 'R'}));
+
+    // Kept for the next run.
+    fenster->close();
+    fenster = Fenster();
+    EXPECT_EQ(fenster->Tastenwahl1().Tasten, (TEigeneTasten{'Q', 'E', 'W', 'X', 'R'}));
 }
 
 TEST_F(PauseTest, each_pause_key_holds_the_snake_and_goes_on) {
@@ -335,7 +435,7 @@ TEST(Spielfeldname, drops_folder_ending_and_the_ordering_number) {
         EXPECT_EQ(TZolk::Spielfeldname(datei), QString::fromUtf8(name)) << datei;
 }
 
-TEST_F(PauseTest, f1_and_h_open_the_help_and_h_only_while_no_game_runs) {
+TEST_F(PauseTest, f1_and_h_open_the_help_and_h_and_t_only_while_no_game_runs) {
     Flur();
     auto fenster = Fenster();
     for (Qt::Key taste : {Qt::Key_F1, Qt::Key_H}) {
@@ -346,12 +446,15 @@ TEST_F(PauseTest, f1_and_h_open_the_help_and_h_only_while_no_game_runs) {
     }
     QTest::keyClick(fenster.get(), Qt::Key_S);
     ASSERT_TRUE(fenster->Spiel()->Laeuft());
-    TDialogbeobachter beobachter;
-    beobachter.Warten();
-    QTest::keyClick(fenster.get(), Qt::Key_H);
-    QTest::qWait(60);
-    EXPECT_EQ(beobachter.Geoeffnet, QString());
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    // Neither H nor T (the own keys) while a game runs.
+    for (Qt::Key taste : {Qt::Key_H, Qt::Key_T}) {
+        TDialogbeobachter beobachter;
+        beobachter.Warten();
+        QTest::keyClick(fenster.get(), taste);
+        QTest::qWait(60);
+        EXPECT_EQ(beobachter.Geoeffnet, QString()) << taste;
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << taste;
+    }
 
     // Every key the window answers is named in the help.
     const QString text = THilfe::Text();
