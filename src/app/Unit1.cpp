@@ -358,8 +358,9 @@ void TForm1::EinstellungenLesen() {
     if (!lesung.Gelesen)
         return;
     TEinstellungen w = lesung.Werte;
-    // lists written before the playfields were named with umlauts
+    // lists written before the playfields were named with umlauts, and what was downloaded then
     Spielfeldnamen::Umstellen(w);
+    Spielfeldnamen::DownloadsUmbenennen(Ordner.BenutzerDatei(QStringLiteral("Spielfelder/Internet")));
     QRect rahmen = frameGeometry();
     if (lesung.Vorhanden(TEinstellungsfeld::Breite) && w.Breite > 0)
         rahmen.setWidth(w.Breite);

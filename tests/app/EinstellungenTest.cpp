@@ -208,3 +208,54 @@ TEST(EigeneEinstellungen, keys_of_commands_or_taken_twice_are_refused_with_a_rea
              {{'q', 0, 0, 0, 0}, "Links: nur ein Buchstabe oder eine Ziffer."}})
         EXPECT_EQ(EigeneTastenPruefen(fall.Tasten), QString::fromUtf8(fall.Grund)) << fall.Grund;
 }
+
+TEST(Spielfeldnamen, a_download_under_an_old_name_is_renamed_only_as_a_plain_file_in_the_own_folder) {
+    const QString alt = QStringLiteral("Gewaechshaus.spf");
+    const QString neu = QStringLiteral("Gewächshaus.spf");
+    enum class TLage { Allein, NeuDa, AltIstLink, NeuIstToterLink, InternetIstLink, SpielfelderIstLink };
+    struct TFall {
+        TLage Lage;
+        bool Umbenannt;
+    };
+    for (const TFall& fall : {TFall{TLage::Allein, true}, TFall{TLage::NeuDa, false}, TFall{TLage::AltIstLink, false},
+                              TFall{TLage::NeuIstToterLink, false}, TFall{TLage::InternetIstLink, false},
+                              TFall{TLage::SpielfelderIstLink, false}}) {
+        const int fallnummer = static_cast<int>(fall.Lage);
+        QTemporaryDir wurzel;
+        const QString benutzer = wurzel.filePath("benutzer");
+        const QString woanders = wurzel.filePath("woanders");
+        ASSERT_TRUE(QDir().mkpath(woanders + "/Internet"));
+        QString internet = benutzer + "/Spielfelder/Internet";
+        if (fall.Lage == TLage::InternetIstLink) {
+            ASSERT_TRUE(QDir().mkpath(benutzer + "/Spielfelder"));
+            ASSERT_TRUE(QFile::link(woanders + "/Internet", internet));
+        } else if (fall.Lage == TLage::SpielfelderIstLink) {
+            ASSERT_TRUE(QDir().mkpath(benutzer));
+            ASSERT_TRUE(QFile::link(woanders, benutzer + "/Spielfelder"));
+        } else {
+            ASSERT_TRUE(QDir().mkpath(internet));
+        }
+        const QString altPfad = internet + "/" + alt;
+        const QString neuPfad = internet + "/" + neu;
+        if (fall.Lage == TLage::AltIstLink) {
+            DateiAnlegen(woanders + "/fremd.spf", "fremd");
+            ASSERT_TRUE(QFile::link(woanders + "/fremd.spf", altPfad));
+        } else {
+            DateiAnlegen(altPfad, "alt");
+        }
+        if (fall.Lage == TLage::NeuDa)
+            DateiAnlegen(neuPfad, "neu");
+        if (fall.Lage == TLage::NeuIstToterLink)
+            ASSERT_TRUE(QFile::link(woanders + "/fehlt.spf", neuPfad));
+
+        EXPECT_EQ(Spielfeldnamen::DownloadsUmbenennen(internet), fall.Umbenannt ? 1 : 0) << fallnummer;
+        EXPECT_EQ(QFileInfo::exists(altPfad) || QFileInfo(altPfad).isSymLink(), !fall.Umbenannt) << fallnummer;
+        if (fall.Umbenannt)
+            EXPECT_EQ(DateiInhalt(neuPfad), QByteArray("alt"));
+        if (fall.Lage == TLage::NeuDa)
+            EXPECT_EQ(DateiInhalt(neuPfad), QByteArray("neu"));
+        if (fall.Lage == TLage::AltIstLink)
+            EXPECT_EQ(DateiInhalt(woanders + "/fremd.spf"), QByteArray("fremd"));
+    }
+    EXPECT_EQ(Spielfeldnamen::DownloadsUmbenennen(QStringLiteral("/gibt/es/nicht")), 0);
+}
