@@ -9,10 +9,13 @@
 #include "game/Zolk.h"
 #include "highscore/Bestenliste.h"
 #include "highscore/Zeitbestenliste.h"
+#include "settings/Einstellungen.h"
 #include "settings/Tastenwahl.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -245,6 +248,19 @@ TEST_F(PauseTest, t_opens_the_keys_dialog_between_games_which_refuses_commands_a
     fenster->close();
     fenster = Fenster();
     EXPECT_EQ(fenster->Tastenwahl1().Tasten, (TEigeneTasten{'Q', 'E', 'W', 'X', 'R'}));
+}
+
+TEST_F(PauseTest, a_download_under_an_old_name_carries_the_new_one_after_the_settings_are_read) {
+    TEinstellungen werte;
+    werte.Spielliste = "Gewaechshaus\r\n";
+    ASSERT_TRUE(EinstellungenSpeichern(Ordner.path(), werte));
+    ASSERT_TRUE(QDir(Ordner.path()).mkpath("Spielfelder/Internet"));
+    DateiAnlegen(Ordner.filePath("Spielfelder/Internet/Gewaechshaus.spf"), "heruntergeladen");
+    auto fenster = Fenster();
+    const QString neu = Ordner.filePath("Spielfelder/Internet/Gewächshaus.spf");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(neu); }, 2000));
+    EXPECT_FALSE(QFileInfo::exists(Ordner.filePath("Spielfelder/Internet/Gewaechshaus.spf")));
+    EXPECT_EQ(DateiInhalt(neu), QByteArray("heruntergeladen"));
 }
 
 TEST_F(PauseTest, each_pause_key_holds_the_snake_and_goes_on) {
