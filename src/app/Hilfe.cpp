@@ -11,8 +11,8 @@ constexpr int Breite = 420;
 constexpr int Rand = 8;
 
 struct TZeile {
-    const char* Was;
-    const char* Wirkung;
+    QString Was;
+    QString Wirkung;
 };
 
 QString Tabelle(const char* titel, std::initializer_list<TZeile> zeilen) {
@@ -21,23 +21,41 @@ QString Tabelle(const char* titel, std::initializer_list<TZeile> zeilen) {
                        .arg(QString::fromUtf8(titel));
     for (const TZeile& z : zeilen)
         html += QStringLiteral("<tr><td style='padding-right:12px'>%1</td><td>%2</td></tr>")
-                    .arg(QString::fromUtf8(z.Was), QString::fromUtf8(z.Wirkung));
+                    .arg(z.Was, z.Wirkung);
     return html + QStringLiteral("</table>");
+}
+
+// ", Q" for an own key, nothing for none.
+QString Dazu(char taste) {
+    return taste != 0 ? QStringLiteral(", ") + QChar(taste) : QString();
 }
 
 } // namespace
 
-QString THilfe::Text() {
+QString THilfe::Text(const TEigeneTasten& tasten) {
+    QString richtungen;
+    QString welche;
+    for (int i = EigeneTasteLinks; i <= EigeneTasteUnten; ++i) {
+        if (tasten[i] == 0)
+            continue;
+        richtungen += Dazu(tasten[i]);
+        welche += (welche.isEmpty() ? QStringLiteral(" (") : QStringLiteral(", ")) + QChar(tasten[i]) +
+                  QLatin1Char(' ') + QString::fromUtf8(EigeneTastennamen[i]).toLower();
+    }
+    if (!welche.isEmpty())
+        welche += QLatin1Char(')');
     return Tabelle("Tasten", {{"S", "Spiel starten"},
                               {"A", "Spielfeldauswahl"},
                               {"I", "Interneteinstellung"},
                               {"B", "Bestenlisteauswahl"},
                               {"L", "Bestenliste löschen"},
                               {"H, F1", "diese Hilfe (F1 auch im Spiel)"},
+                              {"T", "eigene Tasten für die Richtungen und die Pause wählen"},
                               {"", "Die Buchstaben wirken nur, solange kein Spiel läuft."},
                               {"Leertaste", "Runde starten; in der Runde: Pause und weiter"},
-                              {"P, Pause", "Pause und weiter"},
-                              {"Pfeiltasten", "die Schlange lenken"},
+                              {"P, Pause" + Dazu(tasten[EigeneTastePause]), "Pause und weiter"},
+                              {"M", "Ton aus und an, jederzeit"},
+                              {"Pfeiltasten" + richtungen, "die Schlange lenken" + welche},
                               {"Esc", "das Spiel beenden, auch aus der Pause"}}) +
            Tabelle("Maus", {{"Klick auf ein Menüfeld", "wie seine Taste"},
                             {"Doppelklick", "Info über Zolk"},
@@ -58,19 +76,36 @@ THilfe::THilfe(QWidget* eltern) : TDialogform(QStringLiteral("Hilfe"), Breite, 1
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel1->setLineWidth(2);
 
-    Inhalt = new QLabel(Text(), Panel1);
+    Inhalt = new QLabel(Panel1);
     Inhalt->setTextFormat(Qt::RichText);
     Inhalt->setWordWrap(true);
+    Inhalt->setFixedWidth(Breite - 2 * Rand - 2 * Rand);
+
+    OKButton = new QPushButton(QStringLiteral("OK"), this);
+    OKButton->setDefault(true);
+    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    TastenButton = new QPushButton(QStringLiteral("&Tasten …"), this);
+    TastenButton->setAutoDefault(false);
+    connect(TastenButton, &QPushButton::clicked, this, [this] {
+        TastenGewuenscht = true;
+        accept();
+    });
+    TastenZeigen({});
+}
+
+void THilfe::TastenZeigen(const TEigeneTasten& tasten) {
+    Inhalt->setText(Text(tasten));
     const int innen = Breite - 2 * Rand - 2 * Rand;
-    Inhalt->setFixedWidth(innen);
     const int textHoehe = Inhalt->heightForWidth(innen);
     Inhalt->setGeometry(Rand, Rand, innen, textHoehe);
     Panel1->setGeometry(Rand, Rand, Breite - 2 * Rand, textHoehe + 2 * Rand);
-
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
     const int knopfOben = Panel1->geometry().bottom() + 1 + 4;
-    OKButton->setGeometry((Breite - 75) / 2, knopfOben, 75, 25);
-    OKButton->setDefault(true);
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    OKButton->setGeometry(Breite / 2 - 80, knopfOben, 75, 25);
+    TastenButton->setGeometry(Breite / 2 + 5, knopfOben, 75, 25);
     setFixedSize(Breite, knopfOben + 25 + 5);
+}
+
+void THilfe::showEvent(QShowEvent* ereignis) {
+    TastenGewuenscht = false;
+    TDialogform::showEvent(ereignis);
 }

@@ -18,6 +18,7 @@
 #include "settings/Info.h"
 #include "settings/Internet.h"
 #include "settings/Spielfeldnamen.h"
+#include "settings/Tastenwahl.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -33,6 +34,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -77,6 +79,8 @@ int TastencodeVon(const QKeyEvent& ereignis) {
     default:
         if (ereignis.key() >= Qt::Key_A && ereignis.key() <= Qt::Key_Z)
             return 'A' + (ereignis.key() - Qt::Key_A);
+        if (ereignis.key() >= Qt::Key_0 && ereignis.key() <= Qt::Key_9)
+            return '0' + (ereignis.key() - Qt::Key_0);
         return 0;
     }
 }
@@ -103,6 +107,15 @@ TForm1::TForm1(TSpielordner ordner, std::unique_ptr<TKlang> klang, TUhr uhr)
     : Ordner(std::move(ordner)), Klang(std::move(klang)) {
     if (!Klang)
         Klang = std::make_unique<TKlangspieler>();
+    Tonschalter = std::make_unique<TKlangschalter>(*Klang);
+    Kurzhinweisende.setSingleShot(true);
+    Kurzhinweisende.setInterval(1500);
+    connect(&Kurzhinweisende, &QTimer::timeout, this, [this] {
+        if (DasSpiel) {
+            DasSpiel->KurzhinweisSetzen(QString());
+            Neuzeichnen();
+        }
+    });
     setWindowTitle(QStringLiteral("Zolk"));
     setFont(SchriftNachName(QStringLiteral("MS Sans Serif"), 8, TSchriftstil::Normal));
     setMinimumSize(460, 365);
@@ -116,7 +129,7 @@ TForm1::TForm1(TSpielordner ordner, std::unique_ptr<TKlang> klang, TUhr uhr)
     };
 
     // A save killed while it wrote leaves its new file behind.
-    for (const char* datei : {"Daten.dat", "Bestenliste.dat"})
+    for (const char* datei : {EinstellungenDateiname, EigeneEinstellungenDateiname, "Bestenliste.dat"})
         TDateiSchreiber::UeberresteEntfernen(Ordner.BenutzerDatei(QString::fromLatin1(datei)));
 
     Dienst = std::make_unique<TDownloaddienst>();
@@ -127,7 +140,7 @@ TForm1::TForm1(TSpielordner ordner, std::unique_ptr<TKlang> klang, TUhr uhr)
     };
     Dienst->Ende = [this] { DownloadEnde(); };
 
-    DasSpiel = std::make_unique<TZolk>(Ordner, *this, Spielername, *Klang,
+    DasSpiel = std::make_unique<TZolk>(Ordner, *this, Spielername, *Tonschalter,
                                        [](const QUrl& adresse) { QDesktopServices::openUrl(adresse); },
                                        std::move(uhr));
     DasSpiel->Level().HerunterladerSetzen(std::make_unique<TNetzherunterlader>(
@@ -157,6 +170,12 @@ TForm1::TForm1(TSpielordner ordner, std::unique_ptr<TKlang> klang, TUhr uhr)
     Info = std::make_unique<TAboutBox>(this);
     Listenauswahl = std::make_unique<TBestenlistenauswahl1>(this);
     Internet = std::make_unique<TInternet1>(this);
+    Tastenwahl = std::make_unique<TTastenwahl1>(this);
+    // The own settings hold nothing of the window: they apply at once.
+    const TEigeneEinstellungen eigenes = EigeneEinstellungenLesen(Ordner.Benutzer);
+    Tonschalter->An = eigenes.TonAn;
+    Tastenwahl->Tasten = eigenes.Tasten;
+    GeschriebenesEigenes = EigeneEinstellungenKodieren(EigenesSammeln());
 
     Auswahl->InternetAktiviert = [this] { return Internet->InternetAktiviert(); };
     Listenauswahl->KennungVonTitel = [this](const std::string& titel) {
@@ -339,8 +358,9 @@ void TForm1::EinstellungenLesen() {
     if (!lesung.Gelesen)
         return;
     TEinstellungen w = lesung.Werte;
-    // lists written before the playfields were named with umlauts
+    // lists written before the playfields were named with umlauts, and what was downloaded then
     Spielfeldnamen::Umstellen(w);
+    Spielfeldnamen::DownloadsUmbenennen(Ordner.BenutzerDatei(QStringLiteral("Spielfelder/Internet")));
     QRect rahmen = frameGeometry();
     if (lesung.Vorhanden(TEinstellungsfeld::Breite) && w.Breite > 0)
         rahmen.setWidth(w.Breite);
@@ -378,13 +398,34 @@ void TForm1::EinstellungenSchreiben() {
 }
 
 void TForm1::EinstellungenSichern() {
-    if (Geschlossen || !Eingerichtet)
+    if (Geschlossen)
+        return;
+    EigenesSichern();
+    if (!Eingerichtet)
         return;
     QByteArray daten;
     if (!EinstellungenKodieren(EinstellungenSammeln(), daten) || daten == GeschriebeneEinstellungen)
         return;
     if (EinstellungenSpeichern(Ordner.Benutzer, EinstellungenSammeln()))
         GeschriebeneEinstellungen = daten;
+}
+
+TEigeneEinstellungen TForm1::EigenesSammeln() const {
+    return {Tonschalter->An, Tastenwahl->Tasten};
+}
+
+void TForm1::EigenesSichern() {
+    const QByteArray text = EigeneEinstellungenKodieren(EigenesSammeln());
+    if (text != GeschriebenesEigenes && EigeneEinstellungenSpeichern(Ordner.Benutzer, EigenesSammeln()))
+        GeschriebenesEigenes = text;
+}
+
+void TForm1::TonUmschalten() {
+    Tonschalter->An = !Tonschalter->An;
+    DasSpiel->KurzhinweisSetzen(Tonschalter->An ? QStringLiteral("Ton an") : QStringLiteral("Ton aus"));
+    Kurzhinweisende.start();
+    Neuzeichnen();
+    EigenesSichern();
 }
 
 void TForm1::Sichern() {
@@ -463,6 +504,7 @@ void TForm1::FormClose() {
     // Closed before the settings were read: writing would replace them with the defaults.
     if (EinstellungenGelesen)
         EinstellungenSchreiben();
+    EigenesSichern();
     DasSpiel->InternetOrdnerBereinigen();
     DasSpiel.reset(); // the book writes "Bestenliste.dat"
     GehaltenerKatalog.reset();
@@ -475,7 +517,17 @@ void TForm1::keyPressEvent(QKeyEvent* ereignis) {
         return;
     }
     const TAufruf aufruf(Aufruftiefe);
-    FormKeyDown(taste);
+    FormKeyDown(EigeneTasteUebersetzen(taste));
+}
+
+int TForm1::EigeneTasteUebersetzen(int taste) const {
+    static constexpr std::array<int, EigeneTastenzahl> Befehl = {TasteLinks, TasteRechts, TasteOben, TasteUnten,
+                                                                 TastePause};
+    const TEigeneTasten& eigene = Tastenwahl->Tasten;
+    for (size_t i = 0; i < eigene.size(); ++i)
+        if (eigene[i] != 0 && eigene[i] == taste)
+            return Befehl[i];
+    return taste;
 }
 
 void TForm1::FormKeyDown(int taste) {
@@ -501,6 +553,9 @@ void TForm1::FormKeyDown(int taste) {
         break;
     case TasteF1:
         HilfeZeigen();
+        break;
+    case 'M':
+        TonUmschalten();
         break;
     case TasteLinks:
         DasSpiel->RichtungSetzen(2);
@@ -538,6 +593,9 @@ void TForm1::FormKeyDown(int taste) {
     case 'H':
         HilfeZeigen();
         break;
+    case 'T':
+        DialogZeigen(*Tastenwahl);
+        break;
     default:
         break;
     }
@@ -565,7 +623,10 @@ THilfe& TForm1::Hilfe() {
 }
 
 void TForm1::HilfeZeigen() {
+    Hilfe().TastenZeigen(Tastenwahl->Tasten);
     DialogZeigen(Hilfe());
+    if (Hilfefenster && Hilfefenster->TastenGewuenscht)
+        DialogZeigen(*Tastenwahl);
 }
 
 void TForm1::changeEvent(QEvent* ereignis) {

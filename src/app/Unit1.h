@@ -8,10 +8,12 @@
 #include "game/Zolk.h"
 #include "highscore/Spielernamenfrage.h"
 #include "selection/Katalog.h"
+#include "settings/Eigeneinstellungen.h"
 #include "settings/Einstellungen.h"
 
 #include <QImage>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -23,6 +25,7 @@ class TInternet1;
 class TSpielernameEingabe1;
 class THilfe;
 class TSpielfeldAuswahl1;
+class TTastenwahl1;
 
 // The main window. It draws everything itself: all drawing goes to a client-sized surface that
 // the paint event shows, so the game can draw outside a paint event. Keys and mouse clicks
@@ -53,6 +56,9 @@ public:
     // settings closed.
     const TKatalog* Katalog() const { return GehaltenerKatalog ? &*GehaltenerKatalog : nullptr; }
 
+    // Whether sounds play (M switches them).
+    bool TonAn() const { return Tonschalter->An; }
+
     // The game controller; null after the window has closed.
     TZolk* Spiel() const { return DasSpiel.get(); }
 
@@ -62,6 +68,8 @@ public:
     TAboutBox& AboutBox() const { return *Info; }
     TBestenlistenauswahl1& Bestenlistenauswahl1() const { return *Listenauswahl; }
     TInternet1& Internet1() const { return *Internet; }
+    // The dialog of the own keys; it holds the keys in force.
+    TTastenwahl1& Tastenwahl1() const { return *Tastenwahl; }
     // The help, made on first use.
     THilfe& Hilfe();
     TSpielernamenfrage& Namensfrage() { return Spielername; }
@@ -112,6 +120,13 @@ private:
     // Writes the settings when they differ from what was written last; says nothing on failure
     // (the save at the close reports).
     void EinstellungenSichern();
+    // Writes the own settings file when its text differs from what was read or written last.
+    void EigenesSichern();
+    // M: all sounds off or on, said for a moment on the hint line.
+    void TonUmschalten();
+    TEigeneEinstellungen EigenesSammeln() const;
+    // The command key that an own key stands for; other keys stay as they are.
+    int EigeneTasteUebersetzen(int taste) const;
     void DialogZeigen(QWidget& dialog);
     // A running attempt pauses: the window went to the background or a dialog opens over it.
     void SpielAnhalten();
@@ -135,6 +150,12 @@ private:
     TSpielordner Ordner;
     TSpielernamenfrage Spielername;
     std::unique_ptr<TKlang> Klang;
+    // Every sound of the game goes through it.
+    std::unique_ptr<TKlangschalter> Tonschalter;
+    // The own settings file's text as last read or written.
+    QByteArray GeschriebenesEigenes;
+    // Ends the short word on the hint line.
+    QTimer Kurzhinweisende;
     QImage Bildflaeche;
     TLeinwand FlaechenLeinwand{Bildflaeche};
     bool GanzNeuZeichnen = true;
@@ -168,4 +189,5 @@ private:
     std::unique_ptr<TBestenlistenauswahl1> Listenauswahl;
     std::unique_ptr<TInternet1> Internet;
     std::unique_ptr<THilfe> Hilfefenster;
+    std::unique_ptr<TTastenwahl1> Tastenwahl;
 };

@@ -101,7 +101,9 @@ public:
     // The line that says how to go on, centred over the playfield; empty when there is none.
     // Before a start it names the playfield and, after a completed playfield or a lost life,
     // what happened ("Ein Leben verloren – Sumpf – Leertaste: los").
+    // A short word (the sound switched) stands in front of it for a moment, also on the menu.
     QString Hinweistext() const;
+    void KurzhinweisSetzen(const QString& text) { Kurzhinweis = text; }
     // A playfield's name as the player reads it: the file name without its folder, without ".spf"
     // and without the number in front that orders the bundled ones ("09 Sumpf" -> "Sumpf").
     static QString Spielfeldname(const std::string& datei);
@@ -139,6 +141,7 @@ public:
 
 private:
     void KlangSpielen(const std::string& datei, bool warten);
+    QString Spielhinweis() const;
     void UhrSetzen(bool laeuft) { Takt->UhrLaeuft.store(laeuft); }
 
     TSpielordner Ordner;
@@ -161,6 +164,7 @@ private:
     bool Pause = false;
     TDatumZeit Pausenbeginn = 0.0;
     bool Startbereit = false;
+    QString Kurzhinweis;
     // The attempt's running time: up to the pause's start while paused.
     TDatumZeit Spielzeit() const { return (Pause ? Pausenbeginn : Uhr()) - Rundenstart; }
     void PauseAufheben();

@@ -48,6 +48,8 @@ void TZolk::FensterZeichnen() {
     } else {
         Buch.ListeZeichnen(leinwand, Fenster.ListenKennung(), Fenster.ListenTitel());
         MenueZeichnen();
+        if (!Kurzhinweis.isEmpty())
+            HinweisZeichnen(leinwand);
     }
     if (Fenster.DownloadLaeuft())
         DownloadAnzeigen(false, 0, 0, QString());
@@ -135,6 +137,13 @@ void TZolk::SpielzeitZeichnen(TLeinwand& leinwand, const QString& text) {
 }
 
 QString TZolk::Hinweistext() const {
+    const QString hinweis = Spielhinweis();
+    if (Kurzhinweis.isEmpty() || hinweis.isEmpty())
+        return Kurzhinweis.isEmpty() ? hinweis : Kurzhinweis;
+    return Kurzhinweis + QStringLiteral(" – ") + hinweis;
+}
+
+QString TZolk::Spielhinweis() const {
     if (!SpielLaeuft)
         return QString();
     if (Pause)
@@ -177,7 +186,8 @@ void TZolk::HinweisZeichnen(TLeinwand& leinwand) {
     // A framed box in the panel's colours, so the line reads on any playfield picture.
     const int breite = leinwand.TextBreite(text) + 16;
     const int hoehe = leinwand.TextHoehe(text) + 8;
-    TRechteck feld = DasLevel->Anzeige();
+    // On the menu the box stands in the middle of the window.
+    TRechteck feld = SpielLaeuft ? DasLevel->Anzeige() : TRechteck{};
     const int unterPanel = 45;
     if (feld.Rechts <= feld.Links || feld.Unten <= feld.Oben)
         feld = TRechteck{0, unterPanel, Fenster.ClientBreite(), Fenster.ClientHoehe()};
@@ -194,7 +204,7 @@ void TZolk::HinweisZeichnen(TLeinwand& leinwand) {
     // or, without room there, below.
     const TZolkElemente k = DasLevel->Kopf();
     const TRechteck kopf = DasLevel->ZelleImFenster(k.X(), k.Y());
-    if (kopf.Breite() > 0 && kopf.Hoehe() > 0) {
+    if (SpielLaeuft && kopf.Breite() > 0 && kopf.Hoehe() > 0) {
         const int abstand = 2 * std::max(kopf.Hoehe(), 4);
         const bool trifft = kasten.Links < kopf.Rechts + abstand && kasten.Rechts > kopf.Links - abstand &&
                             kasten.Oben < kopf.Unten + abstand && kasten.Unten > kopf.Oben - abstand;

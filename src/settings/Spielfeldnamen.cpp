@@ -2,6 +2,12 @@
 #include "Spielfeldnamen.h"
 
 #include "Einstellungen.h"
+#include "common/Ansi.h"
+#include "common/Spielordner.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <array>
 #include <string_view>
@@ -58,6 +64,23 @@ bool Umstellen(TEinstellungen& werte) {
     werte.Verfuegbar = verfuegbar;
     werte.ListenTitel = titel;
     return geaendert;
+}
+
+int DownloadsUmbenennen(const QString& ordner) {
+    if (!QFileInfo(ordner).isDir() || !DownloadordnerEigen(ordner))
+        return 0;
+    const QDir internet(ordner);
+    int umbenannt = 0;
+    for (const auto& [alt, neu] : Umbenennungen) {
+        const QFileInfo alteDatei(internet.filePath(AnsiZuText(std::string(alt) + std::string(Endung))));
+        const QFileInfo neueDatei(internet.filePath(AnsiZuText(std::string(neu) + std::string(Endung))));
+        // A dangling link counts as standing there too.
+        if (alteDatei.isSymLink() || !alteDatei.isFile() || neueDatei.exists() || neueDatei.isSymLink())
+            continue;
+        if (QFile::rename(alteDatei.filePath(), neueDatei.filePath()))
+            ++umbenannt;
+    }
+    return umbenannt;
 }
 
 } // namespace Spielfeldnamen

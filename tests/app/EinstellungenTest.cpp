@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "settings/Eigeneinstellungen.h"
 #include "settings/Einstellungen.h"
 #include "settings/Spielfeldnamen.h"
 #include "Testhilfen.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -144,3 +146,116 @@ TEST(Spielfeldnamen, old_spellings_become_the_spoken_ones_and_other_names_stay) 
 }
 
 } // namespace
+
+TEST(EigeneEinstellungen, are_written_as_ini_and_read_back) {
+    QTemporaryDir ordner;
+    for (const auto& [werte, text] : std::initializer_list<std::pair<TEigeneEinstellungen, QByteArray>>{
+             {{false, {}}, "[Ton]\nAn=false\n\n[Tasten]\nLinks=\nRechts=\nOben=\nUnten=\nPause=\n"},
+             {{true, {'Q', 'E', 'W', 'X', '0'}},
+              "[Ton]\nAn=true\n\n[Tasten]\nLinks=Q\nRechts=E\nOben=W\nUnten=X\nPause=0\n"}}) {
+        ASSERT_TRUE(EigeneEinstellungenSpeichern(ordner.path(), werte));
+        EXPECT_EQ(DateiInhalt(ordner.filePath("Eigenes.ini")), text);
+        EXPECT_EQ(EigeneEinstellungenLesen(ordner.path()), werte);
+        // Nothing but the file itself stays behind.
+        EXPECT_EQ(QDir(ordner.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 1);
+    }
+}
+
+TEST(EigeneEinstellungen, a_missing_broken_or_unreadable_file_gives_the_defaults) {
+    const QByteArray muell("\x00\xFF\x81[[[\n\xFE=\x01\n", 12);
+    for (const auto& [name, inhalt] : std::initializer_list<std::pair<const char*, QByteArray>>{
+             {"fehlt", QByteArray()},
+             {"Muell", muell},
+             {"anderer Wert", "[Ton]\nAn=vielleicht\n"},
+             {"Taste eines Befehls", "[Tasten]\nLinks=A\n"},
+             {"Taste zweimal", "[Tasten]\nLinks=Q\nOben=Q\n"},
+             {"Taste klein", "[Tasten]\nLinks=q\n"},
+             {"zwei Zeichen", "[Tasten]\nLinks=QW\n"},
+             {"Sonderzeichen", "[Tasten]\nLinks=\xC3\xA4\n"},
+             {"ohne Abschnitt", "An=false\n"},
+             {"Ordner", QByteArray()}}) {
+        QTemporaryDir ordner;
+        const QString pfad = ordner.filePath("Eigenes.ini");
+        if (QByteArray(name) == "Ordner")
+            ASSERT_TRUE(QDir(ordner.path()).mkdir("Eigenes.ini"));
+        else if (!inhalt.isEmpty())
+            DateiAnlegen(pfad, inhalt);
+        EXPECT_EQ(EigeneEinstellungenLesen(ordner.path()), TEigeneEinstellungen{}) << name;
+    }
+    // A folder in the file's place cannot be replaced: the save says so.
+    QTemporaryDir ordner;
+    ASSERT_TRUE(QDir(ordner.path()).mkdir("Eigenes.ini"));
+    EXPECT_FALSE(EigeneEinstellungenSpeichern(ordner.path(), {false}));
+    EXPECT_FALSE(EigeneEinstellungenSpeichern(QString(), {false}));
+}
+
+TEST(EigeneEinstellungen, keys_of_commands_or_taken_twice_are_refused_with_a_reason) {
+    struct TFall {
+        TEigeneTasten Tasten;
+        const char* Grund;
+    };
+    for (const TFall& fall : std::initializer_list<TFall>{
+             {{'Q', 'E', 'W', 'X', 'R'}, ""},
+             {{0, 0, 0, 0, 0}, ""},
+             {{'A', 'D', 'W', 'X', 0}, "A gehört schon zu „Spielfeldauswahl“."},
+             {{'Q', 'E', 'W', 'S', 0}, "S gehört schon zu „Spiel starten“."},
+             {{'Q', 'E', 'W', 'X', 'P'}, "P gehört schon zu „Pause“."},
+             {{'M', 0, 0, 0, 0}, "M gehört schon zu „Ton aus und an“."},
+             {{'T', 0, 0, 0, 0}, "T gehört schon zu „Tasten wählen“."},
+             {{'Q', 'Q', 0, 0, 0}, "Q ist zweimal gewählt."},
+             {{0, 0, '7', 0, '7'}, "7 ist zweimal gewählt."},
+             {{' ', 0, 0, 0, 0}, "Links: nur ein Buchstabe oder eine Ziffer."},
+             {{'q', 0, 0, 0, 0}, "Links: nur ein Buchstabe oder eine Ziffer."}})
+        EXPECT_EQ(EigeneTastenPruefen(fall.Tasten), QString::fromUtf8(fall.Grund)) << fall.Grund;
+}
+
+TEST(Spielfeldnamen, a_download_under_an_old_name_is_renamed_only_as_a_plain_file_in_the_own_folder) {
+    const QString alt = QStringLiteral("Gewaechshaus.spf");
+    const QString neu = QStringLiteral("Gewächshaus.spf");
+    enum class TLage { Allein, NeuDa, AltIstLink, NeuIstToterLink, InternetIstLink, SpielfelderIstLink };
+    struct TFall {
+        TLage Lage;
+        bool Umbenannt;
+    };
+    for (const TFall& fall : {TFall{TLage::Allein, true}, TFall{TLage::NeuDa, false}, TFall{TLage::AltIstLink, false},
+                              TFall{TLage::NeuIstToterLink, false}, TFall{TLage::InternetIstLink, false},
+                              TFall{TLage::SpielfelderIstLink, false}}) {
+        const int fallnummer = static_cast<int>(fall.Lage);
+        QTemporaryDir wurzel;
+        const QString benutzer = wurzel.filePath("benutzer");
+        const QString woanders = wurzel.filePath("woanders");
+        ASSERT_TRUE(QDir().mkpath(woanders + "/Internet"));
+        QString internet = benutzer + "/Spielfelder/Internet";
+        if (fall.Lage == TLage::InternetIstLink) {
+            ASSERT_TRUE(QDir().mkpath(benutzer + "/Spielfelder"));
+            ASSERT_TRUE(QFile::link(woanders + "/Internet", internet));
+        } else if (fall.Lage == TLage::SpielfelderIstLink) {
+            ASSERT_TRUE(QDir().mkpath(benutzer));
+            ASSERT_TRUE(QFile::link(woanders, benutzer + "/Spielfelder"));
+        } else {
+            ASSERT_TRUE(QDir().mkpath(internet));
+        }
+        const QString altPfad = internet + "/" + alt;
+        const QString neuPfad = internet + "/" + neu;
+        if (fall.Lage == TLage::AltIstLink) {
+            DateiAnlegen(woanders + "/fremd.spf", "fremd");
+            ASSERT_TRUE(QFile::link(woanders + "/fremd.spf", altPfad));
+        } else {
+            DateiAnlegen(altPfad, "alt");
+        }
+        if (fall.Lage == TLage::NeuDa)
+            DateiAnlegen(neuPfad, "neu");
+        if (fall.Lage == TLage::NeuIstToterLink)
+            ASSERT_TRUE(QFile::link(woanders + "/fehlt.spf", neuPfad));
+
+        EXPECT_EQ(Spielfeldnamen::DownloadsUmbenennen(internet), fall.Umbenannt ? 1 : 0) << fallnummer;
+        EXPECT_EQ(QFileInfo::exists(altPfad) || QFileInfo(altPfad).isSymLink(), !fall.Umbenannt) << fallnummer;
+        if (fall.Umbenannt)
+            EXPECT_EQ(DateiInhalt(neuPfad), QByteArray("alt"));
+        if (fall.Lage == TLage::NeuDa)
+            EXPECT_EQ(DateiInhalt(neuPfad), QByteArray("neu"));
+        if (fall.Lage == TLage::AltIstLink)
+            EXPECT_EQ(DateiInhalt(woanders + "/fremd.spf"), QByteArray("fremd"));
+    }
+    EXPECT_EQ(Spielfeldnamen::DownloadsUmbenennen(QStringLiteral("/gibt/es/nicht")), 0);
+}

@@ -9,9 +9,16 @@
 #include "game/Zolk.h"
 #include "highscore/Bestenliste.h"
 #include "highscore/Zeitbestenliste.h"
+#include "settings/Einstellungen.h"
+#include "settings/Tastenwahl.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -21,6 +28,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -44,9 +52,8 @@ protected:
                        {{1, 2}, {2, 2}, {3, 2}, {4, 2}, {5, 2}, {6, 2}}));
     }
 
-    std::unique_ptr<TForm1> Fenster() {
-        auto fenster = std::make_unique<TForm1>(Ordner.path(), std::make_unique<TStummerKlang>(),
-                                                [this] { return Jetzt; });
+    std::unique_ptr<TForm1> Fenster(std::unique_ptr<TKlang> klang = std::make_unique<TStummerKlang>()) {
+        auto fenster = std::make_unique<TForm1>(Ordner.path(), std::move(klang), [this] { return Jetzt; });
         fenster->Meldungsfenster = [](const QString&, const QString&) { return TAntwort::OK; };
         fenster->Namensfrage().Dialog = [](const std::string&) { return std::optional<std::string>("Test"); };
         fenster->show();
@@ -56,9 +63,9 @@ protected:
     }
 
     // Game started and its first attempt running.
-    std::unique_ptr<TForm1> LaufendesSpiel() {
+    std::unique_ptr<TForm1> LaufendesSpiel(std::unique_ptr<TKlang> klang = std::make_unique<TStummerKlang>()) {
         Flur();
-        auto fenster = Fenster();
+        auto fenster = Fenster(std::move(klang));
         QTest::keyClick(fenster.get(), Qt::Key_S);
         EXPECT_TRUE(fenster->Spiel()->WartetAufStart());
         QTest::keyClick(fenster.get(), Qt::Key_Space);
@@ -81,6 +88,180 @@ protected:
         return anzahl;
     }
 };
+
+// Records the files it is asked to play.
+class TKlangprotokoll final : public TKlang {
+public:
+    explicit TKlangprotokoll(std::shared_ptr<std::vector<QString>> gespielt) : Gespielt(std::move(gespielt)) {}
+    void Abspielen(const QString& pfad, bool) override { Gespielt->push_back(pfad); }
+
+private:
+    std::shared_ptr<std::vector<QString>> Gespielt;
+};
+
+TEST_F(PauseTest, m_switches_every_sound_off_and_on_says_so_and_is_kept_beside_the_settings) {
+    Fenster()->close(); // writes "Daten.dat"
+    const QByteArray daten = DateiInhalt(Ordner.filePath("Daten.dat"));
+    ASSERT_FALSE(daten.isEmpty());
+    auto gespielt = std::make_shared<std::vector<QString>>();
+    auto fenster = LaufendesSpiel(std::make_unique<TKlangprotokoll>(gespielt));
+    TZolk& spiel = *fenster->Spiel();
+    // Each step plays its sound.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gespielt->size() >= 2; }, 2000));
+
+    QTest::keyClick(fenster.get(), Qt::Key_M);
+    EXPECT_FALSE(fenster->TonAn());
+    EXPECT_TRUE(spiel.AktionLaeuft());
+    EXPECT_FALSE(spiel.Pausiert());
+    EXPECT_EQ(spiel.Hinweistext(), QStringLiteral("Ton aus"));
+    EXPECT_GT(Kastenpixel(*fenster), 0);
+    EXPECT_EQ(DateiInhalt(Ordner.filePath("Eigenes.ini")), EigeneEinstellungenKodieren({false, {}}));
+    const size_t stumm = gespielt->size();
+    const int kopf = KopfX(*fenster);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return KopfX(*fenster) > kopf + 2; }, 2000));
+    EXPECT_EQ(gespielt->size(), stumm);
+    // The word goes after a moment; the game ran on meanwhile.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spiel.Hinweistext().isEmpty(); }, 3000));
+
+    // In a pause too, in front of the line that says how to go on.
+    QTest::keyClick(fenster.get(), Qt::Key_P);
+    QTest::keyClick(fenster.get(), Qt::Key_M);
+    EXPECT_TRUE(fenster->TonAn());
+    EXPECT_TRUE(spiel.Pausiert());
+    EXPECT_EQ(spiel.Hinweistext(), QStringLiteral("Ton an – Pause – P oder Leertaste: weiter"));
+    QTest::keyClick(fenster.get(), Qt::Key_P);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gespielt->size() > stumm; }, 2000));
+    EXPECT_EQ(DateiInhalt(Ordner.filePath("Eigenes.ini")), EigeneEinstellungenKodieren({true, {}}));
+
+    // Off again, and kept after a restart; "Daten.dat" holds the same bytes throughout.
+    QTest::keyClick(fenster.get(), Qt::Key_M);
+    EXPECT_EQ(DateiInhalt(Ordner.filePath("Daten.dat")), daten);
+    fenster->close();
+    fenster.reset();
+    auto wieder = Fenster();
+    EXPECT_FALSE(wieder->TonAn());
+    // On the menu, M says so as well.
+    QTest::keyClick(wieder.get(), Qt::Key_M);
+    EXPECT_TRUE(wieder->TonAn());
+    EXPECT_EQ(wieder->Spiel()->Hinweistext(), QStringLiteral("Ton an"));
+}
+
+TEST_F(PauseTest, a_broken_own_settings_file_means_sound_on_and_is_replaced_when_switched) {
+    DateiAnlegen(Ordner.filePath("Eigenes.ini"), QByteArray("\xFF\x00[Ton\nAn=false", 17));
+    auto fenster = Fenster();
+    EXPECT_TRUE(fenster->TonAn());
+    QTest::keyClick(fenster.get(), Qt::Key_M);
+    EXPECT_EQ(DateiInhalt(Ordner.filePath("Eigenes.ini")), EigeneEinstellungenKodieren({false, {}}));
+}
+
+TEST_F(PauseTest, own_keys_steer_and_pause_beside_the_arrows_and_p) {
+    ASSERT_TRUE(EigeneEinstellungenSpeichern(Ordner.path(), {true, {'Q', 'E', 'W', 'X', 'R'}}));
+    auto fenster = LaufendesSpiel();
+    TZolk& spiel = *fenster->Spiel();
+    const auto kopfY = [&] { return spiel.Level().Kopf().Y(); };
+    // R pauses and goes on, as P does.
+    QTest::keyClick(fenster.get(), Qt::Key_R);
+    EXPECT_TRUE(spiel.Pausiert());
+    QTest::keyClick(fenster.get(), Qt::Key_W);
+    EXPECT_EQ(spiel.Richtung(), 1); // no turn in a pause
+    QTest::keyClick(fenster.get(), Qt::Key_R);
+    EXPECT_FALSE(spiel.Pausiert());
+    // W turns up into the free row above, E right again.
+    const int y = kopfY();
+    QTest::keyClick(fenster.get(), Qt::Key_W);
+    EXPECT_EQ(spiel.Richtung(), 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return kopfY() < y; }, 2000));
+    QTest::keyClick(fenster.get(), Qt::Key_E);
+    EXPECT_EQ(spiel.Richtung(), 1);
+    const int x = KopfX(*fenster);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return KopfX(*fenster) > x; }, 2000));
+    EXPECT_EQ(kopfY(), y - 1);
+    QTest::keyClick(fenster.get(), Qt::Key_X);
+    EXPECT_EQ(spiel.Richtung(), 4);
+    QTest::keyClick(fenster.get(), Qt::Key_Q);
+    EXPECT_EQ(spiel.Richtung(), 2);
+    // The arrows and P still work.
+    QTest::keyClick(fenster.get(), Qt::Key_Right);
+    EXPECT_EQ(spiel.Richtung(), 1);
+    QTest::keyClick(fenster.get(), Qt::Key_P);
+    EXPECT_TRUE(spiel.Pausiert());
+    // The help names the keys in force.
+    const QString text = THilfe::Text(fenster->Tastenwahl1().Tasten);
+    EXPECT_TRUE(text.contains(QStringLiteral("Pfeiltasten, Q, E, W, X"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("P, Pause, R"))) << text.toStdString();
+}
+
+TEST_F(PauseTest, t_opens_the_keys_dialog_between_games_which_refuses_commands_and_doubles) {
+    auto fenster = Fenster();
+    fenster->close();
+    const QByteArray daten = DateiInhalt(Ordner.filePath("Daten.dat"));
+    fenster = Fenster();
+    TTastenwahl1& wahl = fenster->Tastenwahl1();
+    const auto eintragen = [&](const char* tasten) {
+        for (int i = 0; i < EigeneTastenzahl; ++i) {
+            wahl.Felder[i]->clear();
+            if (tasten[i] != '.')
+                QTest::keyClicks(wahl.Felder[i], QString(QChar(tasten[i])));
+        }
+    };
+    std::vector<QString> gruende;
+    TDialogbeobachter beobachter;
+    beobachter.Antwort = [&](QWidget*) {
+        // Typed small, taken as capitals; a key of a command and one twice are refused.
+        for (const char* tasten : {"adwx.", "qewxp", "qqwx.", "qewxr"}) {
+            eintragen(tasten);
+            QTest::mouseClick(wahl.OKBtn, Qt::LeftButton);
+            gruende.push_back(wahl.isVisible() ? wahl.Grund->text() : QString());
+        }
+    };
+    beobachter.Warten();
+    QTest::keyClick(fenster.get(), Qt::Key_T);
+    EXPECT_EQ(beobachter.Geoeffnet, QStringLiteral("TTastenwahl1"));
+    EXPECT_EQ(gruende, (std::vector<QString>{QStringLiteral("A gehört schon zu „Spielfeldauswahl“."),
+                                             QStringLiteral("P gehört schon zu „Pause“."),
+                                             QStringLiteral("Q ist zweimal gewählt."), QString()}));
+    EXPECT_EQ(wahl.Tasten, (TEigeneTasten{'Q', 'E', 'W', 'X', 'R'}));
+    EXPECT_EQ(EigeneEinstellungenLesen(Ordner.path()).Tasten, wahl.Tasten);
+    EXPECT_EQ(DateiInhalt(Ordner.filePath("Daten.dat")), daten);
+
+    // Abbrechen keeps them; the help shows them and leads to the dialog too.
+    TDialogbeobachter hilfe;
+    hilfe.Antwort = [&](QWidget* dialog) {
+        auto* h = qobject_cast<THilfe*>(dialog);
+        ASSERT_NE(h, nullptr);
+        EXPECT_TRUE(h->Inhalt->text().contains(QStringLiteral("Pfeiltasten, Q, E, W, X")));
+        beobachter.Geoeffnet.clear();
+        beobachter.Antwort = [&](QWidget*) {
+            eintragen("ijkl.");
+            QTest::mouseClick(wahl.CancelBtn, Qt::LeftButton);
+        };
+        beobachter.Warten();
+        QTest::mouseClick(h->TastenButton, Qt::LeftButton);
+    };
+    hilfe.Warten();
+    QTest::keyClick(fenster.get(), Qt::Key_F1);
+    EXPECT_EQ(hilfe.Geoeffnet, QStringLiteral("THilfe"));
+    EXPECT_EQ(beobachter.Geoeffnet, QStringLiteral("TTastenwahl1"));
+    EXPECT_EQ(wahl.Tasten, (TEigeneTasten{'Q', 'E', 'W', 'X', 'R'}));
+
+    // Kept for the next run.
+    fenster->close();
+    fenster = Fenster();
+    EXPECT_EQ(fenster->Tastenwahl1().Tasten, (TEigeneTasten{'Q', 'E', 'W', 'X', 'R'}));
+}
+
+TEST_F(PauseTest, a_download_under_an_old_name_carries_the_new_one_after_the_settings_are_read) {
+    TEinstellungen werte;
+    werte.Spielliste = "Gewaechshaus\r\n";
+    ASSERT_TRUE(EinstellungenSpeichern(Ordner.path(), werte));
+    ASSERT_TRUE(QDir(Ordner.path()).mkpath("Spielfelder/Internet"));
+    DateiAnlegen(Ordner.filePath("Spielfelder/Internet/Gewaechshaus.spf"), "heruntergeladen");
+    auto fenster = Fenster();
+    const QString neu = Ordner.filePath("Spielfelder/Internet/Gewächshaus.spf");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(neu); }, 2000));
+    EXPECT_FALSE(QFileInfo::exists(Ordner.filePath("Spielfelder/Internet/Gewaechshaus.spf")));
+    EXPECT_EQ(DateiInhalt(neu), QByteArray("heruntergeladen"));
+}
 
 TEST_F(PauseTest, each_pause_key_holds_the_snake_and_goes_on) {
     auto fenster = LaufendesSpiel();
@@ -270,7 +451,7 @@ TEST(Spielfeldname, drops_folder_ending_and_the_ordering_number) {
         EXPECT_EQ(TZolk::Spielfeldname(datei), QString::fromUtf8(name)) << datei;
 }
 
-TEST_F(PauseTest, f1_and_h_open_the_help_and_h_only_while_no_game_runs) {
+TEST_F(PauseTest, f1_and_h_open_the_help_and_h_and_t_only_while_no_game_runs) {
     Flur();
     auto fenster = Fenster();
     for (Qt::Key taste : {Qt::Key_F1, Qt::Key_H}) {
@@ -281,12 +462,15 @@ TEST_F(PauseTest, f1_and_h_open_the_help_and_h_only_while_no_game_runs) {
     }
     QTest::keyClick(fenster.get(), Qt::Key_S);
     ASSERT_TRUE(fenster->Spiel()->Laeuft());
-    TDialogbeobachter beobachter;
-    beobachter.Warten();
-    QTest::keyClick(fenster.get(), Qt::Key_H);
-    QTest::qWait(60);
-    EXPECT_EQ(beobachter.Geoeffnet, QString());
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    // Neither H nor T (the own keys) while a game runs.
+    for (Qt::Key taste : {Qt::Key_H, Qt::Key_T}) {
+        TDialogbeobachter beobachter;
+        beobachter.Warten();
+        QTest::keyClick(fenster.get(), taste);
+        QTest::qWait(60);
+        EXPECT_EQ(beobachter.Geoeffnet, QString()) << taste;
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << taste;
+    }
 
     // Every key the window answers is named in the help.
     const QString text = THilfe::Text();

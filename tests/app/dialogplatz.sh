@@ -48,6 +48,7 @@ oeffnen() { # TITLE
         Interneteinstellung) xdotool key i ;;
         Spielfeldauswahl) xdotool key a ;;
         Bestenlisteauswahl) xdotool key b ;;
+        Tasten) xdotool key t ;;
         "Bestenliste löschen") xdotool key l ;;
         Info) xdotool mousemove --window "$fenster" 600 500 click --repeat 2 --delay 80 1 ;;
         "Eingabe des Spielernamen") spiel_mit_ergebnis ;;
@@ -57,7 +58,7 @@ oeffnen() { # TITLE
 # Each dialog with where it is centred: over the main window or on the screen; Qt places the
 # message box by itself ("Qt": only the same place and wholly on the screen are checked).
 dialoge=("Hilfe:Eltern" "Interneteinstellung:Eltern" "Info:Eltern" "Spielfeldauswahl:Eltern"
-         "Bestenlisteauswahl:Eltern" "Bestenliste löschen:Qt" "Eingabe des Spielernamen:Bildschirm")
+         "Bestenlisteauswahl:Eltern" "Tasten:Eltern" "Bestenliste löschen:Qt" "Eingabe des Spielernamen:Bildschirm")
 for eintrag in "${dialoge[@]}"; do
     titel=${eintrag%%:*}
     mitte=${eintrag##*:}
