@@ -517,7 +517,10 @@ void TForm1::keyPressEvent(QKeyEvent* ereignis) {
         return;
     }
     const TAufruf aufruf(Aufruftiefe);
-    FormKeyDown(EigeneTasteUebersetzen(taste));
+    // An own key on the letter of a command that works only between games steers only during a
+    // game.
+    const bool steuert = (DasSpiel && DasSpiel->Laeuft()) || TasteZwischenSpielen(static_cast<char>(taste)).isEmpty();
+    FormKeyDown(steuert ? EigeneTasteUebersetzen(taste) : taste);
 }
 
 int TForm1::EigeneTasteUebersetzen(int taste) const {

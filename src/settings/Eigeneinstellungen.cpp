@@ -17,12 +17,25 @@ struct TBefehl {
     const char* Name;
 };
 
-// The letters the main window answers to itself.
+// The letters the main window answers to at any time, also during a game.
 constexpr TBefehl Befehle[] = {
+    {'M', "Ton aus und an"},
+    {'P', "Pause"},
+};
+
+// The letters that open or start something only between games, when no key steers.
+constexpr TBefehl Zwischenbefehle[] = {
     {'S', "Spiel starten"},       {'A', "Spielfeldauswahl"},    {'I', "Interneteinstellung"},
     {'B', "Bestenlisteauswahl"},  {'L', "Bestenliste löschen"}, {'H', "Hilfe"},
-    {'M', "Ton aus und an"},      {'P', "Pause"},               {'T', "Tasten wählen"},
+    {'T', "Tasten wählen"},
 };
+
+template <size_t N> QString Befehlsname(const TBefehl (&befehle)[N], char taste) {
+    for (const TBefehl& befehl : befehle)
+        if (befehl.Taste == taste)
+            return QString::fromUtf8(befehl.Name);
+    return QString();
+}
 
 bool Erlaubt(char taste) {
     return (taste >= 'A' && taste <= 'Z') || (taste >= '0' && taste <= '9');
@@ -31,10 +44,11 @@ bool Erlaubt(char taste) {
 } // namespace
 
 QString TasteVergeben(char taste) {
-    for (const TBefehl& befehl : Befehle)
-        if (befehl.Taste == taste)
-            return QString::fromUtf8(befehl.Name);
-    return QString();
+    return Befehlsname(Befehle, taste);
+}
+
+QString TasteZwischenSpielen(char taste) {
+    return Befehlsname(Zwischenbefehle, taste);
 }
 
 QString EigeneTastenPruefen(const TEigeneTasten& tasten) {

@@ -24,9 +24,13 @@ struct TEigeneEinstellungen {
     bool operator==(const TEigeneEinstellungen&) const = default;
 };
 
-// The main window's command that a letter or digit already starts ("Spielfeldauswahl" for 'A'),
-// or empty when it is free.
+// The main window's command that a letter starts at any time, also during a game ("Ton aus und
+// an" for 'M'), or empty. Such a key cannot be an own key.
 QString TasteVergeben(char taste);
+// The command that a letter starts only between games ("Spielfeldauswahl" for 'A'), or empty.
+// An own key may share its letter: it steers during a game, when the command does nothing, and
+// starts the command between games, when nothing steers (so W A S D can steer).
+QString TasteZwischenSpielen(char taste);
 // Why these own keys cannot be, in a sentence for the player; empty when they can: each is
 // none, a letter or a digit, no command's and none twice.
 QString EigeneTastenPruefen(const TEigeneTasten& tasten);

@@ -167,7 +167,7 @@ TEST(EigeneEinstellungen, a_missing_broken_or_unreadable_file_gives_the_defaults
              {"fehlt", QByteArray()},
              {"Muell", muell},
              {"anderer Wert", "[Ton]\nAn=vielleicht\n"},
-             {"Taste eines Befehls", "[Tasten]\nLinks=A\n"},
+             {"Taste eines Befehls im Spiel", "[Tasten]\nLinks=M\n"},
              {"Taste zweimal", "[Tasten]\nLinks=Q\nOben=Q\n"},
              {"Taste klein", "[Tasten]\nLinks=q\n"},
              {"zwei Zeichen", "[Tasten]\nLinks=QW\n"},
@@ -189,7 +189,7 @@ TEST(EigeneEinstellungen, a_missing_broken_or_unreadable_file_gives_the_defaults
     EXPECT_FALSE(EigeneEinstellungenSpeichern(QString(), {false}));
 }
 
-TEST(EigeneEinstellungen, keys_of_commands_or_taken_twice_are_refused_with_a_reason) {
+TEST(EigeneEinstellungen, keys_of_commands_that_work_in_a_game_or_taken_twice_are_refused_with_a_reason) {
     struct TFall {
         TEigeneTasten Tasten;
         const char* Grund;
@@ -197,11 +197,11 @@ TEST(EigeneEinstellungen, keys_of_commands_or_taken_twice_are_refused_with_a_rea
     for (const TFall& fall : std::initializer_list<TFall>{
              {{'Q', 'E', 'W', 'X', 'R'}, ""},
              {{0, 0, 0, 0, 0}, ""},
-             {{'A', 'D', 'W', 'X', 0}, "A gehört schon zu „Spielfeldauswahl“."},
-             {{'Q', 'E', 'W', 'S', 0}, "S gehört schon zu „Spiel starten“."},
+             // Commands that work only between games share their letters with steering.
+             {{'A', 'D', 'W', 'S', 'H'}, ""},
+             {{'J', 'L', 'I', 'K', 'T'}, ""},
              {{'Q', 'E', 'W', 'X', 'P'}, "P gehört schon zu „Pause“."},
              {{'M', 0, 0, 0, 0}, "M gehört schon zu „Ton aus und an“."},
-             {{'T', 0, 0, 0, 0}, "T gehört schon zu „Tasten wählen“."},
              {{'Q', 'Q', 0, 0, 0}, "Q ist zweimal gewählt."},
              {{0, 0, '7', 0, '7'}, "7 ist zweimal gewählt."},
              {{' ', 0, 0, 0, 0}, "Links: nur ein Buchstabe oder eine Ziffer."},

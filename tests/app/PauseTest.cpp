@@ -154,8 +154,10 @@ TEST_F(PauseTest, a_broken_own_settings_file_means_sound_on_and_is_replaced_when
     EXPECT_EQ(DateiInhalt(Ordner.filePath("Eigenes.ini")), EigeneEinstellungenKodieren({false, {}}));
 }
 
+// W A S D steer during a game although A and S are commands: those work only between games,
+// when nothing steers.
 TEST_F(PauseTest, own_keys_steer_and_pause_beside_the_arrows_and_p) {
-    ASSERT_TRUE(EigeneEinstellungenSpeichern(Ordner.path(), {true, {'Q', 'E', 'W', 'X', 'R'}}));
+    ASSERT_TRUE(EigeneEinstellungenSpeichern(Ordner.path(), {true, {'A', 'D', 'W', 'S', 'R'}}));
     auto fenster = LaufendesSpiel();
     TZolk& spiel = *fenster->Spiel();
     const auto kopfY = [&] { return spiel.Level().Kopf().Y(); };
@@ -166,20 +168,22 @@ TEST_F(PauseTest, own_keys_steer_and_pause_beside_the_arrows_and_p) {
     EXPECT_EQ(spiel.Richtung(), 1); // no turn in a pause
     QTest::keyClick(fenster.get(), Qt::Key_R);
     EXPECT_FALSE(spiel.Pausiert());
-    // W turns up into the free row above, E right again.
+    // W turns up into the free row above, D right again.
     const int y = kopfY();
     QTest::keyClick(fenster.get(), Qt::Key_W);
     EXPECT_EQ(spiel.Richtung(), 3);
     ASSERT_TRUE(QTest::qWaitFor([&] { return kopfY() < y; }, 2000));
-    QTest::keyClick(fenster.get(), Qt::Key_E);
+    QTest::keyClick(fenster.get(), Qt::Key_D);
     EXPECT_EQ(spiel.Richtung(), 1);
     const int x = KopfX(*fenster);
     ASSERT_TRUE(QTest::qWaitFor([&] { return KopfX(*fenster) > x; }, 2000));
     EXPECT_EQ(kopfY(), y - 1);
-    QTest::keyClick(fenster.get(), Qt::Key_X);
+    // S and A steer and open nothing while the game runs.
+    QTest::keyClick(fenster.get(), Qt::Key_S);
     EXPECT_EQ(spiel.Richtung(), 4);
-    QTest::keyClick(fenster.get(), Qt::Key_Q);
+    QTest::keyClick(fenster.get(), Qt::Key_A);
     EXPECT_EQ(spiel.Richtung(), 2);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     // The arrows and P still work.
     QTest::keyClick(fenster.get(), Qt::Key_Right);
     EXPECT_EQ(spiel.Richtung(), 1);
@@ -187,8 +191,15 @@ TEST_F(PauseTest, own_keys_steer_and_pause_beside_the_arrows_and_p) {
     EXPECT_TRUE(spiel.Pausiert());
     // The help names the keys in force.
     const QString text = THilfe::Text(fenster->Tastenwahl1().Tasten);
-    EXPECT_TRUE(text.contains(QStringLiteral("Pfeiltasten, Q, E, W, X"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Pfeiltasten, A, D, W, S"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("P, Pause, R"))) << text.toStdString();
+    // Between games A opens the selection again.
+    QTest::keyClick(fenster.get(), Qt::Key_Escape);
+    ASSERT_FALSE(spiel.Laeuft());
+    TDialogbeobachter beobachter;
+    beobachter.Warten();
+    QTest::keyClick(fenster.get(), Qt::Key_A);
+    EXPECT_EQ(beobachter.Geoeffnet, QStringLiteral("TSpielfeldAuswahl1"));
 }
 
 TEST_F(PauseTest, t_opens_the_keys_dialog_between_games_which_refuses_commands_and_doubles) {
@@ -208,7 +219,7 @@ TEST_F(PauseTest, t_opens_the_keys_dialog_between_games_which_refuses_commands_a
     TDialogbeobachter beobachter;
     beobachter.Antwort = [&](QWidget*) {
         // Typed small, taken as capitals; a key of a command and one twice are refused.
-        for (const char* tasten : {"adwx.", "qewxp", "qqwx.", "qewxr"}) {
+        for (const char* tasten : {"mdwx.", "qewxp", "qqwx.", "qewxr"}) {
             eintragen(tasten);
             QTest::mouseClick(wahl.OKBtn, Qt::LeftButton);
             gruende.push_back(wahl.isVisible() ? wahl.Grund->text() : QString());
@@ -217,7 +228,7 @@ TEST_F(PauseTest, t_opens_the_keys_dialog_between_games_which_refuses_commands_a
     beobachter.Warten();
     QTest::keyClick(fenster.get(), Qt::Key_T);
     EXPECT_EQ(beobachter.Geoeffnet, QStringLiteral("TTastenwahl1"));
-    EXPECT_EQ(gruende, (std::vector<QString>{QStringLiteral("A gehört schon zu „Spielfeldauswahl“."),
+    EXPECT_EQ(gruende, (std::vector<QString>{QStringLiteral("M gehört schon zu „Ton aus und an“."),
                                              QStringLiteral("P gehört schon zu „Pause“."),
                                              QStringLiteral("Q ist zweimal gewählt."), QString()}));
     EXPECT_EQ(wahl.Tasten, (TEigeneTasten{'Q', 'E', 'W', 'X', 'R'}));
