@@ -9,8 +9,11 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTcpServer>
 #include <QTest>
+#include <memory>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -36,8 +39,15 @@ TTestnginx::TTestnginx(const TTestzertifikate* zertifikate) {
                                              QFileDevice::ReadOther | QFileDevice::ExeOther);
     QDir(Ordner.path()).mkpath(QStringLiteral("wurzel"));
     QDir(Ordner.path()).mkpath(QStringLiteral("temp"));
-    for (quint16& port : Ports)
-        port = FreierPort();
+    // All listeners' ports at once, so that no two of them are the same: a plain and a TLS
+    // server on one port would make nginx refuse the configuration.
+    std::vector<std::unique_ptr<QTcpServer>> proben;
+    for (quint16& port : Ports) {
+        proben.push_back(std::make_unique<QTcpServer>());
+        proben.back()->listen(QHostAddress::LocalHost, 0);
+        port = proben.back()->serverPort();
+    }
+    proben.clear();
 
     const QByteArray wurzel = "    root " + Pfad(Wurzel()) + ";\n";
     QByteArray einstellung = "daemon off;\nworker_processes 1;\n"
