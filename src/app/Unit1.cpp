@@ -6,6 +6,7 @@
 #include "common/Bildschirmmassstab.h"
 #include "common/DateiSchreiber.h"
 #include "common/Farbe.h"
+#include "common/Fensterflaeche.h"
 #include "game/Klangspieler.h"
 #include "game/Zolk.h"
 #include "highscore/Bestenlistenauswahl.h"
@@ -404,10 +405,17 @@ void TForm1::EinstellungenSichern() {
     if (!Eingerichtet)
         return;
     QByteArray daten;
-    if (!EinstellungenKodieren(EinstellungenSammeln(), daten) || daten == GeschriebeneEinstellungen)
+    if (EinstellungenKodieren(EinstellungenSammeln(), daten))
+        GeaendertSchreiben(daten, GeschriebeneEinstellungen, EinstellungenPfad(Ordner.Benutzer));
+}
+
+void TForm1::GeaendertSchreiben(const QByteArray& daten, QByteArray& geschrieben, const QString& pfad) {
+    if (daten == geschrieben)
         return;
-    if (EinstellungenSpeichern(Ordner.Benutzer, EinstellungenSammeln()))
-        GeschriebeneEinstellungen = daten;
+    TDateiSchreiber schreiber;
+    schreiber.Bytes(daten);
+    if (schreiber.Speichern(pfad))
+        geschrieben = daten;
 }
 
 TEigeneEinstellungen TForm1::EigenesSammeln() const {
@@ -415,9 +423,9 @@ TEigeneEinstellungen TForm1::EigenesSammeln() const {
 }
 
 void TForm1::EigenesSichern() {
-    const QByteArray text = EigeneEinstellungenKodieren(EigenesSammeln());
-    if (text != GeschriebenesEigenes && EigeneEinstellungenSpeichern(Ordner.Benutzer, EigenesSammeln()))
-        GeschriebenesEigenes = text;
+    if (!Ordner.Benutzer.isEmpty())
+        GeaendertSchreiben(EigeneEinstellungenKodieren(EigenesSammeln()), GeschriebenesEigenes,
+                           EigeneEinstellungenPfad(Ordner.Benutzer));
 }
 
 void TForm1::TonUmschalten() {
@@ -690,11 +698,7 @@ bool TForm1::event(QEvent* ereignis) {
 }
 
 void TForm1::FlaecheAnlegen() {
-    const double verhaeltnis = Geraeteverhaeltnis(*this);
-    Bildflaeche = QImage(Geraetegroesse(QSize(std::max(width(), 1), std::max(height(), 1)), verhaeltnis),
-                         QImage::Format_RGB32);
-    Bildflaeche.setDevicePixelRatio(verhaeltnis);
-    Bildflaeche.fill(RgbAusFarbe(Systemfarbe(TSystemfarbe::BtnFace)));
+    Bildflaeche = FensterflaecheAnlegen(*this);
 }
 
 bool TForm1::VerhaeltnisPruefen() {
@@ -721,26 +725,7 @@ void TForm1::paintEvent(QPaintEvent* ereignis) {
     }
     // Only the rectangles asked for: a step repaints a few cells, not the client area.
     QPainter maler(this);
-    const double verhaeltnis = Bildflaeche.devicePixelRatio();
-    if (verhaeltnis == 1.0) {
-        for (const QRect& r : ereignis->region())
-            maler.drawImage(r, Bildflaeche, r);
-        return;
-    }
-    // The surface's device pixels one to one: each rectangle widened to whole device pixels
-    // (a device pixel more on each side for the window's own rounding of its region).
-    for (const QRect& r : ereignis->region()) {
-        const QRect geraet =
-            QRect(QPoint(static_cast<int>(std::floor(r.left() * verhaeltnis)) - 1,
-                         static_cast<int>(std::floor(r.top() * verhaeltnis)) - 1),
-                  QPoint(static_cast<int>(std::ceil((r.right() + 1) * verhaeltnis)),
-                         static_cast<int>(std::ceil((r.bottom() + 1) * verhaeltnis))))
-                .intersected(Bildflaeche.rect());
-        if (!geraet.isEmpty())
-            maler.drawImage(QRectF(geraet.x() / verhaeltnis, geraet.y() / verhaeltnis,
-                                   geraet.width() / verhaeltnis, geraet.height() / verhaeltnis),
-                            Bildflaeche, QRectF(geraet));
-    }
+    FensterflaecheZeigen(maler, Bildflaeche, ereignis->region());
 }
 
 void TForm1::StartMessungMelden() {

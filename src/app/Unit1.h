@@ -120,6 +120,9 @@ private:
     // Writes the settings when they differ from what was written last; says nothing on failure
     // (the save at the close reports).
     void EinstellungenSichern();
+    // Replaces the file at `pfad` by `daten` in one step unless they are `geschrieben`, the bytes
+    // written there last; says nothing on failure.
+    static void GeaendertSchreiben(const QByteArray& daten, QByteArray& geschrieben, const QString& pfad);
     // Writes the own settings file when its text differs from what was read or written last.
     void EigenesSichern();
     // M: all sounds off or on, said for a moment on the hint line.

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "Desktopanmeldung.h"
 #include "Qtuebersetzung.h"
 #include "Signalwaechter.h"
 #include "Spielsperre.h"
@@ -9,7 +10,6 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
-#include <QIcon>
 #include <QMessageBox>
 #include <QSessionManager>
 #include <QStandardPaths>
@@ -80,11 +80,7 @@ int main(int argc, char* argv[]) {
     QApplication anwendung(argc, argv);
     Benennen();
     Qtuebersetzung::Laden(anwendung);
-    QIcon symbol;
-    for (const int groesse : {16, 24, 32, 48, 64, 128, 256})
-        symbol.addFile(QStringLiteral(":/symbol/zolk-%1.png").arg(groesse), QSize(groesse, groesse));
-    QApplication::setWindowIcon(symbol);
-    QGuiApplication::setDesktopFileName(QStringLiteral("invalid.zolk.Zolk"));
+    AmDesktopAnmelden(QStringLiteral("zolk"), QStringLiteral("invalid.zolk.Zolk"));
 
     TBefehlszeile befehlszeile;
     befehlszeile.Parser.process(anwendung);

@@ -2,6 +2,7 @@
 #include "Probespiel.h"
 
 #include "common/Bildschirmmassstab.h"
+#include "common/Fensterflaeche.h"
 #include "common/Farbe.h"
 #include "game/Klang.h"
 #include "game/Zolk.h"
@@ -82,11 +83,7 @@ TAntwort TProbespiel::Meldung(const QString& text, const QString& titel) {
 void TProbespiel::FlaecheAnlegen() {
     // The canvas at the screen's device pixels, as the game's window has it: sharp at 150 % and
     // 200 %.
-    const double verhaeltnis = Geraeteverhaeltnis(*this);
-    Flaeche = QImage(Geraetegroesse(QSize(std::max(width(), 1), std::max(height(), 1)), verhaeltnis),
-                     QImage::Format_RGB32);
-    Flaeche.setDevicePixelRatio(verhaeltnis);
-    Flaeche.fill(RgbAusFarbe(Systemfarbe(TSystemfarbe::BtnFace)));
+    Flaeche = FensterflaecheAnlegen(*this);
 }
 
 bool TProbespiel::event(QEvent* ereignis) {
@@ -107,18 +104,7 @@ void TProbespiel::paintEvent(QPaintEvent* ereignis) {
         DasSpiel->FensterZeichnen();
     }
     QPainter maler(this);
-    const double v = Flaeche.devicePixelRatio();
-    for (const QRect& r : ereignis->region()) {
-        // Whole device pixels of the canvas, one to one.
-        const QRect geraet = QRect(QPoint(static_cast<int>(std::floor(r.left() * v)) - 1,
-                                          static_cast<int>(std::floor(r.top() * v)) - 1),
-                                   QPoint(static_cast<int>(std::ceil((r.right() + 1) * v)),
-                                          static_cast<int>(std::ceil((r.bottom() + 1) * v))))
-                                 .intersected(Flaeche.rect());
-        if (!geraet.isEmpty())
-            maler.drawImage(QRectF(geraet.x() / v, geraet.y() / v, geraet.width() / v, geraet.height() / v), Flaeche,
-                            QRectF(geraet));
-    }
+    FensterflaecheZeigen(maler, Flaeche, ereignis->region());
 }
 
 void TProbespiel::resizeEvent(QResizeEvent* ereignis) {

@@ -28,15 +28,6 @@ source "$(dirname "$0")/../app/fenstermanager.sh"
 fenstermanager_starten "$ordner"
 unset QT_QPA_PLATFORM
 
-aussen() {
-    local eltern
-    eltern=$(xwininfo -id "$1" -tree | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p')
-    xwininfo -id "$eltern" | awk '
-        /Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-        /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF}
-        END {printf "%sx%s+%s+%s\n", w, h, x, y}'
-}
-
 fehler=0
 starten() {
     "$werkstatt" "$ordner/Probe.spf" >"$ordner/ausgabe" 2>&1 &

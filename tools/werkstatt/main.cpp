@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/Desktopanmeldung.h"
 #include "app/Qtuebersetzung.h"
 #include "common/Spielordner.h"
 #include "werkstatt/Werkstattdatei.h"
@@ -8,7 +9,6 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
-#include <QIcon>
 #include <QStandardPaths>
 #include <cstdio>
 
@@ -25,11 +25,7 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationVersion(QStringLiteral(ZOLK_VERSION));
     // Qt's own texts (message boxes, edit menus, the command line's help) in German too.
     Qtuebersetzung::Laden(anwendung);
-    QIcon symbol;
-    for (const int groesse : {16, 24, 32, 48, 64, 128, 256})
-        symbol.addFile(QStringLiteral(":/symbol/zolk-werkstatt-%1.png").arg(groesse), QSize(groesse, groesse));
-    QApplication::setWindowIcon(symbol);
-    QGuiApplication::setDesktopFileName(QStringLiteral("invalid.zolk.Werkstatt"));
+    AmDesktopAnmelden(QStringLiteral("zolk-werkstatt"), QStringLiteral("invalid.zolk.Werkstatt"));
 
     QCommandLineParser befehlszeile;
     befehlszeile.setApplicationDescription(QStringLiteral("Zolk Werkstatt: Spielfelder für Zolk zeichnen, ausprobieren "
