@@ -11,7 +11,10 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "snake game with playfields and high-score
 set(CPACK_PACKAGE_DESCRIPTION
     "Zolk is a snake game with a German user interface. Steer the snake with the\narrow keys over playfields full of walls and things to eat, gather points and\nlives, beat each playfield's target time and keep high-score lists between\ngames.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
+# Stripped as Debian strips (cmake/Debianstrip.cmake), not only of the symbols.
+set(CPACK_STRIP_FILES OFF)
+set(CPACK_ZOLK_STRIP ${CMAKE_STRIP})
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/Debianstrip.cmake)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

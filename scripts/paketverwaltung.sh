@@ -26,7 +26,9 @@ apt_holen() {
     done
 }
 
-# Installs those of the named packages that are missing; nothing when all are there.
+# Installs those of the named packages that are missing; nothing when all are there. The names
+# it installed are left in `neu_installiert`.
+neu_installiert=()
 pakete_installieren() { # PACKAGE...
     local fehlend=() p
     for p in "$@"; do
@@ -36,4 +38,21 @@ pakete_installieren() { # PACKAGE...
     echo "Installiere: ${fehlend[*]}"
     apt_holen update -qq
     apt_holen install -y -qq --no-install-recommends "${fehlend[@]}" >/dev/null
+    neu_installiert+=("${fehlend[@]}")
+}
+
+# Stops and disables the system service of each named package that pakete_installieren has just
+# installed (Debian starts and enables a server's service at its install), under systemd and
+# under SysV init alike.
+dienste_stilllegen() { # PACKAGE...
+    local dienst sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    for dienst in "$@"; do
+        [[ " ${neu_installiert[*]} " == *" $dienst "* ]] || continue
+        # invoke-rc.d stops it through systemd or its init script, whichever runs the machine.
+        command -v invoke-rc.d >/dev/null && { $sudo invoke-rc.d "$dienst" stop >/dev/null 2>&1 || true; }
+        command -v systemctl >/dev/null && { $sudo systemctl disable "$dienst" >/dev/null 2>&1 || true; }
+        command -v update-rc.d >/dev/null && { $sudo update-rc.d "$dienst" disable >/dev/null 2>&1 || true; }
+        echo "Systemdienst $dienst gestoppt und abgeschaltet (die Tests starten ihren eigenen)"
+    done
 }

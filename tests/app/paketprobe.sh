@@ -44,18 +44,39 @@ for name in libqt6widgets6 libqt6multimedia6 libqt6network6 libqt6gui6 libc6 fon
     grep -q "$name" <<<"$abhaengig" || { echo "FEHLER: Depends ohne $name"; exit 1; }
 done
 
-# What Debian asks of a package: lintian reports no error and no warning (notes are shown).
-befund=$(lintian --tag-display-limit 0 "$paket" 2>&1 | grep -v 'running with root privileges' || true)
+# What Debian asks of a package: lintian reports no error and no warning, and none of its
+# hardening tags even among the pedantic ones and the notes (which are shown).
+befund=$(lintian --pedantic --display-info --tag-display-limit 0 "$paket" 2>&1 |
+    grep -v 'running with root privileges' || true)
 [ -z "$befund" ] || echo "$befund"
 if grep -qE '^[EW]: ' <<<"$befund"; then
     echo "FEHLER: lintian meldet Fehler oder Warnungen"
     exit 1
 fi
-echo "lintian: keine Fehler, keine Warnungen"
+if grep -qE 'hardening|unstripped|binary-has-unneeded-section' <<<"$befund"; then
+    echo "FEHLER: lintian vermisst die Härtung oder das Strippen"
+    exit 1
+fi
+echo "lintian: keine Fehler, keine Warnungen, keine Härtungshinweise"
 mkdir "$arbeit/inhalt"
 dpkg-deb -x "$paket" "$arbeit/inhalt"
 appstreamcli validate --no-net "$arbeit"/inhalt/usr/share/metainfo/*.metainfo.xml \
     || { echo "FEHLER: AppStream-Daten ungültig"; exit 1; }
+# Every program's metadata names the project's licences and no made-up address; the copyright
+# file gives those licences and covers each metadata file.
+rechte=$arbeit/inhalt/usr/share/doc/zolk/copyright
+for meta in "$arbeit"/inhalt/usr/share/metainfo/*.metainfo.xml; do
+    name=$(basename "$meta")
+    grep -qx '  <project_license>GPL-3.0-or-later AND CC-BY-SA-4.0</project_license>' "$meta" \
+        || { echo "FEHLER: $name nennt nicht die Lizenzen des Projekts"; exit 1; }
+    ! grep -qE '://[^/<"]*\.invalid' "$meta" || { echo "FEHLER: $name nennt eine erfundene Adresse"; exit 1; }
+    grep -q "/$name\$" "$rechte" || { echo "FEHLER: copyright nennt $name nicht"; exit 1; }
+done
+[ "$(ls "$arbeit"/inhalt/usr/share/metainfo/*.metainfo.xml | wc -l)" -eq 2 ] \
+    || { echo "FEHLER: nicht zwei AppStream-Dateien"; exit 1; }
+for lizenz in GPL-3+ CC-BY-SA-4.0 CC0-1.0; do
+    grep -qx "License: $lizenz" "$rechte" || { echo "FEHLER: copyright ohne die Lizenz $lizenz"; exit 1; }
+done
 [ -x "$arbeit/inhalt/usr/games/zolk" ] || { echo "FEHLER: das Spiel liegt nicht in /usr/games"; exit 1; }
 
 if [ "$(id -u)" -ne 0 ] && ! sudo -n true 2>/dev/null; then

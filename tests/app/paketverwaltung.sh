@@ -60,5 +60,28 @@ lauf 1000 0 4
 pruefen "Sperre bleibt: Fehler ($rc)" test "$rc" -eq 100
 pruefen "Sperre bleibt: Meldung" grep -q "Could not get lock" <<<"$meldung"
 pruefen "Sperre bleibt: mehr als ein Versuch, nicht unendlich ($aufrufe)" test "$aufrufe" -ge 2 -a "$aufrufe" -le 5
-[ "$fehler" -eq 0 ] && echo "apt_holen wartet auf die Sperre und gibt danach auf"
+# A server's system service is stopped and disabled only where the script installed its package:
+# nginx is new here, tinyproxy was there before and stays as the machine's owner left it.
+for befehl in invoke-rc.d systemctl update-rc.d; do
+    printf '#!/usr/bin/env bash\necho "%s $*" >>"$ORDNER/dienste"\n' "$befehl" >"$ordner/bin/$befehl"
+    chmod +x "$ordner/bin/$befehl"
+done
+cat >"$ordner/bin/dpkg-query" <<'ATTRAPPE'
+#!/usr/bin/env bash
+[ "${!#}" = tinyproxy ] && printf 'install ok installed'
+exit 0
+ATTRAPPE
+chmod +x "$ordner/bin/dpkg-query"
+echo 0 >"$ordner/gesperrt"
+echo 0 >"$ordner/ende"
+: >"$ordner/dienste"
+pakete_installieren nginx tinyproxy >/dev/null 2>&1
+dienste_stilllegen nginx tinyproxy >/dev/null
+pruefen "nur nginx neu installiert (${neu_installiert[*]})" test "${neu_installiert[*]}" = nginx
+pruefen "nginx gestoppt" grep -qx "invoke-rc.d nginx stop" "$ordner/dienste"
+pruefen "nginx abgeschaltet" grep -qx "systemctl disable nginx" "$ordner/dienste"
+pruefen "nginx auch für SysV-Init abgeschaltet" grep -qx "update-rc.d nginx disable" "$ordner/dienste"
+pruefen "tinyproxy nicht angefasst" bash -c "! grep -q tinyproxy '$ordner/dienste'"
+
+[ "$fehler" -eq 0 ] && echo "apt_holen wartet auf die Sperre und gibt danach auf; nur selbst installierte Dienste werden abgeschaltet"
 exit $fehler
