@@ -109,5 +109,7 @@ int main(int argc, char* argv[]) {
                      [&form1](QSessionManager&) { form1.Sichern(); });
     form1.show();
     anwendung.exec();
-    return 0;
+    // A file that could not be saved at the end (told on the standard error output after a
+    // signal) makes the run a failure.
+    return form1.Ungesichert() ? 1 : 0;
 }
