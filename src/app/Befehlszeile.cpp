@@ -12,11 +12,16 @@
 namespace {
 
 // Qt's options of the GUI application and its platform plugins, with and without a value.
-constexpr std::array<std::string_view, 15> QtMitWert = {
-    "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "geometry",
-    "qwindowtitle", "title", "qwindowicon", "icon", "session", "style", "stylesheet", "display", "qmljsdebugger"};
-constexpr std::array<std::string_view, 6> QtOhneWert = {"reverse", "widgetcount", "nograb", "dograb", "sync",
-                                                       "testability"};
+constexpr std::array<std::string_view, 15> QtMitWert = {"platform",        "platformpluginpath",
+                                                        "platformtheme",   "plugin",
+                                                        "qwindowgeometry", "geometry",
+                                                        "qwindowtitle",    "title",
+                                                        "qwindowicon",     "icon",
+                                                        "session",         "style",
+                                                        "stylesheet",      "display",
+                                                        "qmljsdebugger"};
+constexpr std::array<std::string_view, 6> QtOhneWert = {"reverse", "widgetcount", "nograb",
+                                                        "dograb",  "sync",        "testability"};
 
 // The name of a single- or double-dash option, and its value when written with "=".
 struct TOption {
@@ -80,7 +85,8 @@ bool AnzeigeDa(const QStringList& argumente) {
         return true;
     for (const QString& argument : argumente.mid(1)) {
         const std::optional<TOption> option = OptionLesen(argument);
-        if (option && (option->Name == QStringLiteral("platform") || option->Name == QStringLiteral("display")))
+        if (option &&
+            (option->Name == QStringLiteral("platform") || option->Name == QStringLiteral("display")))
             return true;
     }
     return false;
@@ -90,7 +96,8 @@ QString Fehlertext(const QCommandLineParser& parser, const QStringList& argument
     const QStringList unbekannt = parser.unknownOptionNames();
     if (!unbekannt.isEmpty()) {
         const QString& name = unbekannt.front();
-        return QStringLiteral("unbekannte Option „%1%2“").arg(name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"), name);
+        return QStringLiteral("unbekannte Option „%1%2“")
+            .arg(name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"), name);
     }
     // An option that takes a value, last on the line.
     if (argumente.size() > 1) {
@@ -116,7 +123,8 @@ std::optional<int> Vorpruefen(int argc, char* argv[], const std::function<void()
     const QStringList argumente = QCoreApplication::arguments();
     const QStringList rest = OhneQtOptionen(argumente);
     const bool gelesen = parser.parse(rest);
-    if (gelesen && (parser.isSet(hilfe) || parser.isSet(QStringLiteral("help-all")) || parser.isSet(version))) {
+    if (gelesen &&
+        (parser.isSet(hilfe) || parser.isSet(QStringLiteral("help-all")) || parser.isSet(version))) {
         parser.process(rest); // prints and ends the program with 0
         return 0;
     }

@@ -24,9 +24,9 @@ QString Fehlertext(const QCommandLineParser& parser, const QStringList& argument
 
 // Reads the line in a core application of its own: --help and --version print (German, version
 // with a newline) and give 0, an option error goes to the standard error output and gives 2, a
-// start without any display says so and gives 1. Nothing when the program goes on. `einrichten` adds the program's description and options
-// (help and version are added here); `benennen` names the application and its version;
-// `pruefen` says what is wrong with the values read (empty: nothing).
+// start without any display says so and gives 1. Nothing when the program goes on. `einrichten` adds the
+// program's description and options (help and version are added here); `benennen` names the application and
+// its version; `pruefen` says what is wrong with the values read (empty: nothing).
 std::optional<int> Vorpruefen(int argc, char* argv[], const std::function<void()>& benennen,
                               const std::function<void(QCommandLineParser&)>& einrichten,
                               const std::function<QString(const QCommandLineParser&)>& pruefen = {});

@@ -32,8 +32,8 @@ TEST(Downloadschliessen, a_close_during_any_request_cancels_it_and_ends_the_game
             QTemporaryDir ordner;
             TTestserver server;
             const TTestserver::TAntwort haengt{200, "x", {}, TVerhalten::Stocken};
-            const QByteArray katalog =
-                TKatalog::Schreiben({{11, "Nordsee", server.Adresse(QStringLiteral("/Nordsee.spf")).toStdString()}});
+            const QByteArray katalog = TKatalog::Schreiben(
+                {{11, "Nordsee", server.Adresse(QStringLiteral("/Nordsee.spf")).toStdString()}});
             // The start's fetch hangs, fails (so that A fetches again), or brings the catalogue.
             if (anfrage == TAnfrageart::Start)
                 server.Anlegen(Katalogpfad, haengt);

@@ -29,8 +29,9 @@ struct TProtokoll {
     }
 };
 
-constexpr TWarteart AlleArten[] = {TWarteart::Aufruf,  TWarteart::Schritt, TWarteart::Klang,   TWarteart::Namensfrage,
-                                   TWarteart::Meldung, TWarteart::Dialog,  TWarteart::Download};
+constexpr TWarteart AlleArten[] = {TWarteart::Aufruf,      TWarteart::Schritt, TWarteart::Klang,
+                                   TWarteart::Namensfrage, TWarteart::Meldung, TWarteart::Dialog,
+                                   TWarteart::Download};
 
 TEST(Schliessablauf, with_nothing_under_way_the_close_runs_at_once_and_only_once) {
     for (const bool ohneRueckfrage : {false, true}) {
@@ -74,7 +75,8 @@ TEST(Schliessablauf, every_wait_holds_the_close_until_it_has_unwound) {
             EXPECT_EQ(p.Schritte, (std::vector<std::string>{"nachholen"}));
             EXPECT_EQ(p.Ablauf.Zustand(), Z::Wartet);
             p.Ablauf.Weiter();
-            EXPECT_EQ(p.Schritte, (std::vector<std::string>{"nachholen", "dialoge", "schliessen", "fenster"}));
+            EXPECT_EQ(p.Schritte,
+                      (std::vector<std::string>{"nachholen", "dialoge", "schliessen", "fenster"}));
             EXPECT_EQ(p.Ablauf.Zustand(), Z::Geschlossen);
             EXPECT_TRUE(p.Ablauf.Schliessen(false));
             EXPECT_EQ(p.Ablauf.OhneRueckfrage(), ohneRueckfrage);

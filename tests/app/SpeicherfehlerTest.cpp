@@ -32,7 +32,8 @@ protected:
     void SetUp() override {
         Daten = Wurzel.filePath("daten");
         Benutzer = Wurzel.filePath("benutzer");
-        Schreiben(Daten, "Eins.spf", Plan({"#######", "#....g#", "#######"}, {{1, 1}, {2, 1}, {3, 1}, {4, 1}}));
+        Schreiben(Daten, "Eins.spf",
+                  Plan({"#######", "#....g#", "#######"}, {{1, 1}, {2, 1}, {3, 1}, {4, 1}}));
         Sperren();
     }
     void Sperren() {
@@ -50,7 +51,8 @@ protected:
     }
 
     std::unique_ptr<TForm1> Fenster() {
-        auto fenster = std::make_unique<TForm1>(TSpielordner(Benutzer, Daten), std::make_unique<TStummerKlang>());
+        auto fenster =
+            std::make_unique<TForm1>(TSpielordner(Benutzer, Daten), std::make_unique<TStummerKlang>());
         fenster->Meldungsfenster = [this](const QString& text, const QString& titel) {
             Meldungen.append(titel + QStringLiteral(": ") + text);
             return TAntwort::OK;
@@ -66,7 +68,8 @@ TEST_F(SpeicherfehlerTest, each_failed_save_is_told_when_it_happens_once_until_i
     auto fenster = Fenster();
     // At the start: the folder, and what will not be kept; the game plays all the same.
     ASSERT_EQ(Meldungen.size(), 1);
-    EXPECT_TRUE(Meldungen[0].startsWith(QStringLiteral("Dateifehler: Im Ordner „") + QDir::toNativeSeparators(Benutzer) +
+    EXPECT_TRUE(Meldungen[0].startsWith(QStringLiteral("Dateifehler: Im Ordner „") +
+                                        QDir::toNativeSeparators(Benutzer) +
                                         QStringLiteral("“ kann nichts gespeichert werden")))
         << Meldungen[0].toStdString();
     EXPECT_TRUE(Meldungen[0].contains(QStringLiteral("Bestenliste, Einstellungen, eigene Tasten")));
@@ -92,7 +95,8 @@ TEST_F(SpeicherfehlerTest, each_failed_save_is_told_when_it_happens_once_until_i
     name.Warten();
     QTest::keyClick(fenster.get(), Qt::Key_S);
     QTest::keyClick(fenster.get(), Qt::Key_Space);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !fenster->Spiel()->Laeuft() && !fenster->Spiel()->AktionLaeuft(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !fenster->Spiel()->Laeuft() && !fenster->Spiel()->AktionLaeuft(); }, 10000));
     QTest::qWait(20);
     // The name given goes to the settings at once, which fail too.
     EXPECT_EQ(Meldungen.count(Fehler("Bestenliste.dat")), 1) << Meldungen.join('\n').toStdString();
