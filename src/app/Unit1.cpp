@@ -86,16 +86,22 @@ int TastencodeVon(const QKeyEvent& ereignis) {
     }
 }
 
-// Counts a handler of the window while it runs.
-class TAufruf {
+// The player; a sound played to its end is a wait the close must let unwind.
+class TGezaehlterKlang final : public TKlang {
 public:
-    explicit TAufruf(int& tiefe) : Tiefe(tiefe) { ++Tiefe; }
-    ~TAufruf() { --Tiefe; }
-    TAufruf(const TAufruf&) = delete;
-    TAufruf& operator=(const TAufruf&) = delete;
+    TGezaehlterKlang(TKlang& spieler, TSchliessablauf& ablauf) : Spieler(spieler), Ablauf(ablauf) {}
+    void Abspielen(const QString& pfad, bool warten) override {
+        if (!warten) {
+            Spieler.Abspielen(pfad, false);
+            return;
+        }
+        const TWarten klang(Ablauf, TWarteart::Klang);
+        Spieler.Abspielen(pfad, true);
+    }
 
 private:
-    int& Tiefe;
+    TKlang& Spieler;
+    TSchliessablauf& Ablauf;
 };
 
 int32_t Int32Begrenzt(int64_t wert) {
@@ -105,10 +111,21 @@ int32_t Int32Begrenzt(int64_t wert) {
 } // namespace
 
 TForm1::TForm1(TSpielordner ordner, std::unique_ptr<TKlang> klang, TUhr uhr)
-    : Ordner(std::move(ordner)), Klang(std::move(klang)) {
+    : Ordner(std::move(ordner)),
+      Ablauf({.DownloadSperren =
+                  [this] {
+                      if (Dienst)
+                          Dienst->Sperren();
+                  },
+              .DialogeSchliessen = [this] { DialogeSchliessen(); },
+              .Nachholen = [this] { QTimer::singleShot(0, this, [this] { Ablauf.Weiter(); }); },
+              .Schliessen = [this] { FormClose(); },
+              .FensterSchliessen = [this] { close(); }}),
+      Klang(std::move(klang)) {
     if (!Klang)
         Klang = std::make_unique<TKlangspieler>();
-    Tonschalter = std::make_unique<TKlangschalter>(*Klang);
+    GezaehlterKlang = std::make_unique<TGezaehlterKlang>(*Klang, Ablauf);
+    Tonschalter = std::make_unique<TKlangschalter>(*GezaehlterKlang);
     Kurzhinweisende.setSingleShot(true);
     Kurzhinweisende.setInterval(1500);
     connect(&Kurzhinweisende, &QTimer::timeout, this, [this] {
@@ -153,16 +170,18 @@ TForm1::TForm1(TSpielordner ordner, std::unique_ptr<TKlang> klang, TUhr uhr)
             [this] { return GehaltenerKatalog && GehaltenerKatalog->Vollstaendig(); }}));
 
     // The dialogs in the order the program has always made them.
+    DasSpiel->Bestenliste().Gesichert = [this](const QString& pfad, bool gelungen) {
+        Speicherwache.Melden(pfad, gelungen);
+    };
     Auswahl = std::make_unique<TSpielfeldAuswahl1>(Ordner, DasSpiel->Bestenliste(), this);
     Namenseingabe = std::make_unique<TSpielernameEingabe1>(Spielername, this);
     // A name given goes to the settings at once; once the program is told to end, nobody is
     // asked and the name given last stays.
     Spielername.Dialog = [this, fragen = std::move(Spielername.Dialog)](
                              const std::string& vorschlag) -> std::optional<std::string> {
-        if (OhneRueckfrage || !fragen)
+        if (!Ablauf.Darf(TWarteart::Namensfrage) || !fragen)
             return std::nullopt;
-        // The prompt runs inside a step of the game: a close waits for it to end.
-        const TAufruf aufruf(Aufruftiefe);
+        const TWarten frage(Ablauf, TWarteart::Namensfrage);
         std::optional<std::string> name = fragen(vorschlag);
         if (name)
             QTimer::singleShot(0, this, [this] { EinstellungenSichern(); });
@@ -212,6 +231,7 @@ const TKataloglesung* TForm1::KatalogHolen() {
 }
 
 void TForm1::DownloadBeginn() {
+    Ablauf.Beginnen(TWarteart::Download);
     DownloadAktiv = true;
     // Keys and clicks do nothing while a request runs; painting goes on.
     qApp->installEventFilter(this);
@@ -233,6 +253,7 @@ void TForm1::DownloadEnde() {
     DownloadAktiv = false;
     qApp->removeEventFilter(this);
     Neuzeichnen();
+    Ablauf.Beenden(TWarteart::Download);
 }
 
 bool TForm1::eventFilter(QObject* ziel, QEvent* ereignis) {
@@ -310,11 +331,11 @@ std::string TForm1::ListenTitel() const {
 }
 
 TAntwort TForm1::Meldung(const QString& text, const QString& titel) {
-    if (OhneRueckfrage) {
+    if (!Ablauf.Darf(TWarteart::Meldung)) {
         std::fprintf(stderr, "zolk: %s: %s\n", qPrintable(titel), qPrintable(text));
         return TAntwort::Abbrechen;
     }
-    const TAufruf aufruf(Aufruftiefe);
+    const TWarten meldung(Ablauf, TWarteart::Meldung);
     return Meldungsfenster ? Meldungsfenster(text, titel) : TAntwort::OK;
 }
 
@@ -330,7 +351,7 @@ void TForm1::showEvent(QShowEvent* ereignis) {
 void TForm1::FormActivate() {
     if (Geschlossen)
         return; // closed before the window manager had framed it
-    const TAufruf aufruf(Aufruftiefe);
+    const TWarten aufruf(Ablauf, TWarteart::Aufruf);
     const QRect schirm = screen() ? screen()->geometry() : QRect(0, 0, 1024, 768);
     Fensterrahmen::AussenMindestgroesseSetzen(*this, QSize(460, 365));
     const int breite = std::min(920, schirm.width());
@@ -352,6 +373,18 @@ void TForm1::FormActivate() {
     // What the file held (or the defaults, on a first start) is what was written last.
     EinstellungenKodieren(EinstellungenSammeln(), GeschriebeneEinstellungen);
     Neuzeichnen();
+    // Over the drawn window.
+    QTimer::singleShot(0, this, [this] { OrdnerPruefen(); });
+}
+
+void TForm1::OrdnerPruefen() {
+    if (Ordner.Benutzer.isEmpty() || TSpeicherwaechter::Beschreibbar(Ordner.Benutzer))
+        return;
+    Meldung(QStringLiteral("Im Ordner „%1“ kann nichts gespeichert werden (schreibgeschützt oder voll). "
+                           "Bestenliste, Einstellungen, eigene Tasten und heruntergeladene Spielfelder "
+                           "werden nicht behalten; spielen lässt sich trotzdem.")
+                .arg(QDir::toNativeSeparators(QDir(Ordner.Benutzer).absolutePath())),
+            QStringLiteral("Dateifehler"));
 }
 
 void TForm1::EinstellungenLesen() {
@@ -392,10 +425,15 @@ void TForm1::EinstellungenLesen() {
 }
 
 void TForm1::EinstellungenSchreiben() {
-    const TEinstellungen w = EinstellungenSammeln();
-    if (EinstellungenSpeichernOderMelden(Ordner.Benutzer, w,
-                                         [this](const QString& text, const QString& titel) { return Meldung(text, titel); }))
-        EinstellungenKodieren(w, GeschriebeneEinstellungen);
+    QByteArray daten;
+    const bool kodiert = EinstellungenKodieren(EinstellungenSammeln(), daten);
+    if (!kodiert) {
+        Speicherwache.Melden(EinstellungenPfad(Ordner.Benutzer), false);
+        return;
+    }
+    // Written even when unchanged: the close always leaves the file as the window stands.
+    GeschriebeneEinstellungen.clear();
+    GeaendertSchreiben(daten, GeschriebeneEinstellungen, EinstellungenPfad(Ordner.Benutzer));
 }
 
 void TForm1::EinstellungenSichern() {
@@ -414,7 +452,7 @@ void TForm1::GeaendertSchreiben(const QByteArray& daten, QByteArray& geschrieben
         return;
     TDateiSchreiber schreiber;
     schreiber.Bytes(daten);
-    if (schreiber.Speichern(pfad))
+    if (Speicherwache.Melden(pfad, schreiber.Speichern(pfad)))
         geschrieben = daten;
 }
 
@@ -463,26 +501,13 @@ TEinstellungen TForm1::EinstellungenSammeln() const {
 }
 
 void TForm1::closeEvent(QCloseEvent* ereignis) {
-    if (DownloadAktiv || Aufruftiefe > 0) {
-        // The download is cancelled; the close runs once the handlers under way have ended.
-        ereignis->ignore();
-        if (DownloadAktiv)
-            Dienst->Sperren();
-        if (!SchliessenWartet) {
-            SchliessenWartet = true;
-            QTimer::singleShot(0, this, [this] { SpaeterSchliessen(); });
-        }
-        return;
-    }
-    FormClose();
-    ereignis->accept();
+    // Whatever is under way unwinds first; the close then closes the window again.
+    ereignis->setAccepted(Ablauf.Schliessen(false));
 }
 
 void TForm1::Beenden() {
-    OhneRueckfrage = true;
-    Dienst->Sperren();
-    DialogeSchliessen();
-    close();
+    if (Ablauf.Schliessen(true))
+        close();
 }
 
 void TForm1::DialogeSchliessen() {
@@ -490,17 +515,6 @@ void TForm1::DialogeSchliessen() {
         if (fenster != this && fenster->isVisible() && fenster->isModal())
             fenster->close();
     }
-}
-
-void TForm1::SpaeterSchliessen() {
-    if (OhneRueckfrage)
-        DialogeSchliessen();
-    if (DownloadAktiv || Aufruftiefe > 0 || QApplication::activeModalWidget()) {
-        QTimer::singleShot(20, this, [this] { SpaeterSchliessen(); });
-        return;
-    }
-    SchliessenWartet = false;
-    close();
 }
 
 void TForm1::FormClose() {
@@ -524,7 +538,7 @@ void TForm1::keyPressEvent(QKeyEvent* ereignis) {
         QWidget::keyPressEvent(ereignis);
         return;
     }
-    const TAufruf aufruf(Aufruftiefe);
+    const TWarten aufruf(Ablauf, TWarteart::Aufruf);
     // An own key on the letter of a command that works only between games steers only during a
     // game.
     const bool steuert = (DasSpiel && DasSpiel->Laeuft()) || TasteZwischenSpielen(static_cast<char>(taste)).isEmpty();
@@ -613,8 +627,9 @@ void TForm1::FormKeyDown(int taste) {
 }
 
 void TForm1::DialogZeigen(QWidget& dialog) {
-    if (OhneRueckfrage)
+    if (!Ablauf.Darf(TWarteart::Dialog))
         return;
+    const TWarten offen(Ablauf, TWarteart::Dialog);
     SpielAnhalten();
     if (auto* modal = qobject_cast<QDialog*>(&dialog))
         modal->exec();
@@ -649,7 +664,7 @@ void TForm1::changeEvent(QEvent* ereignis) {
 
 void TForm1::mousePressEvent(QMouseEvent* ereignis) {
     const QPoint p = ereignis->position().toPoint();
-    const TAufruf aufruf(Aufruftiefe);
+    const TWarten aufruf(Ablauf, TWarteart::Aufruf);
     FormMouseDown(p.x(), p.y());
 }
 
@@ -679,7 +694,7 @@ void TForm1::mouseDoubleClickEvent(QMouseEvent* ereignis) {
     // Both presses of a double click also come as presses of their own.
     if (DownloadAktiv || ereignis->button() != Qt::LeftButton)
         return;
-    const TAufruf aufruf(Aufruftiefe);
+    const TWarten aufruf(Ablauf, TWarteart::Aufruf);
     DialogZeigen(*Info);
 }
 

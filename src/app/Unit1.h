@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Schliessablauf.h"
 #include "common/Leinwand.h"
+#include "common/Speicherwaechter.h"
 #include "common/Spielordner.h"
 #include "game/Klang.h"
 #include "game/Spielfenster.h"
@@ -52,6 +54,8 @@ public:
     // Writes the settings and the high-score file as they stand, for a session manager that
     // asks the program to save its state.
     void Sichern();
+    // Whether the last save of one of the window's files failed (the exit status says so).
+    bool Ungesichert() const { return Speicherwache.Ungesichert(); }
     // The downloaded catalogue; null until a refresh fetched one, and after the internet
     // settings closed.
     const TKatalog* Katalog() const { return GehaltenerKatalog ? &*GehaltenerKatalog : nullptr; }
@@ -89,6 +93,8 @@ public:
     void Neuzeichnen() override;
     void BereichNeuzeichnen(const TRechteck& bereich) override;
     void NachrichtenVerarbeiten() override;
+    void SchrittBeginnt() override { Ablauf.Beginnen(TWarteart::Schritt); }
+    void SchrittEndet() override { Ablauf.Beenden(TWarteart::Schritt); }
     std::vector<std::string> Spielliste() const override;
     bool Freispiel() const override;
     int32_t ListenKennung() const override;
@@ -117,12 +123,13 @@ private:
     void EinstellungenLesen();
     void EinstellungenSchreiben();
     TEinstellungen EinstellungenSammeln() const;
-    // Writes the settings when they differ from what was written last; says nothing on failure
-    // (the save at the close reports).
+    // Writes the settings when they differ from what was written last.
     void EinstellungenSichern();
     // Replaces the file at `pfad` by `daten` in one step unless they are `geschrieben`, the bytes
-    // written there last; says nothing on failure.
-    static void GeaendertSchreiben(const QByteArray& daten, QByteArray& geschrieben, const QString& pfad);
+    // written there last; a failure is told as it happens.
+    void GeaendertSchreiben(const QByteArray& daten, QByteArray& geschrieben, const QString& pfad);
+    // Says at the start when nothing can be kept in the user folder.
+    void OrdnerPruefen();
     // Writes the own settings file when its text differs from what was read or written last.
     void EigenesSichern();
     // M: all sounds off or on, said for a moment on the hint line.
@@ -138,9 +145,6 @@ private:
     void DownloadBeginn();
     void DownloadFortschritt(int64_t erledigt, int64_t gesamt, bool erster);
     void DownloadEnde();
-    // A close that came while a handler of the window or a download was under way runs once
-    // both have ended.
-    void SpaeterSchliessen();
     // Closes the modal dialogs over the window as their frames would.
     void DialogeSchliessen();
     void StartMessungMelden();
@@ -151,8 +155,14 @@ private:
     bool VerhaeltnisPruefen();
 
     TSpielordner Ordner;
+    // The close: it waits for every handler, step, sound, prompt, dialog and download under way.
+    TSchliessablauf Ablauf;
+    // Tells a failed save of the settings, the own settings and the high-score file at once.
+    TSpeicherwaechter Speicherwache{[this](const QString& text, const QString& titel) { return Meldung(text, titel); }};
     TSpielernamenfrage Spielername;
     std::unique_ptr<TKlang> Klang;
+    // The player, with a sound played to its end counted as a wait of the close.
+    std::unique_ptr<TKlang> GezaehlterKlang;
     // Every sound of the game goes through it.
     std::unique_ptr<TKlangschalter> Tonschalter;
     // The own settings file's text as last read or written.
@@ -172,11 +182,6 @@ private:
     bool StartMessung = false;
     bool Geschlossen = false;
     bool DownloadAktiv = false;
-    // Handlers of the window under way (a close waits for them to end).
-    int Aufruftiefe = 0;
-    bool SchliessenWartet = false;
-    // Beenden was called: nothing waits for the player any more.
-    bool OhneRueckfrage = false;
     // The settings' bytes as last written.
     QByteArray GeschriebeneEinstellungen;
     QString Katalogquelle;

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "Befehlszeile.h"
 #include "Desktopanmeldung.h"
 #include "Qtuebersetzung.h"
 #include "Signalwaechter.h"
@@ -27,11 +28,8 @@
 
 namespace {
 
-// The command line: the options, the help and the version.
-struct TBefehlszeile {
-    QCommandLineParser Parser;
-    QCommandLineOption Hilfe = Parser.addHelpOption();
-    QCommandLineOption Version = Parser.addVersionOption();
+// The game's options.
+struct TOptionen {
     QCommandLineOption Ordner{QStringLiteral("ordner"),
                               QStringLiteral("Der Ordner für Einstellungen, Bestenliste und eigene Spielfelder "
                                              "(sonst der Ordner des Programms, wenn er beschreibbar ist und "
@@ -41,19 +39,21 @@ struct TBefehlszeile {
                               QStringLiteral("Der Server mit dem Spielfeldkatalog (HOST oder HOST:PORT)."),
                               QStringLiteral("HOST[:PORT]"), QStringLiteral(ZOLK_SERVER)};
 
-    TBefehlszeile() {
-        Parser.setApplicationDescription(
+    void Einrichten(QCommandLineParser& parser) const {
+        parser.setApplicationDescription(
             QStringLiteral("Zolk, ein Schlangenspiel. Installiert liegt das Spiel in /usr/games/zolk."));
-        Parser.addOption(Ordner);
-        Parser.addOption(Server);
+        parser.addOption(Ordner);
+        parser.addOption(Server);
     }
 
-    // Whether the line asks only for text (help, version): then no window is made and no display
-    // is needed. Qt's own options of the GUI (-platform ...) are unknown here and left to the
-    // application's parse.
-    bool NurText(const QStringList& argumente) {
-        Parser.parse(argumente);
-        return Parser.isSet(Hilfe) || Parser.isSet(Version) || Parser.isSet(QStringLiteral("help-all"));
+    // What is wrong with the values given; empty when nothing is.
+    QString Pruefen(const QCommandLineParser& parser) const {
+        const QString host = parser.value(Server);
+        if (!host.isEmpty() && Katalogadresse(host).isEmpty())
+            return QStringLiteral("--server erwartet HOST oder HOST:PORT, nicht \"%1\"").arg(host);
+        if (parser.isSet(Ordner) && parser.value(Ordner).isEmpty())
+            return QStringLiteral("--ordner erwartet einen Ordner");
+        return {};
     }
 };
 
@@ -65,40 +65,30 @@ void Benennen() {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    QStringList argumente;
-    for (int i = 0; i < argc; ++i)
-        argumente << QString::fromLocal8Bit(argv[i]);
-    if (TBefehlszeile().NurText(argumente)) {
-        // Help and version print and end here, before any platform plugin loads; the parser is
-        // made after the translation, so that its own option texts are German too.
-        QCoreApplication kern(argc, argv);
-        Benennen();
-        Qtuebersetzung::Laden(kern);
-        TBefehlszeile().Parser.process(kern);
-    }
+    // Help, version and every option error end here, before any platform plugin loads.
+    const TOptionen optionen;
+    if (const std::optional<int> ende = Befehlszeile::Vorpruefen(
+            argc, argv, Benennen, [&](QCommandLineParser& p) { optionen.Einrichten(p); },
+            [&](const QCommandLineParser& p) { return optionen.Pruefen(p); }))
+        return *ende;
 
     QApplication anwendung(argc, argv);
     Benennen();
     Qtuebersetzung::Laden(anwendung);
     AmDesktopAnmelden(QStringLiteral("zolk"), QStringLiteral("invalid.zolk.Zolk"));
 
-    TBefehlszeile befehlszeile;
-    befehlszeile.Parser.process(anwendung);
-    const QCommandLineOption& ordner = befehlszeile.Ordner;
-    const QString host = befehlszeile.Parser.value(befehlszeile.Server);
-    if (!host.isEmpty() && Katalogadresse(host).isEmpty()) {
-        std::fprintf(stderr, "zolk: --server erwartet HOST oder HOST:PORT, nicht \"%s\"\n", qPrintable(host));
-        return 2;
-    }
-    if (befehlszeile.Parser.isSet(ordner) && befehlszeile.Parser.value(ordner).isEmpty()) {
-        std::fprintf(stderr, "zolk: --ordner erwartet einen Ordner\n");
-        return 2;
-    }
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addVersionOption();
+    optionen.Einrichten(parser);
+    parser.process(anwendung); // read without fault before
+    const QCommandLineOption& ordner = optionen.Ordner;
+    const QString host = parser.value(optionen.Server);
 
     const QString benutzerdaten =
         QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(QStringLiteral("zolk"));
     const TSpielordner spielordner = SpielordnerWaehlen(
-        OrdnerlageErmitteln(QCoreApplication::applicationDirPath(), befehlszeile.Parser.value(ordner), benutzerdaten,
+        OrdnerlageErmitteln(QCoreApplication::applicationDirPath(), parser.value(ordner), benutzerdaten,
                             QStringLiteral(ZOLK_DATENORDNER_RELATIV)));
     if (!SpielordnerAnlegen(spielordner))
         std::fprintf(stderr, "zolk: kann den Ordner \"%s\" nicht anlegen\n", qPrintable(spielordner.Benutzer));
@@ -119,5 +109,7 @@ int main(int argc, char* argv[]) {
                      [&form1](QSessionManager&) { form1.Sichern(); });
     form1.show();
     anwendung.exec();
-    return 0;
+    // A file that could not be saved at the end (told on the standard error output after a
+    // signal) makes the run a failure.
+    return form1.Ungesichert() ? 1 : 0;
 }

@@ -30,6 +30,11 @@ public:
     virtual void BereichNeuzeichnen(const TRechteck& bereich) = 0;
     // Runs the window's pending messages (queued steps of the tick thread among them).
     virtual void NachrichtenVerarbeiten() = 0;
+    // The controller works on a hand-over of the tick thread (a step, the end of an attempt),
+    // which may wait in a nested event loop (a sound, a message, a download): the window must
+    // not let the controller go before it has ended.
+    virtual void SchrittBeginnt() {}
+    virtual void SchrittEndet() {}
 
     // The play list (the selection dialog's destination list) in order, and its free-play box.
     virtual std::vector<std::string> Spielliste() const = 0;

@@ -64,6 +64,18 @@ bool Klangdateiname(const std::string& name) {
     return true;
 }
 
+// Tells the window that the controller works on a hand-over of the tick thread.
+class TSchrittklammer {
+public:
+    explicit TSchrittklammer(TSpielfenster& fenster) : Fenster(fenster) { Fenster.SchrittBeginnt(); }
+    ~TSchrittklammer() { Fenster.SchrittEndet(); }
+    TSchrittklammer(const TSchrittklammer&) = delete;
+    TSchrittklammer& operator=(const TSchrittklammer&) = delete;
+
+private:
+    TSpielfenster& Fenster;
+};
+
 } // namespace
 
 TZolk::TZolk(TSpielordner ordner, TSpielfenster& fenster, TSpielernamenfrage& namensfrage, TKlang& klang,
@@ -211,6 +223,7 @@ void TZolk::PauseAufheben() {
 void TZolk::SchrittAusfuehren() {
     if (!UhrLaeuft() || Pause)
         return;
+    const TSchrittklammer klammer(Fenster);
     // A step repaints only what it drew: its cells and the status values from `links` on.
     TLeinwand& leinwand = Fenster.LeinwandOhneNeuzeichnen();
     Zeichenzustand.StatusLinks = -1;
@@ -324,6 +337,7 @@ void TZolk::LebenVerloren() {
 }
 
 void TZolk::RundeBeendet() {
+    const TSchrittklammer klammer(Fenster);
     if (SpielLaeuft && !WirdBeendet && AktionsSpiel == Spielnummer) {
         if (Lebenszahl > 0.0) {
             const int32_t n = DasLevel->LevelNummer;

@@ -56,7 +56,9 @@ TBestenliste::~TBestenliste() {
     } catch (const std::bad_alloc&) {
     }
     // The results of the run would be lost without a word otherwise.
-    if (!gespeichert)
+    if (Gesichert)
+        Gesichert(Datei, gespeichert);
+    else if (!gespeichert)
         SpeichernFehlerMelden(Meldung, Datei);
 }
 
@@ -148,12 +150,15 @@ void TBestenliste::ErgebnisEintragen(int32_t wert, int32_t spielfeldKennung,
 bool TBestenliste::Sichern() const {
     if (Datei.isEmpty())
         return false;
+    bool gespeichert = false;
     try {
         TDateiSchreiber datei;
-        return Schreiben(datei, BestenlisteKennung) && datei.Speichern(Datei);
+        gespeichert = Schreiben(datei, BestenlisteKennung) && datei.Speichern(Datei);
     } catch (const std::bad_alloc&) {
-        return false;
     }
+    if (Gesichert)
+        Gesichert(Datei, gespeichert);
+    return gespeichert;
 }
 
 void TBestenliste::ZeitlisteAnmelden(int32_t spielfeldKennung, const std::string& name) {

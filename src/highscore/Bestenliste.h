@@ -10,6 +10,7 @@
 #include <QString>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,7 +49,7 @@ public:
     // The bytes Speichern writes (after dropping the empty lists).
     QByteArray Daten(std::string_view kennung);
     // Writes the book's file as it stands now, so that no result is lost should the program be
-    // killed; the lists stay as they are. Shows no message: the save at the end reports.
+    // killed; the lists stay as they are. Shows no message (Gesichert hears of it).
     bool Sichern() const;
 
     void NeuesSpiel();
@@ -73,6 +74,10 @@ public:
     const std::deque<TFreispielPunktzahlBestenliste>& Freispiellisten() const { return Freispiele; }
 
     const QString& Dateipfad() const { return Datei; }
+
+    // When set, every save of the file (at a result, an emptied list and the end) reports its
+    // outcome here instead of the end's save showing the file error message itself.
+    std::function<void(const QString& pfad, bool gelungen)> Gesichert;
 
 private:
     bool Lesen(TDateiLeser& datei, std::string_view kennung);

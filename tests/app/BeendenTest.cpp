@@ -12,6 +12,7 @@
 #include "settings/Einstellungen.h"
 #include "settings/Internet.h"
 
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -19,11 +20,37 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <memory>
 
 namespace {
 
 using namespace Spielfeldbau;
+
+// Plays a sound to its end as the real player does: a nested event loop without user input, here
+// for 300 ms. `Mitten` runs 30 ms into the wait; after it the stand-in notes whether the game's
+// controller is still there for the step that waits on it.
+class TWartenderKlang final : public TKlang {
+public:
+    std::function<void()> Mitten;
+    const TForm1* Fenster = nullptr;
+    int Wartezeiten = 0;
+    bool SpielUeberlebt = true;
+
+    void Abspielen(const QString&, bool warten) override {
+        if (!warten)
+            return;
+        ++Wartezeiten;
+        QEventLoop schleife;
+        QTimer::singleShot(30, &schleife, [this] {
+            if (Mitten)
+                Mitten();
+        });
+        QTimer::singleShot(300, &schleife, &QEventLoop::quit);
+        schleife.exec(QEventLoop::ExcludeUserInputEvents);
+        SpielUeberlebt = SpielUeberlebt && Fenster != nullptr && Fenster->Spiel() != nullptr;
+    }
+};
 
 class BeendenTest : public ::testing::Test {
 protected:
@@ -128,6 +155,67 @@ TEST_F(BeendenTest, a_signal_closes_the_window_without_waiting_for_the_player) {
         ASSERT_EQ(punkte.size(), 1u);
         EXPECT_EQ(punkte[0].Spieler, "Anna");
         EXPECT_EQ(EinstellungenAufPlatte().Spielername, "Anna");
+    }
+}
+
+// The snake eats a plain element (5 points) and then runs into its body; while the crash sound
+// plays, each signal and the window's close box ask the program to end. The step that waits on
+// the sound ends first, then the game ends as a close does: the result is in the book under the
+// name given last (or the one typed at the close box's prompt), and both files are written.
+TEST_F(BeendenTest, a_close_during_the_crash_sound_waits_for_the_step_and_keeps_the_result) {
+    Schreiben(Ordner.path(), "Eins.spf",
+              Plan({"########", "#......#", "#......#", "#p.....#", "#.....g#", "########"},
+                   {{2, 1}, {1, 1}, {1, 2}, {2, 2}, {3, 2}, {4, 2}, {4, 3}, {3, 3}, {2, 3}}));
+    struct TFall {
+        const char* Name;
+        int Signal; // 0: the window's close box
+    };
+    for (const TFall fall : {TFall{"TERM", SIGTERM}, TFall{"INT", SIGINT}, TFall{"HUP", SIGHUP}, TFall{"Fenster", 0}}) {
+        SCOPED_TRACE(fall.Name);
+        QFile::remove(Ordner.filePath("Bestenliste.dat"));
+        QFile::remove(Ordner.filePath("Daten.dat"));
+        auto klang = std::make_unique<TWartenderKlang>();
+        TWartenderKlang& wartend = *klang;
+        auto fenster = std::make_unique<TForm1>(Ordner.path(), std::move(klang));
+        fenster->Meldungsfenster = [](const QString&, const QString&) { return TAntwort::OK; };
+        fenster->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(fenster.get()));
+        QTest::qWait(50);
+        fenster->Namensfrage().Spielername = "Anna";
+        wartend.Fenster = fenster.get();
+        TSignalwaechter waechter([&fenster](int) { fenster->Beenden(); });
+        ASSERT_TRUE(waechter.Aktiv());
+        wartend.Mitten = [&] {
+            if (fall.Signal != 0)
+                std::raise(fall.Signal);
+            else
+                fenster->close();
+        };
+        // The close box's close asks for the name as every close does.
+        TDialogbeobachter name;
+        name.Antwort = [](QWidget* w) {
+            auto* dialog = qobject_cast<TSpielernameEingabe1*>(w);
+            ASSERT_NE(dialog, nullptr);
+            dialog->Edit1->setText(QStringLiteral("Berta"));
+            QTest::mouseClick(dialog->OKBtn, Qt::LeftButton);
+        };
+        if (fall.Signal == 0)
+            name.Warten();
+
+        QTest::keyClick(fenster.get(), Qt::Key_S);
+        QTest::keyClick(fenster.get(), Qt::Key_Space);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fenster->Spiel() && fenster->Spiel()->Punkte() == 5; }, 10000));
+        QTest::keyClick(fenster.get(), Qt::Key_Up); // into the body
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fenster->Spiel() == nullptr; }, 10000));
+        EXPECT_EQ(wartend.Wartezeiten, 1);
+        EXPECT_TRUE(wartend.SpielUeberlebt);
+        EXPECT_FALSE(fenster->isVisible());
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        const auto punkte = PunkteAufPlatte();
+        ASSERT_EQ(punkte.size(), 1u);
+        EXPECT_EQ(punkte[0].Wert, 5u);
+        EXPECT_EQ(punkte[0].Spieler, fall.Signal != 0 ? "Anna" : "Berta");
+        EXPECT_EQ(EinstellungenAufPlatte().Spielername, fall.Signal != 0 ? "Anna" : "Berta");
     }
 }
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/Befehlszeile.h"
 #include "app/Desktopanmeldung.h"
 #include "app/Qtuebersetzung.h"
 #include "common/Spielordner.h"
@@ -19,19 +20,16 @@
 #define ZOLK_DATENORDNER_RELATIV "../share/zolk"
 #endif
 
-int main(int argc, char* argv[]) {
-    QApplication anwendung(argc, argv);
+namespace {
+
+void Benennen() {
     QCoreApplication::setApplicationName(QStringLiteral("Zolk Werkstatt"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ZOLK_VERSION));
-    // Qt's own texts (message boxes, edit menus, the command line's help) in German too.
-    Qtuebersetzung::Laden(anwendung);
-    AmDesktopAnmelden(QStringLiteral("zolk-werkstatt"), QStringLiteral("invalid.zolk.Werkstatt"));
+}
 
-    QCommandLineParser befehlszeile;
+void Einrichten(QCommandLineParser& befehlszeile) {
     befehlszeile.setApplicationDescription(QStringLiteral("Zolk Werkstatt: Spielfelder für Zolk zeichnen, ausprobieren "
                                                           "und weitergeben."));
-    befehlszeile.addHelpOption();
-    befehlszeile.addVersionOption();
     const QCommandLineOption ordner(QStringLiteral("ordner"),
                                     QStringLiteral("Der Ordner des Spiels für eigene Spielfelder (wie zolk --ordner)."),
                                     QStringLiteral("ORDNER"));
@@ -43,11 +41,33 @@ int main(int argc, char* argv[]) {
     befehlszeile.addOption(neuSpeichern);
     befehlszeile.addPositionalArgument(QStringLiteral("DATEI"),
                                        QStringLiteral("Eine Spielfelddatei (.spf) oder Spielfeldquelle (.json)."));
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    // Help, version and option errors end here, before any platform plugin loads.
+    if (const std::optional<int> ende =
+            Befehlszeile::Vorpruefen(argc, argv, Benennen, Einrichten, [](const QCommandLineParser& p) {
+                return p.isSet(QStringLiteral("ordner")) && p.value(QStringLiteral("ordner")).isEmpty()
+                           ? QStringLiteral("--ordner erwartet einen Ordner")
+                           : QString();
+            }))
+        return *ende;
+
+    QApplication anwendung(argc, argv);
+    Benennen();
+    // Qt's own texts (message boxes, edit menus, the command line's help) in German too.
+    Qtuebersetzung::Laden(anwendung);
+    AmDesktopAnmelden(QStringLiteral("zolk-werkstatt"), QStringLiteral("invalid.zolk.Werkstatt"));
+
+    QCommandLineParser befehlszeile;
+    befehlszeile.addHelpOption();
+    befehlszeile.addVersionOption();
+    Einrichten(befehlszeile);
     befehlszeile.process(anwendung);
-    if (befehlszeile.isSet(ordner) && befehlszeile.value(ordner).isEmpty()) {
-        std::fprintf(stderr, "zolk-werkstatt: --ordner erwartet einen Ordner\n");
-        return 2;
-    }
+    const QString ordner = QStringLiteral("ordner");
+    const QString neuSpeichern = QStringLiteral("quellen-speichern");
 
     if (befehlszeile.isSet(neuSpeichern)) {
         int fehlschlaege = 0;
