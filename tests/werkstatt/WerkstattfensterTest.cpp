@@ -112,9 +112,9 @@ TEST_F(Werkstattfenster, painting_by_mouse_drag_changes_the_cells_and_repaints_o
 
     // Elements painted next to elements, and erased: the picture kept up cell by cell is the
     // picture made whole.
-    Fenster->PinselWaehlen(3); // the goal kind
+    Fenster->PinselWaehlen(2); // the goal kind
     Ziehen({2, 1}, {8, 1});
-    Fenster->PinselWaehlen(2); // eraser
+    Fenster->PinselWaehlen(0); // free
     Ziehen({4, 1}, {4, 2});
     TWerkstattbild ganz;
     ganz.Aufbauen(m);
@@ -332,7 +332,7 @@ TEST_F(Werkstattfenster, a_new_playfield_from_nothing_to_a_completed_game) {
     Fenster->PinselWaehlen(1);   // wall
     Ziehen({0, 4}, {11, 4});
     Fenster->WerkzeugWaehlen(0); // pencil
-    Fenster->PinselWaehlen(3);   // the goal kind
+    Fenster->PinselWaehlen(2);   // the goal kind
     Ziehen({5, 2}, {9, 2});
     Fenster->WerkzeugWaehlen(4); // snake
     Ziehen({1, 2}, {3, 2});
