@@ -395,3 +395,9 @@ void TWerkstattansicht::keyReleaseEvent(QKeyEvent* ereignis) {
     }
     QWidget::keyReleaseEvent(ereignis);
 }
+
+void TWerkstattansicht::leaveEvent(QEvent* ereignis) {
+    // No cell under the mouse: a paste goes to the selection or the top left.
+    emit ZelleUnterMaus(-1, -1);
+    QWidget::leaveEvent(ereignis);
+}

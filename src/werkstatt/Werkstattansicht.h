@@ -63,6 +63,7 @@ public:
     const std::vector<QRect>& LetzteBereiche() const { return Bereiche; }
 
 signals:
+    // The cell under the mouse; (-1, -1) when it left the view.
     void ZelleUnterMaus(int x, int y);
     // The model changed by the mouse (an edit finished).
     void Bearbeitet();
@@ -77,6 +78,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* ereignis) override;
     void mouseReleaseEvent(QMouseEvent* ereignis) override;
     void wheelEvent(QWheelEvent* ereignis) override;
+    void leaveEvent(QEvent* ereignis) override;
     void keyPressEvent(QKeyEvent* ereignis) override;
     void keyReleaseEvent(QKeyEvent* ereignis) override;
 

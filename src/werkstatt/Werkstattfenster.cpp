@@ -416,9 +416,8 @@ void TWerkstattfenster::Einfuegen() {
         return;
     // Under the mouse when it is over the grid, else at the selection, else at the top left.
     TZolkElemente ort(0, 0);
-    const TZolkElemente maus = DieAnsicht->ZelleAn(DieAnsicht->mapFromGlobal(QCursor::pos()));
-    if (DasModell.Innen(maus.X(), maus.Y()) && DieAnsicht->underMouse())
-        ort = maus;
+    if (DasModell.Innen(ZelleX, ZelleY))
+        ort = TZolkElemente(ZelleX, ZelleY);
     else if (DieAnsicht->Umgebung().Auswahl.Aktiv())
         ort = DieAnsicht->Umgebung().Auswahl.Ort;
     if (!TAuswahlbefehle::Einfuegen(DieAnsicht->Umgebung(), *daten, ort)) {
