@@ -217,12 +217,13 @@ void TWerkstattansicht::paintEvent(QPaintEvent* ereignis) {
         const QBrush mauer(QColor(255, 255, 255, 140), Qt::BDiagPattern);
         const QColor mauergrund(0, 0, 0, 90);
         const QPen ohneArt(QColor(230, 0, 0), std::max(1.0, s / 8));
+        // All wall cells in two calls: a region of many walls paints fast.
+        std::vector<QRectF> mauerzellen;
         for (int32_t y = zy0; y <= zy1; ++y)
             for (int32_t x = zx0; x <= zx1; ++x) {
                 const int32_t code = Modell.Code(x, y);
                 if (code == ZelleMauer) {
-                    maler.fillRect(zelle(x, y), mauergrund);
-                    maler.fillRect(zelle(x, y), mauer);
+                    mauerzellen.push_back(zelle(x, y));
                 } else if (code > ZelleMauer && code % 2 == 0) {
                     bool bekannt = false;
                     for (const auto& e : Modell.Werte().Elemente)
@@ -234,6 +235,14 @@ void TWerkstattansicht::paintEvent(QPaintEvent* ereignis) {
                     }
                 }
             }
+        maler.setPen(Qt::NoPen);
+        maler.setBrush(mauergrund);
+        maler.drawRects(mauerzellen.data(), static_cast<int>(mauerzellen.size()));
+        // The lines only where a cell is large enough to show them.
+        if (s >= 6) {
+            maler.setBrush(mauer);
+            maler.drawRects(mauerzellen.data(), static_cast<int>(mauerzellen.size()));
+        }
     }
     if (Raster && s >= 4) {
         maler.setPen(QPen(QColor(255, 255, 255, 70), 0));

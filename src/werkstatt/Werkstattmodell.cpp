@@ -18,7 +18,7 @@
 namespace {
 
 // More changed cells than this are drawn as a whole picture anew.
-constexpr size_t HoechstensEinzeln = 1 << 16;
+constexpr size_t HoechstensEinzeln = 1 << 20;
 
 // A picture of rectangles: a square of the colour on a transparent ground, with an eye for a head.
 TBildeintrag Figur(int32_t zelle, TFarbe farbe, bool auge) {
