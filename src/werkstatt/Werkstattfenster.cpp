@@ -283,8 +283,11 @@ void TWerkstattfenster::AktionenAnlegen() {
     spielfeld->addSeparator();
 
     // The tools, each one class behind the view; their order here is the toolbar's.
-    QToolBar* leiste = addToolBar(QStringLiteral("Werkzeuge"));
+    // On the left as in a paint program; the view's buttons on a bar of their own above, so that
+    // neither runs out of room.
+    auto* leiste = new QToolBar(QStringLiteral("Werkzeuge"), this);
     leiste->setObjectName(QStringLiteral("Werkzeuge"));
+    addToolBar(Qt::LeftToolBarArea, leiste);
     Werkzeuge = new QActionGroup(this);
     struct TEintrag {
         TWerkzeug Werkzeug;
@@ -325,19 +328,21 @@ void TWerkstattfenster::AktionenAnlegen() {
         a->setChecked(groesse == 1);
         Pinselgroessen->addAction(a);
     }
-    leiste->addSeparator();
+    QToolBar* ansichtsleiste = addToolBar(QStringLiteral("Ansicht"));
+    ansichtsleiste->setObjectName(QStringLiteral("Ansicht"));
     // Fixed widths: nothing on the toolbar moves when the zoom changes.
-    leiste->addAction(kleiner);
+    ansichtsleiste->addAction(kleiner);
     Zoomanzeige = new QLabel;
     Zoomanzeige->setAlignment(Qt::AlignCenter);
     Zoomanzeige->setFixedWidth(Zoomanzeige->fontMetrics().horizontalAdvance(QStringLiteral(" 8888 % ")));
-    leiste->addWidget(Zoomanzeige);
-    leiste->addAction(groesser);
-    leiste->addAction(einpassen);
-    leiste->addAction(Raster);
-    leiste->addSeparator();
-    leiste->addAction(probe);
+    ansichtsleiste->addWidget(Zoomanzeige);
+    ansichtsleiste->addAction(groesser);
+    ansichtsleiste->addAction(einpassen);
+    ansichtsleiste->addAction(Raster);
+    ansichtsleiste->addSeparator();
+    ansichtsleiste->addAction(probe);
     leisten->addAction(leiste->toggleViewAction());
+    leisten->addAction(ansichtsleiste->toggleViewAction());
 
     // Digits choose from the palette.
     for (int i = 1; i <= 9; ++i) {
