@@ -672,9 +672,9 @@ void TWerkstattfenster::Neu(const TNeuwahl& wahl) {
         DasModell.ZellenSetzen(QStringLiteral("Rand aus Mauern"),
                                TWerkstattmodell::Rechteckzellen(0, 0, DasModell.Spalten() - 1, DasModell.Zeilen() - 1, false),
                                ZelleMauer);
-        // The snake starts inside the border.
+        // The snake starts inside the border, the cell behind its tail too.
         std::vector<TZolkElemente> weg;
-        for (int32_t x = 1; x <= std::min(3, DasModell.Spalten() - 2); ++x)
+        for (int32_t x = 2; x <= std::min(4, DasModell.Spalten() - 2); ++x)
             weg.emplace_back(x, std::min(1, DasModell.Zeilen() - 1));
         DasModell.SchlangeSetzen(weg);
         NachWertaenderung();

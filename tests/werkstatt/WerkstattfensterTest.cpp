@@ -7,6 +7,7 @@
 #include "game/Klang.h"
 #include "game/Zolk.h"
 #include "level/Spielfeldmatrix.h"
+#include "werkstatt/Neudialog.h"
 #include "werkstatt/Palette.h"
 #include "werkstatt/Probespiel.h"
 #include "werkstatt/Verlaufsliste.h"
@@ -485,5 +486,57 @@ TEST_F(Werkstattfenster, toolbar_tools_name_their_keys_and_undo_text_stays_in_th
         }
     }
     EXPECT_EQ(werkzeuge, 9 + 4); // the tools and the brush sizes
+}
+// The maker's start: a border of walls from the New dialog's template, the grid grown by four
+// columns to the right in one step; a bundled playfield as a template opens as a new file.
+TEST_F(Werkstattfenster, a_walled_template_grown_by_four_columns_and_a_bundled_template) {
+    TNeuwahl wahl;
+    wahl.Spalten = 12;
+    wahl.Zeilen = 8;
+    wahl.Zelle = 10;
+    wahl.Vorlage = TVorlage::Mauerrand;
+    Fenster->Neu(wahl);
+    TWerkstattmodell& m = Fenster->Modell();
+    for (int32_t x = 0; x < 12; ++x)
+        EXPECT_TRUE(m.Code(x, 0) == ZelleMauer && m.Code(x, 7) == ZelleMauer) << x;
+    EXPECT_EQ(m.Code(5, 4), ZelleFrei);
+    EXPECT_EQ(m.Werte().Version, 2u);
+    EXPECT_EQ(m.Werte().Spielfeldart, 1);
+    for (const TZolkElemente& p : m.Werte().Startpositionen)
+        EXPECT_EQ(m.Code(p.X(), p.Y()), ZelleFrei);
+    const size_t schritte = m.Schrittanzahl();
+
+    ASSERT_TRUE(Fenster->GroesseAendern(16, 8, TZolkElemente(0, 0), 10, TBildanpassung::Mitwandern));
+    EXPECT_EQ(m.Spalten(), 16);
+    EXPECT_EQ(m.Schrittanzahl(), schritte + 1);
+    EXPECT_EQ(m.Code(11, 3), ZelleMauer);
+    EXPECT_EQ(m.Code(15, 3), ZelleFrei);
+    EXPECT_EQ(Fenster->Ansicht().Bild().Bild().width(), 160);
+    Fenster->Ansicht().setFocus();
+    Taste(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(m.Spalten(), 12);
+    EXPECT_EQ(Fenster->Ansicht().Bild().Bild().width(), 120);
+
+    wahl.Vorlage = TVorlage::Spielfeld;
+    wahl.Vorlagendatei = QStringLiteral(ZOLK_BAU "/Spielfelder/01 Wiese.spf");
+    Fenster->Modell().GespeichertMarkieren();
+    Fenster->Neu(wahl);
+    EXPECT_EQ(m.Spalten(), 32);
+    EXPECT_TRUE(Fenster->Dateipfad().isEmpty());
+    EXPECT_TRUE(Fenster->isWindowModified());
+}
+
+// F1 opens the guide.
+TEST_F(Werkstattfenster, f1_opens_the_guide) {
+    TDialogbeobachter beobachter;
+    QString titel;
+    beobachter.Antwort = [&](QWidget* w) {
+        titel = w->windowTitle();
+        w->close();
+    };
+    beobachter.Warten();
+    Fenster->Ansicht().setFocus();
+    Taste(Qt::Key_F1);
+    EXPECT_EQ(titel, "Anleitung – Zolk Werkstatt");
 }
 } // namespace
