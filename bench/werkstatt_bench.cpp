@@ -107,7 +107,7 @@ BENCHMARK(BM_Pruefen)->Unit(benchmark::kMillisecond);
 
 // A 256 x 256 region of the 1024 x 1024 playfield, a checkerboard of walls and goals so that
 // every cell changes: moved by one cell (an arrow key: the step joined with the one before) or
-// pasted over its own inverse, with the view's repaint, in a scroll area of 1000 x 700 at 100 %.
+// its inverse pasted over it, with the view's repaint, in a scroll area of 1000 x 700 at 100 %.
 // The second argument: 0 the model's step alone, 1 with the workshop picture, 2 with the repaint.
 void BM_BereichMitNeuzeichnen(benchmark::State& state) {
     const bool einfuegen = state.range(0) != 0;
@@ -130,14 +130,22 @@ void BM_BereichMitNeuzeichnen(benchmark::State& state) {
     TWerkzeugumgebung& u = ansicht->Umgebung();
     u.Auswahl.Ort = TZolkElemente(100, 60);
     u.Auswahl.Bereich = brett;
-    QMimeData hin;
     QMimeData her;
-    hin.setData(TWerkstattbereich::MimeTyp, brett.Bytes());
     her.setData(TWerkstattbereich::MimeTyp, umgekehrt.Bytes());
     int64_t i = 0;
     for (auto _ : state) {
-        if (einfuegen)
-            TAuswahlbefehle::Einfuegen(u, (i & 1) != 0 ? hin : her, TZolkElemente(100, 60));
+        if (einfuegen) {
+            // The paste before taken back untimed: the undo list does not grow by a region a
+            // round.
+            if (i > 0) {
+                state.PauseTiming();
+                modell.Rueckgaengig();
+                ansicht->Aktualisieren();
+                QApplication::processEvents();
+                state.ResumeTiming();
+            }
+            TAuswahlbefehle::Einfuegen(u, her, TZolkElemente(100, 60));
+        }
         else
             TAuswahlbefehle::Verschieben(u, (i & 1) != 0 ? 1 : -1, 0);
         if (teile >= 1)
