@@ -396,6 +396,17 @@ TEST_F(Werkstattfenster, ctrl_wheel_zooms_about_the_mouse_and_keeps_the_cell_und
     for (int i = 0; i < 20; ++i)
         rad(1);
     EXPECT_EQ(ansicht.Zoom(), TWerkstattansicht::HoechsterZoom);
+
+    // The middle button drags the playfield along under the mouse.
+    const int links = flaeche->horizontalScrollBar()->value();
+    const int oben = flaeche->verticalScrollBar()->value();
+    const QPoint von = ansicht.mapFrom(flaeche->viewport(), QPoint(300, 300));
+    QTest::mousePress(&ansicht, Qt::MiddleButton, {}, von);
+    QTest::mouseMove(&ansicht, von + QPoint(-40, -30));
+    QTest::mouseRelease(&ansicht, Qt::MiddleButton, {}, von + QPoint(-40, -30));
+    EXPECT_EQ(flaeche->horizontalScrollBar()->value(), links + 40);
+    EXPECT_EQ(flaeche->verticalScrollBar()->value(), oben + 30);
+
     for (int i = 0; i < 40; ++i)
         rad(-1);
     EXPECT_NEAR(ansicht.Zoom(), ansicht.Einpassfaktor(), 1e-9);
@@ -538,5 +549,22 @@ TEST_F(Werkstattfenster, f1_opens_the_guide) {
     Fenster->Ansicht().setFocus();
     Taste(Qt::Key_F1);
     EXPECT_EQ(titel, "Anleitung – Zolk Werkstatt");
+}
+// The digits choose from the palette, but a digit typed into a field of the values stays there.
+TEST_F(Werkstattfenster, digits_choose_the_brush_but_not_while_a_field_is_typed_in) {
+    Fenster->Ansicht().setFocus();
+    Taste(Qt::Key_3);
+    EXPECT_EQ(Fenster->Palette().Code(Fenster->Palette().currentRow()), CodeZiel);
+    Taste(Qt::Key_1);
+    EXPECT_EQ(Fenster->Palette().Code(Fenster->Palette().currentRow()), ZelleFrei);
+    Fenster->Werte().ArtWaehlen(0);
+    auto* punkte = Fenster->Werte().findChild<QSpinBox*>("Punkte");
+    ASSERT_NE(punkte, nullptr);
+    punkte->setFocus();
+    punkte->selectAll();
+    QTest::keyClick(punkte, Qt::Key_2);
+    QTest::keyClick(punkte, Qt::Key_Enter);
+    EXPECT_EQ(punkte->value(), 2);
+    EXPECT_EQ(Fenster->Palette().Code(Fenster->Palette().currentRow()), ZelleFrei);
 }
 } // namespace
