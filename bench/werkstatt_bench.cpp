@@ -9,6 +9,8 @@
 #include "level/Levelsteuerung.h"
 #include "level/Spielfelddatei.h"
 #include "level/Spielfelddaten.h"
+#include "level/Spielfeldmatrix.h"
+#include "werkstatt/Auswahlbefehle.h"
 #include "werkstatt/Werkstattansicht.h"
 #include "werkstatt/Werkstattdatei.h"
 #include "werkstatt/Werkstattmodell.h"
@@ -17,7 +19,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMimeData>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -99,6 +104,91 @@ void BM_Pruefen(benchmark::State& state) {
         benchmark::DoNotOptimize(TWerkstattpruefung::Pruefen(modell));
 }
 BENCHMARK(BM_Pruefen)->Unit(benchmark::kMillisecond);
+
+// A 256 x 256 region of the 1024 x 1024 playfield, a checkerboard of walls and goals so that
+// every cell changes: moved by one cell (an arrow key: the step joined with the one before) or
+// its inverse pasted over it, with the view's repaint, in a scroll area of 1000 x 700 at 100 %.
+// The second argument: 0 the model's step alone, 1 with the workshop picture, 2 with the repaint.
+void BM_BereichMitNeuzeichnen(benchmark::State& state) {
+    const bool einfuegen = state.range(0) != 0;
+    const int64_t teile = state.range(1);
+    TWerkstattmodell modell;
+    Grossfeld(modell);
+    TWerkstattbereich brett(256, 256);
+    for (int32_t y = 0; y < 256; ++y)
+        for (int32_t x = 0; x < 256; ++x)
+            brett.Setzen(x, y, (x + y) % 2 == 0 ? ZelleMauer : 200);
+    const TWerkstattbereich umgekehrt = brett.Waagerecht();
+    modell.BereichErsetzen("Brett", TZolkElemente(100, 60), TWerkstattbereich(), TZolkElemente(100, 60), brett);
+    QScrollArea flaeche;
+    auto* ansicht = new TWerkstattansicht(modell);
+    flaeche.setWidget(ansicht);
+    flaeche.resize(1000, 700);
+    ansicht->ZoomSetzen(1.0);
+    flaeche.show();
+    QApplication::processEvents();
+    TWerkzeugumgebung& u = ansicht->Umgebung();
+    u.Auswahl.Ort = TZolkElemente(100, 60);
+    u.Auswahl.Bereich = brett;
+    QMimeData her;
+    her.setData(TWerkstattbereich::MimeTyp, umgekehrt.Bytes());
+    int64_t i = 0;
+    for (auto _ : state) {
+        if (einfuegen) {
+            // The paste before taken back untimed: the undo list does not grow by a region a
+            // round.
+            if (i > 0) {
+                state.PauseTiming();
+                modell.Rueckgaengig();
+                ansicht->Aktualisieren();
+                QApplication::processEvents();
+                state.ResumeTiming();
+            }
+            TAuswahlbefehle::Einfuegen(u, her, TZolkElemente(100, 60));
+        }
+        else
+            TAuswahlbefehle::Verschieben(u, (i & 1) != 0 ? 1 : -1, 0);
+        if (teile >= 1)
+            ansicht->Aktualisieren();
+        else
+            modell.AenderungenAbholen();
+        if (teile >= 2) {
+            // What the view asked to repaint, painted as the event loop does it.
+            ansicht->AuswahlGeaendert();
+            QApplication::processEvents();
+        }
+        ++i;
+    }
+}
+BENCHMARK(BM_BereichMitNeuzeichnen)->ArgsProduct({{0, 1}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
+
+// One step of Ctrl+wheel about the mouse at 1024 x 1024 with the repaint of the scroll area,
+// in and out between fit and 800 %.
+void BM_Radzoom(benchmark::State& state) {
+    TWerkstattmodell modell;
+    Grossfeld(modell);
+    QScrollArea flaeche;
+    auto* ansicht = new TWerkstattansicht(modell);
+    flaeche.setWidget(ansicht);
+    flaeche.setAlignment(Qt::AlignCenter);
+    flaeche.resize(1000, 700);
+    flaeche.show();
+    ansicht->ZoomSetzen(ansicht->Einpassfaktor());
+    QApplication::processEvents();
+    int stufe = 1;
+    for (auto _ : state) {
+        const QPointF punkt = ansicht->mapFrom(flaeche.viewport(), QPoint(500, 350));
+        QWheelEvent rad(punkt, ansicht->mapToGlobal(punkt), QPoint(), QPoint(0, 120 * stufe), Qt::NoButton,
+                        Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(ansicht, &rad);
+        flaeche.viewport()->repaint();
+        if (ansicht->Zoom() >= TWerkstattansicht::HoechsterZoom)
+            stufe = -1;
+        else if (ansicht->Zoom() <= ansicht->Einpassfaktor())
+            stufe = 1;
+    }
+}
+BENCHMARK(BM_Radzoom)->Unit(benchmark::kMillisecond);
 
 class TStillsteuerung final : public TLevelsteuerung {
 public:

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Takes the README's screenshots of the playfield workshop from the real program under Xvfb with
-# openbox: "01 Wiese" being edited (a wall drawn by a mouse drag, the grid shown) and the same
-# playfield, its new wall drawn into the picture, being tried with F5. Works on a copy of the playfield, with temporary settings.
+# openbox: the New dialog; "01 Wiese" being edited (a room drawn as a rectangle outline, a goal
+# put in it from the palette, the room copied, pasted on the other side and mirrored, the history
+# shown); and the same playfield, its walls drawn into the picture, being tried with F5. Works on
+# a copy of the playfield, with temporary settings.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/abhaengigkeiten.sh
@@ -29,13 +31,49 @@ done
 sleep 1.5
 xdotool windowmove "$fenster" 0 0
 sleep 0.5
+# The New dialog, explained in words.
+xdotool key ctrl+n
+sleep 1
+import -window root "$3/werkstatt-neu.png"
+xdotool key Escape
+sleep 0.5
 xdotool key ctrl+g
 sleep 0.3
-# A wall across the meadow, drawn with the pencil.
-xdotool mousemove --window "$fenster" 330 330 mousedown 1
-for x in $(seq 340 10 520); do xdotool mousemove --window "$fenster" "$x" 330; sleep 0.02; done
-xdotool mouseup 1
-xdotool mousemove --window "$fenster" 470 330
+# Cell (x, y) of the 32 x 24 cells of 20 pixels, as the window lays them out.
+zelle() { echo "$((110 + 20 * $1 + 10)) $((179 + 20 * $2 + 10))"; }
+ziehen() { # FROM_X FROM_Y TO_X TO_Y
+    read -r ax ay <<<"$(zelle "$1" "$2")"
+    read -r bx by <<<"$(zelle "$3" "$4")"
+    xdotool mousemove --window "$fenster" "$ax" "$ay" mousedown 1
+    sleep 0.1
+    xdotool mousemove --window "$fenster" "$(((ax + bx) / 2))" "$(((ay + by) / 2))"
+    sleep 0.1
+    xdotool mousemove --window "$fenster" "$bx" "$by"
+    sleep 0.1
+    xdotool mouseup 1
+    sleep 0.2
+}
+# A room: the wall (2) as a rectangle outline (R), a door, a goal (3) inside with the pencil (B).
+xdotool key 2 r
+ziehen 2 13 8 19
+xdotool key 1 b
+ziehen 8 16 8 16
+xdotool key 3
+ziehen 4 15 4 15
+ziehen 6 17 6 17
+# Selected (M), copied, pasted on the other side and mirrored (X).
+xdotool key m
+ziehen 2 13 8 19
+xdotool key ctrl+c
+read -r px py <<<"$(zelle 23 13)"
+xdotool mousemove --window "$fenster" "$px" "$py"
+sleep 0.2
+xdotool key ctrl+v
+sleep 0.2
+xdotool key x
+sleep 0.2
+xdotool mousemove --window "$fenster" 867 681 click 1
+xdotool mousemove --window "$fenster" 600 140
 sleep 0.8
 import -window "$fenster" "$3/werkstatt.png"
 # The wall drawn into the playfield picture (Spielfeld, Mauern ins Spielfeldbild zeichnen), then tried.
@@ -55,4 +93,4 @@ sleep 0.3
 kill "$programm" 2>/dev/null || true
 INNER
 xvfb-run -a -s "-screen 0 1280x860x24" bash "$platz/fotos.sh" "$platz" "$(realpath "$bau/zolk-werkstatt")" "$(pwd)/doc"
-echo "doc/werkstatt.png, doc/werkstatt-probe.png"
+echo "doc/werkstatt-neu.png, doc/werkstatt.png, doc/werkstatt-probe.png"

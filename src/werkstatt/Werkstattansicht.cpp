@@ -1,23 +1,51 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Werkstattansicht.h"
 
+#include "Auswahlbefehle.h"
+#include "Auswahlwerkzeug.h"
+#include "Ellipsenwerkzeug.h"
+#include "Fuellwerkzeug.h"
+#include "Linienwerkzeug.h"
+#include "Pipettenwerkzeug.h"
+#include "Rechteckwerkzeug.h"
+#include "Schlangenwerkzeug.h"
+#include "Stiftwerkzeug.h"
 #include "Werkstattmodell.h"
+#include "Zauberstabwerkzeug.h"
 #include "level/Spielfeldmatrix.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 
-TWerkstattansicht::TWerkstattansicht(TWerkstattmodell& modell, QWidget* eltern) : QWidget(eltern), Modell(modell) {
+TWerkstattansicht::TWerkstattansicht(TWerkstattmodell& modell, QWidget* eltern)
+    : QWidget(eltern), Modell(modell), Werkzeugumgebung(modell) {
     setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    Werkzeuge[static_cast<size_t>(TWerkzeug::Stift)] = std::make_unique<TStiftwerkzeug>();
+    Werkzeuge[static_cast<size_t>(TWerkzeug::Linie)] = std::make_unique<TLinienwerkzeug>();
+    Werkzeuge[static_cast<size_t>(TWerkzeug::Rechteck)] = std::make_unique<TRechteckwerkzeug>();
+    Werkzeuge[static_cast<size_t>(TWerkzeug::Fuellen)] = std::make_unique<TFuellwerkzeug>();
+    Werkzeuge[static_cast<size_t>(TWerkzeug::Schlange)] = std::make_unique<TSchlangenwerkzeug>();
+    Werkzeuge[static_cast<size_t>(TWerkzeug::Ellipse)] = std::make_unique<TEllipsenwerkzeug>();
+    Werkzeuge[static_cast<size_t>(TWerkzeug::Auswahl)] = std::make_unique<TAuswahlwerkzeug>();
+    Werkzeuge[static_cast<size_t>(TWerkzeug::Zauberstab)] = std::make_unique<TZauberstabwerkzeug>();
+    Werkzeuge[static_cast<size_t>(TWerkzeug::Pipette)] = std::make_unique<TPipettenwerkzeug>();
+    Werkzeugumgebung.CodeGewaehlt = [this](int32_t code) { emit CodeGewaehlt(code); };
     Neuaufbau();
 }
 
 void TWerkstattansicht::Neuaufbau() {
+    // A new playfield: no selection of the old one.
+    Werkzeugumgebung.Auswahl = TWerkstattauswahl{};
+    GezeigteAuswahl = TWerkstattauswahl{};
     Zeichnung.Aufbauen(Modell);
     Modell.AenderungenAbholen();
     GroesseAnpassen();
@@ -52,6 +80,59 @@ void TWerkstattansicht::ZoomSetzen(double faktor) {
     Faktor = std::clamp(faktor, 0.01, 64.0);
     GroesseAnpassen();
     update();
+}
+
+QScrollArea* TWerkstattansicht::Flaeche() const {
+    for (QWidget* w = parentWidget(); w != nullptr; w = w->parentWidget())
+        if (auto* flaeche = qobject_cast<QScrollArea*>(w))
+            return flaeche;
+    return nullptr;
+}
+
+double TWerkstattansicht::Einpassfaktor() const {
+    const QSize bild = Zeichnung.Bild().size();
+    const QScrollArea* flaeche = Flaeche();
+    if (bild.isEmpty() || flaeche == nullptr)
+        return 1.0;
+    const QSize platz = flaeche->maximumViewportSize() - QSize(4, 4);
+    double f = std::min(static_cast<double>(platz.width()) / bild.width(),
+                        static_cast<double>(platz.height()) / bild.height());
+    // Whole multiples when the picture fits more than once: its pixels stay square and sharp.
+    if (f >= 1.0)
+        f = std::floor(f);
+    return std::max(f, 0.01);
+}
+
+void TWerkstattansicht::ZoomUm(double faktor, QPointF punkt) {
+    const double einpassen = Einpassfaktor();
+    faktor = std::clamp(faktor, std::min(einpassen, 1.0), std::max(einpassen, HoechsterZoom));
+    QScrollArea* flaeche = Flaeche();
+    // The picture's point under the mouse, and where the mouse is in the viewport.
+    const QPointF bildpunkt = punkt / Faktor;
+    const QPointF imFenster = flaeche != nullptr ? QPointF(mapTo(flaeche->viewport(), punkt.toPoint())) +
+                                                       (punkt - QPointF(punkt.toPoint()))
+                                                 : punkt;
+    ZoomSetzen(faktor);
+    if (flaeche != nullptr) {
+        const QPointF neu = bildpunkt * Faktor;
+        flaeche->horizontalScrollBar()->setValue(static_cast<int>(std::lround(neu.x() - imFenster.x())));
+        flaeche->verticalScrollBar()->setValue(static_cast<int>(std::lround(neu.y() - imFenster.y())));
+    }
+    emit ZoomGeaendert(Faktor);
+}
+
+void TWerkstattansicht::AuswahlGeaendert() {
+    AuswahlNeuzeichnen(GezeigteAuswahl);
+    GezeigteAuswahl = Werkzeugumgebung.Auswahl;
+    AuswahlNeuzeichnen(GezeigteAuswahl);
+}
+
+void TWerkstattansicht::AuswahlNeuzeichnen(const TWerkstattauswahl& auswahl) {
+    if (!auswahl.Aktiv())
+        return;
+    const QRect box(auswahl.Ort.X(), auswahl.Ort.Y(), auswahl.Bereich.Breite(), auswahl.Bereich.Hoehe());
+    const int32_t z = Zeichnung.Zellgroesse();
+    update(Widgetrechteck(QRect(box.x() * z, box.y() * z, box.width() * z, box.height() * z)).adjusted(-3, -3, 3, 3));
 }
 
 void TWerkstattansicht::RasterZeigen(bool an) {
@@ -95,35 +176,18 @@ void TWerkstattansicht::ZelleMarkieren(int32_t x, int32_t y) {
         }
 }
 
-std::vector<TZolkElemente> TWerkstattansicht::Vorschauzellen() const {
-    if (!Zieht)
-        return {};
-    switch (Werkzeug) {
-    case TWerkzeug::Linie:
-        return TWerkstattmodell::Linienzellen(Anfang.X(), Anfang.Y(), Letzte.X(), Letzte.Y(), false);
-    case TWerkzeug::Rechteck: {
-        std::vector<TZolkElemente> zellen;
-        for (int32_t y = std::min(Anfang.Y(), Letzte.Y()); y <= std::max(Anfang.Y(), Letzte.Y()); ++y)
-            for (int32_t x = std::min(Anfang.X(), Letzte.X()); x <= std::max(Anfang.X(), Letzte.X()); ++x)
-                if (x == Anfang.X() || x == Letzte.X() || y == Anfang.Y() || y == Letzte.Y())
-                    zellen.emplace_back(x, y);
-        return zellen;
-    }
-    case TWerkzeug::Schlange:
-        return Weg;
-    default:
-        return {};
-    }
-}
-
-void TWerkstattansicht::VorschauNeuzeichnen() {
-    // The outline of a line, rectangle or snake while it is dragged: its bounding box.
-    const std::vector<TZolkElemente> zellen = Vorschauzellen();
+void TWerkstattansicht::ZellenNeuzeichnen(const std::vector<TZolkElemente>& zellen) {
     if (zellen.empty())
         return;
-    QRect box;
-    for (const TZolkElemente& z : zellen)
-        box |= Zeichnung.Zellrechteck(z.X(), z.Y());
+    int32_t links = zellen.front().X(), rechts = links, oben = zellen.front().Y(), unten = oben;
+    for (const TZolkElemente& z : zellen) {
+        links = std::min(links, z.X());
+        rechts = std::max(rechts, z.X());
+        oben = std::min(oben, z.Y());
+        unten = std::max(unten, z.Y());
+    }
+    const int32_t z = Zeichnung.Zellgroesse();
+    const QRect box((links)*z, oben * z, (rechts - links + 1) * z, (unten - oben + 1) * z);
     update(Widgetrechteck(box).adjusted(-2, -2, 2, 2));
 }
 
@@ -153,12 +217,13 @@ void TWerkstattansicht::paintEvent(QPaintEvent* ereignis) {
         const QBrush mauer(QColor(255, 255, 255, 140), Qt::BDiagPattern);
         const QColor mauergrund(0, 0, 0, 90);
         const QPen ohneArt(QColor(230, 0, 0), std::max(1.0, s / 8));
+        // All wall cells in two calls: a region of many walls paints fast.
+        std::vector<QRectF> mauerzellen;
         for (int32_t y = zy0; y <= zy1; ++y)
             for (int32_t x = zx0; x <= zx1; ++x) {
                 const int32_t code = Modell.Code(x, y);
                 if (code == ZelleMauer) {
-                    maler.fillRect(zelle(x, y), mauergrund);
-                    maler.fillRect(zelle(x, y), mauer);
+                    mauerzellen.push_back(zelle(x, y));
                 } else if (code > ZelleMauer && code % 2 == 0) {
                     bool bekannt = false;
                     for (const auto& e : Modell.Werte().Elemente)
@@ -170,6 +235,14 @@ void TWerkstattansicht::paintEvent(QPaintEvent* ereignis) {
                     }
                 }
             }
+        maler.setPen(Qt::NoPen);
+        maler.setBrush(mauergrund);
+        maler.drawRects(mauerzellen.data(), static_cast<int>(mauerzellen.size()));
+        // The lines only where a cell is large enough to show them.
+        if (s >= 6) {
+            maler.setBrush(mauer);
+            maler.drawRects(mauerzellen.data(), static_cast<int>(mauerzellen.size()));
+        }
     }
     if (Raster && s >= 4) {
         maler.setPen(QPen(QColor(255, 255, 255, 70), 0));
@@ -180,8 +253,39 @@ void TWerkstattansicht::paintEvent(QPaintEvent* ereignis) {
     }
     maler.setBrush(Qt::NoBrush);
     maler.setPen(QPen(QColor(255, 255, 0), 2));
-    for (const TZolkElemente& z : Vorschauzellen())
-        maler.drawRect(zelle(z.X(), z.Y()).adjusted(1, 1, -1, -1));
+    if (Ziehend != nullptr)
+        for (const TZolkElemente& z : Ziehend->Vorschau())
+            if (z.X() >= zx0 - 1 && z.X() <= zx1 + 1 && z.Y() >= zy0 - 1 && z.Y() <= zy1 + 1)
+                maler.drawRect(zelle(z.X(), z.Y()).adjusted(1, 1, -1, -1));
+    const TWerkstattauswahl& auswahl = GezeigteAuswahl;
+    if (auswahl.Aktiv()) {
+        // The selection's edge: a line where a selected cell meets one that is not, black dashes
+        // on white so that it shows on any picture.
+        const TWerkstattbereich& b = auswahl.Bereich;
+        std::vector<QLineF> kanten;
+        const int32_t x0 = std::max(zx0 - auswahl.Ort.X(), 0);
+        const int32_t y0 = std::max(zy0 - auswahl.Ort.Y(), 0);
+        const int32_t x1 = std::min(zx1 - auswahl.Ort.X(), b.Breite() - 1);
+        const int32_t y1 = std::min(zy1 - auswahl.Ort.Y(), b.Hoehe() - 1);
+        for (int32_t y = y0; y <= y1; ++y)
+            for (int32_t x = x0; x <= x1; ++x) {
+                if (!b.Enthaelt(x, y))
+                    continue;
+                const QRectF r = zelle(auswahl.Ort.X() + x, auswahl.Ort.Y() + y);
+                if (!b.Enthaelt(x - 1, y))
+                    kanten.emplace_back(r.topLeft(), r.bottomLeft());
+                if (!b.Enthaelt(x + 1, y))
+                    kanten.emplace_back(r.topRight(), r.bottomRight());
+                if (!b.Enthaelt(x, y - 1))
+                    kanten.emplace_back(r.topLeft(), r.topRight());
+                if (!b.Enthaelt(x, y + 1))
+                    kanten.emplace_back(r.bottomLeft(), r.bottomRight());
+            }
+        maler.setPen(QPen(Qt::white, 1));
+        maler.drawLines(kanten.data(), static_cast<int>(kanten.size()));
+        maler.setPen(QPen(Qt::black, 1, Qt::DashLine));
+        maler.drawLines(kanten.data(), static_cast<int>(kanten.size()));
+    }
     if (Modell.Innen(Markiert.X(), Markiert.Y())) {
         maler.setPen(QPen(QColor(255, 40, 40), 3));
         maler.drawRect(zelle(Markiert.X(), Markiert.Y()).adjusted(-1, -1, 1, 1));
@@ -189,101 +293,120 @@ void TWerkstattansicht::paintEvent(QPaintEvent* ereignis) {
 }
 
 void TWerkstattansicht::mousePressEvent(QMouseEvent* ereignis) {
-    if (ereignis->button() != Qt::LeftButton) {
+    if (Ziehend != nullptr || Schwenkt)
+        return;
+    const bool schwenken =
+        ereignis->button() == Qt::MiddleButton || (ereignis->button() == Qt::LeftButton && Leertaste);
+    if (schwenken && Flaeche() != nullptr) {
+        Schwenkt = true;
+        Knopf = ereignis->button();
+        SchwenkAnfang = ereignis->globalPosition().toPoint();
+        RollAnfang = QPoint(Flaeche()->horizontalScrollBar()->value(), Flaeche()->verticalScrollBar()->value());
+        setCursor(Qt::ClosedHandCursor);
+        return;
+    }
+    const bool pipette = ereignis->button() == Qt::RightButton ||
+                         (ereignis->button() == Qt::LeftButton && (ereignis->modifiers() & Qt::AltModifier));
+    if (ereignis->button() != Qt::LeftButton && !pipette) {
         QWidget::mousePressEvent(ereignis);
         return;
     }
-    const TZolkElemente z = ZelleAn(ereignis->position().toPoint());
-    Zieht = true;
-    Anfang = z;
-    Letzte = z;
-    switch (Werkzeug) {
-    case TWerkzeug::Stift:
-        Modell.StrichBeginnen(Pinselname);
-        Modell.Pinseln(z.X(), z.Y(), Pinselcode);
-        Aktualisieren();
-        break;
-    case TWerkzeug::Fuellen:
-        Zieht = false;
-        Modell.Fuellen(z.X(), z.Y(), Pinselcode);
-        Aktualisieren();
-        emit Bearbeitet();
-        break;
-    case TWerkzeug::Schlange:
-        Weg = {z};
-        VorschauNeuzeichnen();
-        break;
-    default:
-        VorschauNeuzeichnen();
-        break;
-    }
+    Knopf = ereignis->button();
+    Ziehend = pipette ? Werkzeuge[static_cast<size_t>(TWerkzeug::Pipette)].get() : &Aktuelles();
+    Ziehend->Druecken(Werkzeugumgebung, ZelleAn(ereignis->position().toPoint()));
+    Aktualisieren();
+    ZellenNeuzeichnen(Ziehend->Vorschau());
+    AuswahlGeaendert();
 }
 
 void TWerkstattansicht::mouseMoveEvent(QMouseEvent* ereignis) {
     const TZolkElemente z = ZelleAn(ereignis->position().toPoint());
     emit ZelleUnterMaus(z.X(), z.Y());
-    if (!Zieht || z == Letzte)
+    if (Schwenkt) {
+        const QPoint weg = ereignis->globalPosition().toPoint() - SchwenkAnfang;
+        Flaeche()->horizontalScrollBar()->setValue(RollAnfang.x() - weg.x());
+        Flaeche()->verticalScrollBar()->setValue(RollAnfang.y() - weg.y());
         return;
-    switch (Werkzeug) {
-    case TWerkzeug::Stift:
-        // A fast drag leaves no gaps: every cell between the last and this one.
-        for (const TZolkElemente& p : TWerkstattmodell::Linienzellen(Letzte.X(), Letzte.Y(), z.X(), z.Y(), false))
-            Modell.Pinseln(p.X(), p.Y(), Pinselcode);
-        Letzte = z;
-        Aktualisieren();
-        break;
-    case TWerkzeug::Schlange: {
-        VorschauNeuzeichnen();
-        const auto schritte = TWerkstattmodell::Linienzellen(Weg.back().X(), Weg.back().Y(), z.X(), z.Y(), true);
-        for (size_t i = 1; i < schritte.size(); ++i) {
-            // Back onto the cell before: the snake is drawn back.
-            if (Weg.size() >= 2 && schritte[i] == Weg[Weg.size() - 2])
-                Weg.pop_back();
-            else if (Modell.Innen(schritte[i].X(), schritte[i].Y()))
-                Weg.push_back(schritte[i]);
-        }
-        Letzte = z;
-        VorschauNeuzeichnen();
-        break;
     }
-    default:
-        VorschauNeuzeichnen();
-        Letzte = z;
-        VorschauNeuzeichnen();
-        break;
-    }
+    if (Ziehend == nullptr)
+        return;
+    ZellenNeuzeichnen(Ziehend->Vorschau());
+    Ziehend->Bewegen(Werkzeugumgebung, z);
+    Aktualisieren();
+    ZellenNeuzeichnen(Ziehend->Vorschau());
 }
 
 void TWerkstattansicht::mouseReleaseEvent(QMouseEvent* ereignis) {
-    if (ereignis->button() != Qt::LeftButton || !Zieht) {
+    if (ereignis->button() != Knopf) {
         QWidget::mouseReleaseEvent(ereignis);
         return;
     }
-    const TZolkElemente z = ZelleAn(ereignis->position().toPoint());
-    if (Werkzeug != TWerkzeug::Stift && Werkzeug != TWerkzeug::Schlange && !(z == Letzte)) {
-        VorschauNeuzeichnen();
-        Letzte = z;
+    Knopf = Qt::NoButton;
+    if (Schwenkt) {
+        Schwenkt = false;
+        setCursor(Leertaste ? Qt::OpenHandCursor : Qt::ArrowCursor);
+        return;
     }
-    VorschauNeuzeichnen();
-    Zieht = false;
-    switch (Werkzeug) {
-    case TWerkzeug::Stift:
-        Modell.StrichBeenden();
-        break;
-    case TWerkzeug::Linie:
-        Modell.Linie(Anfang.X(), Anfang.Y(), Letzte.X(), Letzte.Y(), Pinselcode);
-        break;
-    case TWerkzeug::Rechteck:
-        Modell.Rechteck(Anfang.X(), Anfang.Y(), Letzte.X(), Letzte.Y(), Pinselcode);
-        break;
-    case TWerkzeug::Schlange:
-        if (Weg.size() >= 2)
-            Modell.SchlangeSetzen(Weg);
-        Weg.clear();
-        break;
-    case TWerkzeug::Fuellen:
-        break;
-    }
+    if (Ziehend == nullptr)
+        return;
+    TWerkstattwerkzeug* werkzeug = Ziehend;
+    ZellenNeuzeichnen(werkzeug->Vorschau());
+    const bool bearbeitet = werkzeug->Loslassen(Werkzeugumgebung, ZelleAn(ereignis->position().toPoint()));
+    Ziehend = nullptr;
     Aktualisieren();
-    emit Bearbeitet();
+    AuswahlGeaendert();
+    if (bearbeitet)
+        emit Bearbeitet();
+}
+
+void TWerkstattansicht::wheelEvent(QWheelEvent* ereignis) {
+    if (!(ereignis->modifiers() & Qt::ControlModifier)) {
+        QWidget::wheelEvent(ereignis); // the scroll area scrolls
+        return;
+    }
+    const double stufen = ereignis->angleDelta().y() / 120.0;
+    if (stufen != 0.0)
+        ZoomUm(Faktor * std::pow(1.25, stufen), ereignis->position());
+    ereignis->accept();
+}
+
+void TWerkstattansicht::keyPressEvent(QKeyEvent* ereignis) {
+    const int taste = ereignis->key();
+    if (taste == Qt::Key_Space) {
+        if (!ereignis->isAutoRepeat()) {
+            Leertaste = true;
+            if (!Schwenkt)
+                setCursor(Qt::OpenHandCursor);
+        }
+        return;
+    }
+    if (Werkzeugumgebung.Auswahl.Aktiv() &&
+        (taste == Qt::Key_Left || taste == Qt::Key_Right || taste == Qt::Key_Up || taste == Qt::Key_Down)) {
+        // Shift moves by eight cells.
+        const int32_t weit = (ereignis->modifiers() & Qt::ShiftModifier) ? 8 : 1;
+        const int32_t dx = taste == Qt::Key_Left ? -weit : taste == Qt::Key_Right ? weit : 0;
+        const int32_t dy = taste == Qt::Key_Up ? -weit : taste == Qt::Key_Down ? weit : 0;
+        TAuswahlbefehle::Verschieben(Werkzeugumgebung, dx, dy);
+        Aktualisieren();
+        AuswahlGeaendert();
+        emit Bearbeitet();
+        return;
+    }
+    QWidget::keyPressEvent(ereignis);
+}
+
+void TWerkstattansicht::keyReleaseEvent(QKeyEvent* ereignis) {
+    if (ereignis->key() == Qt::Key_Space && !ereignis->isAutoRepeat()) {
+        Leertaste = false;
+        if (!Schwenkt)
+            setCursor(Qt::ArrowCursor);
+        return;
+    }
+    QWidget::keyReleaseEvent(ereignis);
+}
+
+void TWerkstattansicht::leaveEvent(QEvent* ereignis) {
+    // No cell under the mouse: a paste goes to the selection or the top left.
+    emit ZelleUnterMaus(-1, -1);
+    QWidget::leaveEvent(ereignis);
 }

@@ -57,10 +57,17 @@ void TWerkstattbild::Aufbauen(const TWerkstattmodell& modell) {
 }
 
 bool TWerkstattbild::ZelleZeichnen(const TWerkstattmodell& modell, int32_t x, int32_t y, QRect& bereich) {
+    return BereichZeichnen(modell, QRect(x, y, 1, 1), bereich);
+}
+
+bool TWerkstattbild::BereichZeichnen(const TWerkstattmodell& modell, const QRect& zellen, QRect& bereich) {
     const int32_t r = Reichweite;
     if (r > HoechsteReichweite)
         return false;
-    const QRect ziel = QRect((x - r) * Zelle, (y - r) * Zelle, (2 * r + 1) * Zelle, (2 * r + 1) * Zelle)
+    const int32_t x = zellen.left();
+    const int32_t y = zellen.top();
+    const QRect ziel = QRect((x - r) * Zelle, (y - r) * Zelle, (zellen.width() + 2 * r) * Zelle,
+                             (zellen.height() + 2 * r) * Zelle)
                            .intersected(Flaeche.rect());
     for (const QRect& schlange : Schlangenbereiche)
         if (schlange.intersects(ziel))
@@ -74,8 +81,8 @@ bool TWerkstattbild::ZelleZeichnen(const TWerkstattmodell& modell, int32_t x, in
     const int32_t x0 = ziel.left() / Zelle;
     const int32_t y0 = ziel.top() / Zelle;
     const TSpielfeldMatrix& matrix = Level->Matrix();
-    for (int32_t nx = x - 2 * r; nx <= x + 2 * r; ++nx)
-        for (int32_t ny = y - 2 * r; ny <= y + 2 * r; ++ny) {
+    for (int32_t nx = x - 2 * r; nx <= zellen.right() + 2 * r; ++nx)
+        for (int32_t ny = y - 2 * r; ny <= zellen.bottom() + 2 * r; ++ny) {
             const int32_t code = modell.Code(nx, ny);
             if (code > 100 && code % 2 == 0)
                 matrix.ElementZeichnen(leinwand, Zelle, code, nx - x0, ny - y0);
@@ -103,6 +110,19 @@ std::vector<QRect> TWerkstattbild::Aktualisieren(TWerkstattmodell& modell) {
         }
         if (!ganz)
             return bereiche;
+    } else if (!aenderungen.Werte && !aenderungen.Zellen.empty()) {
+        // Many cells (a region pasted or moved): their bounding box in one piece.
+        int32_t links = modell.Spalten(), oben = modell.Zeilen(), rechts = -1, unten = -1;
+        for (const uint32_t index : aenderungen.Zellen) {
+            const TZolkElemente p = modell.Position(index);
+            links = std::min(links, p.X());
+            rechts = std::max(rechts, p.X());
+            oben = std::min(oben, p.Y());
+            unten = std::max(unten, p.Y());
+        }
+        QRect bereich;
+        if (BereichZeichnen(modell, QRect(QPoint(links, oben), QPoint(rechts, unten)), bereich))
+            return {bereich};
     }
     Aufbauen(modell);
     return {Flaeche.rect()};

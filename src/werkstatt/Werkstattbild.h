@@ -41,6 +41,8 @@ private:
     // Draws the cell anew; false when it lies where the snake is drawn (then the whole picture is
     // made again).
     bool ZelleZeichnen(const TWerkstattmodell& modell, int32_t x, int32_t y, QRect& bereich);
+    // The same for a rectangle of cells at once.
+    bool BereichZeichnen(const TWerkstattmodell& modell, const QRect& zellen, QRect& bereich);
 
     std::unique_ptr<TLevel> Level;
     uint8_t RichtungsCode = 1;

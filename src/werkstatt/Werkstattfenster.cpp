@@ -1,11 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Werkstattfenster.h"
 
+#include "Auswahlbefehle.h"
+#include "Groessendialog.h"
+#include "Neudialog.h"
+#include "Palette.h"
 #include "Probespiel.h"
+#include "Verlaufsliste.h"
 #include "Veroeffentlichung.h"
+#include "Veroeffentlichungsdialog.h"
 #include "Werkstattansicht.h"
 #include "Werkstattdatei.h"
+#include "Werkstatthilfe.h"
 #include "Wertepanel.h"
+#include "level/Grafik.h"
 #include "game/Klangspieler.h"
 #include "level/Spielfelddatei.h"
 #include "level/Spielfeldmatrix.h"
@@ -13,8 +21,8 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QDialogButtonBox>
@@ -24,6 +32,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,17 +58,6 @@ const QString Filter = QStringLiteral("Spielfelder (*.spf *.json);;Alle Dateien 
 
 QSettings Einstellungen() {
     return QSettings(QStringLiteral("Zolk"), QStringLiteral("Zolk Werkstatt"));
-}
-
-// OK and Cancel below the form; runs the dialog. True when it was confirmed.
-bool Bestaetigt(QDialog& dialog, QFormLayout& form, const QString& ok) {
-    auto* knoepfe = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    knoepfe->button(QDialogButtonBox::Ok)->setText(ok);
-    knoepfe->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
-    form.addRow(knoepfe);
-    QObject::connect(knoepfe, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(knoepfe, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    return dialog.exec() == QDialog::Accepted;
 }
 
 } // namespace
@@ -96,6 +94,19 @@ TWerkstattfenster::TWerkstattfenster(TSpielordner spielordner, std::unique_ptr<T
     werteDock->setWidget(Panel);
     addDockWidget(Qt::RightDockWidgetArea, werteDock);
 
+    DiePalette = new TPalette(DasModell);
+    auto* paletteDock = new QDockWidget(QStringLiteral("Palette"), this);
+    paletteDock->setObjectName(QStringLiteral("Palette"));
+    paletteDock->setWidget(DiePalette);
+    addDockWidget(Qt::RightDockWidgetArea, paletteDock);
+    DerVerlauf = new TVerlaufsliste(DasModell);
+    auto* verlaufDock = new QDockWidget(QStringLiteral("Verlauf"), this);
+    verlaufDock->setObjectName(QStringLiteral("Verlauf"));
+    verlaufDock->setWidget(DerVerlauf);
+    addDockWidget(Qt::RightDockWidgetArea, verlaufDock);
+    tabifyDockWidget(werteDock, verlaufDock);
+    werteDock->raise();
+
     Probleme = new QListWidget;
     auto* problemDock = new QDockWidget(QStringLiteral("Probleme"), this);
     problemDock->setObjectName(QStringLiteral("Probleme"));
@@ -119,6 +130,17 @@ TWerkstattfenster::TWerkstattfenster(TSpielordner spielordner, std::unique_ptr<T
     connect(DieAnsicht, &TWerkstattansicht::ZelleUnterMaus, this, [this](int x, int y) { ZelleAnzeigen(x, y); });
     connect(DieAnsicht, &TWerkstattansicht::Bearbeitet, this, [this] { NachBearbeitung(); });
     connect(Panel, &TWertepanel::Geaendert, this, [this] { NachWertaenderung(); });
+    connect(DieAnsicht, &TWerkstattansicht::ZoomGeaendert, this, [this](double faktor) {
+        Zoomwahl = faktor;
+        ZoomAnzeigen();
+    });
+    connect(DieAnsicht, &TWerkstattansicht::CodeGewaehlt, this, [this](int32_t code) {
+        if (DiePalette->CodeWaehlen(code))
+            PinselWaehlen(DiePalette->currentRow());
+        statusBar()->showMessage(QStringLiteral("Pinsel: Code %1").arg(code), 3000);
+    });
+    connect(DiePalette, &TPalette::Gewaehlt, this, [this](int i) { PinselWaehlen(i); });
+    connect(DerVerlauf, &TVerlaufsliste::Gesprungen, this, [this] { NachWertaenderung(); });
     connect(Probleme, &QListWidget::itemClicked, this, [this] {
         const int i = Probleme->currentRow();
         if (i >= 0 && static_cast<size_t>(i) < Gefunden.size() && Gefunden[static_cast<size_t>(i)].X >= 0)
@@ -159,6 +181,8 @@ void TWerkstattfenster::AktionenAnlegen() {
     datei->addSeparator();
     datei->addAction(QStringLiteral("&Beenden"), QKeySequence::Quit, this, [this] { close(); });
 
+    // Undo and redo with the step's name live in this menu and the history: no toolbar button
+    // whose width changes with the name.
     QMenu* bearbeiten = menuBar()->addMenu(QStringLiteral("&Bearbeiten"));
     Rueckgaengig = bearbeiten->addAction(QStringLiteral("&Rückgängig"), QKeySequence::Undo, this, [this] {
         if (DasModell.Rueckgaengig())
@@ -174,115 +198,262 @@ void TWerkstattfenster::AktionenAnlegen() {
         if (!wiederholen.contains(taste))
             wiederholen.append(taste);
     Wiederholen->setShortcuts(wiederholen);
+    bearbeiten->addSeparator();
+    const auto befehl = [&](const QString& name, const QKeySequence& taste, auto tun) {
+        QAction* a = bearbeiten->addAction(name, taste, this, tun);
+        a->setToolTip(QStringLiteral("%1 (%2)").arg(QString(name).remove('&'), taste.toString(QKeySequence::NativeText)));
+        return a;
+    };
+    befehl(QStringLiteral("&Ausschneiden"), QKeySequence::Cut, [this] { Ausschneiden(); });
+    befehl(QStringLiteral("&Kopieren"), QKeySequence::Copy, [this] { Kopieren(); });
+    befehl(QStringLiteral("&Einfügen"), QKeySequence::Paste, [this] { Einfuegen(); });
+    befehl(QStringLiteral("&Löschen"), QKeySequence(Qt::Key_Delete), [this] { AuswahlLoeschen(); });
+    bearbeiten->addSeparator();
+    befehl(QStringLiteral("Alles aus&wählen"), QKeySequence::SelectAll, [this] {
+        DieAnsicht->Umgebung().Auswahl.Ort = TZolkElemente(0, 0);
+        DieAnsicht->Umgebung().Auswahl.Bereich =
+            DasModell.Ausschnitt(TZolkElemente(0, 0), DasModell.Spalten(), DasModell.Zeilen());
+        DieAnsicht->Umgebung().Auswahl.Schritt = 0;
+        NachAuswahlbefehl();
+    });
+    befehl(QStringLiteral("Auswahl und Stempel a&ufheben"), QKeySequence(Qt::Key_Escape), [this] {
+        DieAnsicht->Umgebung().Auswahl = TWerkstattauswahl{};
+        DieAnsicht->Umgebung().Stempel = TWerkstattbereich();
+        NachAuswahlbefehl();
+    });
+    befehl(QStringLiteral("&Waagerecht spiegeln"), QKeySequence(QStringLiteral("X")), [this] {
+        TAuswahlbefehle::Spiegeln(DieAnsicht->Umgebung(), true);
+        NachAuswahlbefehl();
+    });
+    befehl(QStringLiteral("&Senkrecht spiegeln"), QKeySequence(QStringLiteral("Y")), [this] {
+        TAuswahlbefehle::Spiegeln(DieAnsicht->Umgebung(), false);
+        NachAuswahlbefehl();
+    });
+    befehl(QStringLiteral("Nach &rechts drehen"), QKeySequence(QStringLiteral("Z")), [this] {
+        TAuswahlbefehle::Drehen(DieAnsicht->Umgebung(), true);
+        NachAuswahlbefehl();
+    });
+    befehl(QStringLiteral("Nach &links drehen"), QKeySequence(QStringLiteral("Shift+Z")), [this] {
+        TAuswahlbefehle::Drehen(DieAnsicht->Umgebung(), false);
+        NachAuswahlbefehl();
+    });
+    befehl(QStringLiteral("Auswahl als S&tempel"), QKeySequence(QStringLiteral("T")), [this] {
+        TAuswahlbefehle::AlsStempel(DieAnsicht->Umgebung());
+        if (!DieAnsicht->Umgebung().Stempel.IstLeer())
+            WerkzeugWaehlen(static_cast<int>(TWerkzeug::Stift));
+    });
 
     QMenu* ansicht = menuBar()->addMenu(QStringLiteral("&Ansicht"));
-    auto* zoomGruppe = new QActionGroup(this);
-    const std::pair<const char*, double> stufen[] = {{"Einpassen", 0.0}, {"100 %", 1.0}, {"200 %", 2.0}, {"400 %", 4.0}};
-    QToolBar* leiste = addToolBar(QStringLiteral("Werkzeuge"));
-    leiste->setObjectName(QStringLiteral("Werkzeuge"));
-    for (const auto& [name, faktor] : stufen) {
-        QAction* a = ansicht->addAction(QString::fromUtf8(name), this, [this, f = faktor] { ZoomWaehlen(f); });
-        a->setCheckable(true);
-        a->setData(faktor);
-        zoomGruppe->addAction(a);
-    }
+    const auto zoomen = [this](double mal) {
+        const QPointF mitte = DieAnsicht->mapFrom(Flaeche->viewport(), Flaeche->viewport()->rect().center());
+        DieAnsicht->ZoomUm(DieAnsicht->Zoom() * mal, mitte);
+    };
+    QAction* einpassen = ansicht->addAction(QStringLiteral("&Einpassen"), QKeySequence(QStringLiteral("Ctrl+0")), this,
+                                            [this] { ZoomWaehlen(0.0); });
+    QAction* groesser = ansicht->addAction(QStringLiteral("&Vergrößern"), QKeySequence::ZoomIn, this,
+                                           [zoomen] { zoomen(1.25); });
+    QAction* kleiner = ansicht->addAction(QStringLiteral("Ver&kleinern"), QKeySequence::ZoomOut, this,
+                                          [zoomen] { zoomen(0.8); });
+    for (double stufe : {1.0, 2.0, 4.0, 8.0})
+        ansicht->addAction(QStringLiteral("%1 %").arg(stufe * 100), this, [this, stufe] { ZoomWaehlen(stufe); });
+    einpassen->setToolTip(QStringLiteral("Einpassen (Strg+0)"));
+    groesser->setToolTip(QStringLiteral("Vergrößern (Strg++ oder Strg+Mausrad)"));
+    kleiner->setToolTip(QStringLiteral("Verkleinern (Strg+- oder Strg+Mausrad)"));
     ansicht->addSeparator();
     Raster = ansicht->addAction(QStringLiteral("&Raster zeigen"), QKeySequence(QStringLiteral("Ctrl+G")), this,
                                 [this](bool an) { DieAnsicht->RasterZeigen(an); });
     Raster->setCheckable(true);
+    Raster->setToolTip(QStringLiteral("Raster zeigen (Strg+G)"));
     QAction* mauern = ansicht->addAction(QStringLiteral("&Mauern markieren"), this,
                                          [this](bool an) { DieAnsicht->MauernZeigen(an); });
     mauern->setCheckable(true);
     mauern->setChecked(true);
+    ansicht->addSeparator();
+    QMenu* leisten = ansicht->addMenu(QStringLiteral("&Leisten"));
 
     QMenu* spielfeld = menuBar()->addMenu(QStringLiteral("&Spielfeld"));
+    spielfeld->addAction(QStringLiteral("&Größe ändern …"), this, [this] { GroesseFragen(); });
     spielfeld->addAction(QStringLiteral("&Mauern ins Spielfeldbild zeichnen"), this, [this] {
         DasModell.MauernZeichnen();
         NachWertaenderung();
     });
     QAction* probe = spielfeld->addAction(QStringLiteral("&Ausprobieren"), QKeySequence(Qt::Key_F5), this,
                                           [this] { Ausprobieren(); });
+    probe->setToolTip(QStringLiteral("Ausprobieren (F5)"));
+    spielfeld->addSeparator();
 
-    // Tools and brushes.
+    // The tools, each one class behind the view; their order here is the toolbar's.
+    // On the left as in a paint program; the view's buttons on a bar of their own above, so that
+    // neither runs out of room.
+    auto* leiste = new QToolBar(QStringLiteral("Werkzeuge"), this);
+    leiste->setObjectName(QStringLiteral("Werkzeuge"));
+    addToolBar(Qt::LeftToolBarArea, leiste);
     Werkzeuge = new QActionGroup(this);
-    const char* namen[] = {"Stift", "Linie", "Rechteck", "Füllen", "Schlange"};
-    const char* kuerzel[] = {"B", "L", "R", "F", "K"};
-    for (int i = 0; i < 5; ++i) {
-        QAction* a = leiste->addAction(QString::fromUtf8(namen[i]), this, [this, i] { WerkzeugWaehlen(i); });
+    struct TEintrag {
+        TWerkzeug Werkzeug;
+        const char* Name;
+        const char* Kuerzel;
+    };
+    const TEintrag eintraege[] = {{TWerkzeug::Stift, "Stift", "B"},         {TWerkzeug::Linie, "Linie", "L"},
+                                  {TWerkzeug::Rechteck, "Rechteck", "R"},   {TWerkzeug::Ellipse, "Ellipse", "E"},
+                                  {TWerkzeug::Fuellen, "Füllen", "F"},      {TWerkzeug::Auswahl, "Auswahl", "M"},
+                                  {TWerkzeug::Zauberstab, "Zauberstab", "W"}, {TWerkzeug::Schlange, "Schlange", "K"},
+                                  {TWerkzeug::Pipette, "Pipette", "I"}};
+    for (const TEintrag& e : eintraege) {
+        const int nummer = static_cast<int>(e.Werkzeug);
+        QAction* a = leiste->addAction(QString::fromUtf8(e.Name), this, [this, nummer] { WerkzeugWaehlen(nummer); });
         a->setCheckable(true);
-        a->setShortcut(QKeySequence(QString::fromLatin1(kuerzel[i])));
-        a->setToolTip(QStringLiteral("%1 (%2)").arg(QString::fromUtf8(namen[i]), QString::fromLatin1(kuerzel[i])));
-        a->setData(i);
+        a->setShortcut(QKeySequence(QString::fromLatin1(e.Kuerzel)));
+        a->setToolTip(QStringLiteral("%1 (%2)").arg(QString::fromUtf8(e.Name), QString::fromLatin1(e.Kuerzel)));
+        a->setData(nummer);
         Werkzeuge->addAction(a);
         spielfeld->addAction(a);
     }
     Werkzeuge->actions().front()->setChecked(true);
     leiste->addSeparator();
-    leiste->addWidget(new QLabel(QStringLiteral(" Pinsel: ")));
-    Pinsel = new QComboBox;
-    Pinsel->setMinimumContentsLength(18);
-    leiste->addWidget(Pinsel);
-    connect(Pinsel, &QComboBox::activated, this, [this](int i) { PinselWaehlen(i); });
-    leiste->addSeparator();
-    leiste->addAction(Rueckgaengig);
-    leiste->addAction(Wiederholen);
-    leiste->addSeparator();
-    for (QAction* a : zoomGruppe->actions())
-        leiste->addAction(a);
-    leiste->addAction(Raster);
-    leiste->addSeparator();
-    leiste->addAction(probe);
-    connect(zoomGruppe, &QActionGroup::triggered, this, [](QAction* a) { a->setChecked(true); });
+    QAction* gefuellt = leiste->addAction(QStringLiteral("Gefüllt"), this,
+                                          [this](bool an) { DieAnsicht->Umgebung().Gefuellt = an; });
+    gefuellt->setCheckable(true);
+    gefuellt->setShortcut(QKeySequence(QStringLiteral("G")));
+    gefuellt->setToolTip(QStringLiteral("Rechteck und Ellipse gefüllt statt als Umriss (G)"));
+    spielfeld->addAction(gefuellt);
+    Pinselgroessen = new QActionGroup(this);
+    for (int32_t groesse : {1, 2, 3, 5}) {
+        QAction* a = leiste->addAction(QStringLiteral("%1×%1").arg(groesse), this,
+                                       [this, groesse] { PinselgroesseWaehlen(groesse); });
+        a->setCheckable(true);
+        a->setData(groesse);
+        a->setShortcut(QKeySequence(QStringLiteral("Alt+%1").arg(groesse)));
+        a->setToolTip(QStringLiteral("Pinsel %1 × %1 Zellen (Alt+%1)").arg(groesse));
+        a->setChecked(groesse == 1);
+        Pinselgroessen->addAction(a);
+    }
+    QToolBar* ansichtsleiste = addToolBar(QStringLiteral("Ansicht"));
+    ansichtsleiste->setObjectName(QStringLiteral("Ansicht"));
+    // Fixed widths: nothing on the toolbar moves when the zoom changes.
+    ansichtsleiste->addAction(kleiner);
+    Zoomanzeige = new QLabel;
+    Zoomanzeige->setAlignment(Qt::AlignCenter);
+    Zoomanzeige->setFixedWidth(Zoomanzeige->fontMetrics().horizontalAdvance(QStringLiteral(" 8888 % ")));
+    ansichtsleiste->addWidget(Zoomanzeige);
+    ansichtsleiste->addAction(groesser);
+    ansichtsleiste->addAction(einpassen);
+    ansichtsleiste->addAction(Raster);
+    ansichtsleiste->addSeparator();
+    ansichtsleiste->addAction(probe);
+    leisten->addAction(leiste->toggleViewAction());
+    leisten->addAction(ansichtsleiste->toggleViewAction());
+
+    // Digits choose from the palette.
+    for (int i = 1; i <= 9; ++i) {
+        auto* a = new QAction(this);
+        a->setShortcut(QKeySequence(QString::number(i)));
+        connect(a, &QAction::triggered, this, [this, i] { PinselWaehlen(i - 1); });
+        addAction(a);
+    }
+
+    QMenu* hilfe = menuBar()->addMenu(QStringLiteral("&Hilfe"));
+    hilfe->addAction(QStringLiteral("&Anleitung"), QKeySequence::HelpContents, this,
+                     [this] { TWerkstatthilfe::AnleitungZeigen(this); });
+    hilfe->addAction(QStringLiteral("Ü&ber Zolk Werkstatt"), this, [this] { TWerkstatthilfe::UeberZeigen(this); });
+    for (QDockWidget* dock : findChildren<QDockWidget*>())
+        leisten->addAction(dock->toggleViewAction());
 }
 
 void TWerkstattfenster::WerkzeugWaehlen(int werkzeug) {
-    DieAnsicht->Werkzeug = static_cast<TWerkzeug>(std::clamp(werkzeug, 0, 4));
+    werkzeug = std::clamp(werkzeug, 0, Werkzeuganzahl - 1);
+    DieAnsicht->Werkzeug = static_cast<TWerkzeug>(werkzeug);
     for (QAction* a : Werkzeuge->actions())
         a->setChecked(a->data().toInt() == werkzeug);
 }
 
+void TWerkstattfenster::PinselgroesseWaehlen(int32_t zellen) {
+    DieAnsicht->Umgebung().Pinselgroesse = std::clamp(zellen, 1, 5);
+    for (QAction* a : Pinselgroessen->actions())
+        a->setChecked(a->data().toInt() == zellen);
+}
+
 void TWerkstattfenster::PinselAnzeigen() {
-    const int gewaehlt = std::max(Pinsel->currentIndex(), 1);
-    Pinsel->clear();
-    Pinsel->addItem(QStringLiteral("Frei"), ZelleFrei);
-    Pinsel->addItem(QStringLiteral("Mauer"), ZelleMauer);
-    Pinsel->addItem(QStringLiteral("Radierer"), ZelleFrei);
-    for (const auto& e : DasModell.Werte().Elemente) {
-        const QString art = e.Art == 1 ? QStringLiteral("Ziel") : e.Art == 2 ? QStringLiteral("Wiederkehrend")
-                                                                              : QStringLiteral("Element");
-        QIcon symbol;
-        if (!e.Bild.Bild.Leer())
-            symbol = QIcon(QPixmap::fromImage(e.Bild.Bild.Zeichenvorlage()));
-        Pinsel->addItem(symbol, QStringLiteral("%1 %2").arg(art).arg(e.Kennfarbe), e.Kennfarbe);
-    }
-    PinselWaehlen(std::min(gewaehlt, Pinsel->count() - 1));
+    DiePalette->Anzeigen();
+    PinselWaehlen(DiePalette->currentRow());
 }
 
 void TWerkstattfenster::PinselWaehlen(int index) {
-    if (index < 0 || index >= Pinsel->count())
+    if (index < 0 || index >= DiePalette->count())
         return;
-    Pinsel->setCurrentIndex(index);
-    DieAnsicht->Pinselcode = Pinsel->itemData(index).toInt();
-    DieAnsicht->Pinselname = Pinsel->itemText(index);
+    DiePalette->Waehlen(index);
+    TWerkzeugumgebung& u = DieAnsicht->Umgebung();
+    u.Pinselcode = DiePalette->Code(index);
+    u.Pinselname = DiePalette->Name(index);
+    u.Stempel = TWerkstattbereich();
 }
 
 void TWerkstattfenster::ZoomWaehlen(double faktor) {
     Zoomwahl = faktor;
-    double f = faktor;
-    if (f <= 0.0) {
-        const QSize bild = DieAnsicht->Bild().Bild().size();
-        const QSize platz = Flaeche->viewport()->size() - QSize(4, 4);
-        f = bild.isEmpty() ? 1.0
-                           : std::min(static_cast<double>(platz.width()) / bild.width(),
-                                      static_cast<double>(platz.height()) / bild.height());
-        // Whole multiples when the picture fits more than once: its pixels stay square and sharp.
-        if (f >= 1.0)
-            f = std::floor(f);
+    DieAnsicht->ZoomSetzen(faktor <= 0.0 ? DieAnsicht->Einpassfaktor() : faktor);
+    ZoomAnzeigen();
+}
+
+void TWerkstattfenster::ZoomAnzeigen() {
+    Zoomanzeige->setText(QStringLiteral("%1 %").arg(std::lround(DieAnsicht->Zoom() * 100)));
+}
+
+void TWerkstattfenster::NachAuswahlbefehl() {
+    DieAnsicht->Aktualisieren();
+    DieAnsicht->AuswahlGeaendert();
+    NachBearbeitung();
+}
+
+void TWerkstattfenster::Kopieren() {
+    if (auto daten = TAuswahlbefehle::Kopieren(DieAnsicht->Umgebung()))
+        QGuiApplication::clipboard()->setMimeData(daten.release());
+}
+
+void TWerkstattfenster::Ausschneiden() {
+    if (auto daten = TAuswahlbefehle::Ausschneiden(DieAnsicht->Umgebung()))
+        QGuiApplication::clipboard()->setMimeData(daten.release());
+    NachAuswahlbefehl();
+}
+
+void TWerkstattfenster::Einfuegen() {
+    const QMimeData* daten = QGuiApplication::clipboard()->mimeData();
+    if (daten == nullptr)
+        return;
+    // Under the mouse when it is over the grid, else at the selection, else at the top left.
+    TZolkElemente ort(0, 0);
+    if (DasModell.Innen(ZelleX, ZelleY))
+        ort = TZolkElemente(ZelleX, ZelleY);
+    else if (DieAnsicht->Umgebung().Auswahl.Aktiv())
+        ort = DieAnsicht->Umgebung().Auswahl.Ort;
+    if (!TAuswahlbefehle::Einfuegen(DieAnsicht->Umgebung(), *daten, ort)) {
+        statusBar()->showMessage(QStringLiteral("In der Zwischenablage liegen keine Zellen."), 5000);
+        return;
     }
-    DieAnsicht->ZoomSetzen(f);
-    for (QAction* a : findChildren<QAction*>())
-        if (a->isCheckable() && a->actionGroup() != nullptr && a->actionGroup() != Werkzeuge)
-            a->setChecked(a->data().toDouble() == faktor);
+    WerkzeugWaehlen(static_cast<int>(TWerkzeug::Auswahl));
+    NachAuswahlbefehl();
+}
+
+void TWerkstattfenster::AuswahlLoeschen() {
+    TAuswahlbefehle::Loeschen(DieAnsicht->Umgebung());
+    NachAuswahlbefehl();
+}
+
+bool TWerkstattfenster::GroesseAendern(int32_t spalten, int32_t zeilen, TZolkElemente versatz, int32_t zelle,
+                                       TBildanpassung bild) {
+    if (!DasModell.GroesseAendern(spalten, zeilen, versatz, zelle, bild)) {
+        Melden(QStringLiteral("So groß kann ein Spielfeld nicht werden: höchstens %1 Pixel je Seite.")
+                   .arg(TBildgrenzen::MaxSeite));
+        return false;
+    }
+    DieAnsicht->Umgebung().Auswahl = TWerkstattauswahl{};
+    NachWertaenderung();
+    return true;
+}
+
+void TWerkstattfenster::GroesseFragen() {
+    TGroessendialog dialog(DasModell.Spalten(), DasModell.Zeilen(), std::max(Zellgroesse(DasModell.Daten()), 1), this);
+    if (dialog.exec() == QDialog::Accepted)
+        GroesseAendern(dialog.Spalten(), dialog.Zeilen(), dialog.Versatz(), dialog.Zelle(), dialog.Bild());
 }
 
 void TWerkstattfenster::resizeEvent(QResizeEvent* ereignis) {
@@ -318,6 +489,7 @@ void TWerkstattfenster::TitelSetzen() {
                                                        : QStringLiteral("&Rückgängig"));
     Wiederholen->setText(DasModell.KannWiederholen() ? QStringLiteral("&Wiederholen: ") + DasModell.WiederholenTitel()
                                                      : QStringLiteral("&Wiederholen"));
+    DerVerlauf->Anzeigen();
 }
 
 void TWerkstattfenster::ZelleAnzeigen(int x, int y) {
@@ -382,7 +554,8 @@ bool TWerkstattfenster::Oeffnen(const QString& pfad) {
     DasModell.Uebernehmen(std::move(daten), std::move(angaben));
     Pfad = QFileInfo(pfad).absoluteFilePath();
     DieAnsicht->Neuaufbau();
-    ZoomWaehlen(Zoomwahl);
+    // A file opens fitted to the window.
+    ZoomWaehlen(0.0);
     Panel->Anzeigen();
     PinselAnzeigen();
     ZuletztMerken(Pfad);
@@ -396,7 +569,7 @@ void TWerkstattfenster::Neu(int32_t spalten, int32_t zeilen, int32_t zelle, uint
     DasModell.Neu(spalten, zeilen, zelle, version, art);
     Pfad.clear();
     DieAnsicht->Neuaufbau();
-    ZoomWaehlen(Zoomwahl);
+    ZoomWaehlen(0.0);
     Panel->Anzeigen();
     PinselAnzeigen();
     TitelSetzen();
@@ -471,33 +644,41 @@ void TWerkstattfenster::OeffnenFragen() {
 void TWerkstattfenster::NeuFragen() {
     if (!AenderungenSichern())
         return;
-    QDialog dialog(this);
-    dialog.setWindowTitle(QStringLiteral("Neues Spielfeld"));
-    auto* form = new QFormLayout(&dialog);
-    auto* spalten = new QSpinBox;
-    spalten->setRange(3, 1024);
-    spalten->setValue(32);
-    auto* zeilen = new QSpinBox;
-    zeilen->setRange(1, 1024);
-    zeilen->setValue(24);
-    auto* zelle = new QSpinBox;
-    zelle->setRange(1, 256);
-    zelle->setValue(20);
-    auto* version = new QComboBox;
-    version->addItems({QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")});
-    version->setCurrentIndex(2);
-    auto* art = new QComboBox;
-    art->addItems({QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
-    art->setCurrentIndex(1);
-    form->addRow(QStringLiteral("Spalten:"), spalten);
-    form->addRow(QStringLiteral("Zeilen:"), zeilen);
-    form->addRow(QStringLiteral("Zellgröße (Pixel):"), zelle);
-    form->addRow(QStringLiteral("Version:"), version);
-    form->addRow(QStringLiteral("Art:"), art);
-    if (!Bestaetigt(dialog, *form, QStringLiteral("OK")))
+    TNeudialog dialog(MitgelieferteSpielfelder(), this);
+    if (dialog.exec() == QDialog::Accepted)
+        Neu(dialog.Wahl());
+}
+
+QStringList TWerkstattfenster::MitgelieferteSpielfelder() const {
+    QStringList dateien;
+    const QDir ordner(Spielordner.Daten + QStringLiteral("/Spielfelder"));
+    for (const QString& name : ordner.entryList({QStringLiteral("*.spf")}, QDir::Files, QDir::Name))
+        dateien.append(ordner.filePath(name));
+    return dateien;
+}
+
+void TWerkstattfenster::Neu(const TNeuwahl& wahl) {
+    if (wahl.Vorlage == TVorlage::Spielfeld) {
+        // A copy to start from: the bundled file itself is never saved over.
+        if (Oeffnen(wahl.Vorlagendatei)) {
+            Pfad.clear();
+            DasModell.WerteAendern(QStringLiteral("Vorlage"), DasModell.Werte());
+            TitelSetzen();
+        }
         return;
-    Neu(spalten->value(), zeilen->value(), zelle->value(), static_cast<uint32_t>(version->currentIndex()),
-        static_cast<uint8_t>(art->currentIndex()));
+    }
+    Neu(wahl.Spalten, wahl.Zeilen, wahl.Zelle, wahl.Version, wahl.Art);
+    if (wahl.Vorlage == TVorlage::Mauerrand) {
+        DasModell.ZellenSetzen(QStringLiteral("Rand aus Mauern"),
+                               TWerkstattmodell::Rechteckzellen(0, 0, DasModell.Spalten() - 1, DasModell.Zeilen() - 1, false),
+                               ZelleMauer);
+        // The snake starts inside the border, the cell behind its tail too.
+        std::vector<TZolkElemente> weg;
+        for (int32_t x = 2; x <= std::min(4, DasModell.Spalten() - 2); ++x)
+            weg.emplace_back(x, std::min(1, DasModell.Zeilen() - 1));
+        DasModell.SchlangeSetzen(weg);
+        NachWertaenderung();
+    }
 }
 
 bool TWerkstattfenster::AenderungenSichern() {
@@ -661,40 +842,27 @@ void TWerkstattfenster::InsSpielFragen() {
 
 void TWerkstattfenster::VeroeffentlichenFragen() {
     QSettings einstellungen = Einstellungen();
-    QDialog dialog(this);
-    dialog.setWindowTitle(QStringLiteral("Veröffentlichen"));
-    auto* form = new QFormLayout(&dialog);
-    auto* quelle = new QLineEdit(einstellungen.value(QStringLiteral("server/katalog")).toString());
-    auto* ziel = new QLineEdit(einstellungen.value(QStringLiteral("server/ordner")).toString());
-    auto* basis = new QLineEdit(einstellungen.value(QStringLiteral("server/basis"), QStringLiteral("http://127.0.0.1:8080/")).toString());
-    auto* name = new QLineEdit(Pfad.isEmpty() ? QStringLiteral("Mein Spielfeld") : QFileInfo(Pfad).completeBaseName());
-    auto* nummer = new QSpinBox;
-    nummer->setRange(1, std::numeric_limits<int32_t>::max());
-    nummer->setValue(DasModell.Werte().SpielfeldKennung);
-    quelle->setMinimumWidth(360);
-    auto* quelleWaehlen = new QPushButton(QStringLiteral("…"));
-    connect(quelleWaehlen, &QPushButton::clicked, &dialog, [&] {
-        const QString pfad = Dateiwahl(false, QStringLiteral("Katalogquelle"), QStringLiteral("Katalogquellen (*.json)"));
-        if (!pfad.isEmpty())
-            quelle->setText(pfad);
-    });
-    auto* zeile = new QHBoxLayout;
-    zeile->addWidget(quelle);
-    zeile->addWidget(quelleWaehlen);
-    form->addRow(QStringLiteral("Katalogquelle (katalog.json):"), zeile);
-    form->addRow(QStringLiteral("Ordner des Servers:"), ziel);
-    form->addRow(QStringLiteral("Adresse des Servers:"), basis);
-    form->addRow(QStringLiteral("Name:"), name);
-    form->addRow(QStringLiteral("Nummer (Zeitliste):"), nummer);
-    if (!Bestaetigt(dialog, *form, QStringLiteral("Veröffentlichen")))
+    TVeroeffentlichungsdialog::TAngaben vorschlag;
+    vorschlag.Katalogquelle = einstellungen.value(QStringLiteral("server/katalog")).toString();
+    vorschlag.Serverordner = einstellungen.value(QStringLiteral("server/ordner")).toString();
+    vorschlag.Serveradresse =
+        einstellungen.value(QStringLiteral("server/basis"), QStringLiteral("http://127.0.0.1:8080/")).toString();
+    vorschlag.Name = Pfad.isEmpty() ? QStringLiteral("Mein Spielfeld") : QFileInfo(Pfad).completeBaseName();
+    vorschlag.Nummer = std::max(DasModell.Werte().SpielfeldKennung, 1);
+    TVeroeffentlichungsdialog dialog(
+        vorschlag,
+        [this] { return Dateiwahl(false, QStringLiteral("Katalogquelle"), QStringLiteral("Katalogquellen (*.json)")); },
+        this);
+    if (dialog.exec() != QDialog::Accepted)
         return;
-    einstellungen.setValue(QStringLiteral("server/katalog"), quelle->text());
-    einstellungen.setValue(QStringLiteral("server/ordner"), ziel->text());
-    einstellungen.setValue(QStringLiteral("server/basis"), basis->text());
+    const TVeroeffentlichungsdialog::TAngaben a = dialog.Angaben();
+    einstellungen.setValue(QStringLiteral("server/katalog"), a.Katalogquelle);
+    einstellungen.setValue(QStringLiteral("server/ordner"), a.Serverordner);
+    einstellungen.setValue(QStringLiteral("server/basis"), a.Serveradresse);
     QString bericht;
     QString fehler;
-    if (!TVeroeffentlichung::Veroeffentlichen(DasModell, quelle->text(), name->text(), nummer->value(), ziel->text(),
-                                              basis->text(), bericht, fehler)) {
+    if (!TVeroeffentlichung::Veroeffentlichen(DasModell, a.Katalogquelle, a.Name, a.Nummer, a.Serverordner,
+                                              a.Serveradresse, bericht, fehler)) {
         Melden(fehler);
         return;
     }

@@ -12,20 +12,23 @@
 
 class QAction;
 class QActionGroup;
-class QComboBox;
 class QLabel;
 class QListWidget;
 class QMenu;
 class QScrollArea;
 class QStackedWidget;
 class QTimer;
+class TPalette;
 class TProbespiel;
+class TVerlaufsliste;
 class TWerkstattansicht;
 class TWertepanel;
+struct TNeuwahl;
 
-// The main window of "Zolk Werkstatt": the playfield in the middle, the tools and brushes on a
-// toolbar, the values panel on the right, the problems below, the cell under the mouse in the
-// status bar. F5 tries the playfield in place; Esc comes back to editing as it was.
+// The main window of "Zolk Werkstatt": the playfield in the middle, the tools on a toolbar, the
+// palette, the values and the history on the right, the problems below, the cell under the mouse
+// in the status bar. F5 tries the playfield in place; Esc comes back to editing as it was. The
+// window assembles: tools, dialogs and commands are classes of their own.
 class TWerkstattfenster : public QMainWindow {
     Q_OBJECT
 public:
@@ -38,6 +41,8 @@ public:
     // Without asking about unsaved changes.
     bool Oeffnen(const QString& pfad);
     void Neu(int32_t spalten, int32_t zeilen, int32_t zelle, uint32_t version, uint8_t art);
+    // A new playfield as the New dialog asked for it (with its template).
+    void Neu(const TNeuwahl& wahl);
     // Saves to the current file in its format (a source for .json); false when it was refused.
     bool Speichern();
     bool SpeichernUnter(const QString& pfad);
@@ -58,16 +63,26 @@ public:
     TWertepanel& Werte() { return *Panel; }
     TProbespiel& Probe() { return *Probespiel; }
     QListWidget& Problemliste() { return *Probleme; }
+    TPalette& Palette() { return *DiePalette; }
+    TVerlaufsliste& Verlauf() { return *DerVerlauf; }
     const QString& Dateipfad() const { return Pfad; }
     QString Statustext() const;
     QStringList ZuletztGeoeffnet() const;
     // Chooses a file: to save when `speichern`. The window puts in a file dialog; tests their own.
     std::function<QString(bool speichern, const QString& titel, const QString& filter)> Dateiwahl;
 
-    void WerkzeugWaehlen(int werkzeug);
-    // 0 free, 1 wall, 2 eraser, 3 and on: the element kinds in order.
+    void WerkzeugWaehlen(int werkzeug); // a TWerkzeug
+    // 0 free, 1 wall, 2 and on: the element kinds in order (the palette's entries).
     void PinselWaehlen(int index);
+    void PinselgroesseWaehlen(int32_t zellen);
     void ZoomWaehlen(double faktor); // 0: fit the window
+    // The selection through the clipboard, and what can be done with it.
+    void Kopieren();
+    void Ausschneiden();
+    void Einfuegen();
+    void AuswahlLoeschen();
+    // Resizes as the dialog asks; false when the size was refused.
+    bool GroesseAendern(int32_t spalten, int32_t zeilen, TZolkElemente versatz, int32_t zelle, TBildanpassung bild);
 
 protected:
     void closeEvent(QCloseEvent* ereignis) override;
@@ -82,6 +97,10 @@ private:
     void TitelSetzen();
     void BearbeitenErlauben(bool erlaubt);
     void PinselAnzeigen();
+    void ZoomAnzeigen();
+    // After a command on the selection changed the model or the selection.
+    void NachAuswahlbefehl();
+    QStringList MitgelieferteSpielfelder() const;
     void ZuletztMerken(const QString& pfad);
     void ZuletztAnzeigen();
     void ZelleAnzeigen(int x, int y);
@@ -92,6 +111,7 @@ private:
     void QuelleSpeichernFragen();
     void InsSpielFragen();
     void VeroeffentlichenFragen();
+    void GroesseFragen();
 
     TSpielordner Spielordner;
     TWerkstattmodell DasModell;
@@ -104,8 +124,11 @@ private:
     QListWidget* Probleme = nullptr;
     std::vector<TProblem> Gefunden;
     QLabel* Status = nullptr;
-    QComboBox* Pinsel = nullptr;
+    QLabel* Zoomanzeige = nullptr;
+    TPalette* DiePalette = nullptr;
+    TVerlaufsliste* DerVerlauf = nullptr;
     QActionGroup* Werkzeuge = nullptr;
+    QActionGroup* Pinselgroessen = nullptr;
     QAction* Rueckgaengig = nullptr;
     QAction* Wiederholen = nullptr;
     QAction* Raster = nullptr;

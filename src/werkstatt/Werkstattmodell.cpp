@@ -8,15 +8,17 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 
 namespace {
 
 // More changed cells than this are drawn as a whole picture anew.
-constexpr size_t HoechstensEinzeln = 1 << 16;
+constexpr size_t HoechstensEinzeln = 1 << 20;
 
 // A picture of rectangles: a square of the colour on a transparent ground, with an eye for a head.
 TBildeintrag Figur(int32_t zelle, TFarbe farbe, bool auge) {
@@ -102,6 +104,7 @@ void TWerkstattmodell::Uebernehmen(TSpielfelddaten daten, TQuellangaben angaben)
         for (int32_t x = 0; x < Breite; ++x)
             Zellen[Index(x, y)] = matrix.Wert(x, y);
     Urzellen = Zellen;
+    Urbreite = Breite;
     Urraster = daten.Raster;
     daten.Raster.Rechtecke.clear();
     daten.Raster.Dateidaten.clear();
@@ -136,7 +139,7 @@ TSpielfelddaten TWerkstattmodell::Daten() const {
         d.BilderlistenAdresse.clear();
         d.ErsatzbilderAdresse.clear();
     }
-    if (Zellen == Urzellen) {
+    if (Zellen == Urzellen && Breite == Urbreite) {
         d.Raster = Urraster;
         return d;
     }
@@ -379,6 +382,9 @@ void TWerkstattmodell::Anwenden(const TBearbeitungsschritt& schritt, bool rueckw
         Geaenderte.clear();
         WerteGeaendert = true;
     }
+    const auto& raster = rueckwaerts ? schritt.RasterVorher : schritt.RasterNachher;
+    if (raster)
+        RasterSetzen(*raster);
     const auto& werte = rueckwaerts ? schritt.WerteVorher : schritt.WerteNachher;
     if (werte) {
         AktuelleWerte = werte;
@@ -467,4 +473,267 @@ TAenderungen TWerkstattmodell::AenderungenAbholen() {
     Geaenderte.clear();
     WerteGeaendert = false;
     return a;
+}
+
+void TWerkstattmodell::ZellenSetzen(const QString& titel, const std::vector<TZolkElemente>& zellen, int32_t code) {
+    StrichBeginnen(titel);
+    for (const TZolkElemente& p : zellen)
+        if (Innen(p.X(), p.Y()))
+            Setzen(Index(p.X(), p.Y()), code);
+    StrichBeenden();
+}
+
+void TWerkstattmodell::Stempeln(TZolkElemente ort, const TWerkstattbereich& bereich) {
+    const bool eigenerSchritt = !StrichOffen;
+    if (eigenerSchritt)
+        StrichBeginnen(QStringLiteral("Stempel"));
+    for (int32_t y = 0; y < bereich.Hoehe(); ++y)
+        for (int32_t x = 0; x < bereich.Breite(); ++x) {
+            const int32_t code = bereich.Code(x, y);
+            if (code != TWerkstattbereich::Leer && Innen(ort.X() + x, ort.Y() + y))
+                Setzen(Index(ort.X() + x, ort.Y() + y), code == ZelleZolk ? ZelleFrei : code);
+        }
+    if (eigenerSchritt)
+        StrichBeenden();
+}
+
+std::vector<TZolkElemente> TWerkstattmodell::Rechteckzellen(int32_t x0, int32_t y0, int32_t x1, int32_t y1,
+                                                           bool gefuellt) {
+    std::vector<TZolkElemente> zellen;
+    const int32_t links = std::min(x0, x1);
+    const int32_t rechts = std::max(x0, x1);
+    const int32_t oben = std::min(y0, y1);
+    const int32_t unten = std::max(y0, y1);
+    for (int32_t y = oben; y <= unten; ++y)
+        for (int32_t x = links; x <= rechts; ++x)
+            if (gefuellt || x == links || x == rechts || y == oben || y == unten)
+                zellen.emplace_back(x, y);
+    return zellen;
+}
+
+std::vector<TZolkElemente> TWerkstattmodell::Ellipsenzellen(int32_t x0, int32_t y0, int32_t x1, int32_t y1,
+                                                            bool gefuellt) {
+    const int32_t links = std::min(x0, x1);
+    const int32_t oben = std::min(y0, y1);
+    const int32_t breite = std::max(x0, x1) - links + 1;
+    const int32_t hoehe = std::max(y0, y1) - oben + 1;
+    // A cell belongs to the ellipse when its centre lies inside the ellipse through the box's
+    // edges; the outline is the inner cells with a neighbour outside.
+    const double a = breite / 2.0;
+    const double b = hoehe / 2.0;
+    const auto innen = [&](int32_t x, int32_t y) {
+        if (x < 0 || y < 0 || x >= breite || y >= hoehe)
+            return false;
+        const double dx = (x + 0.5 - a) / a;
+        const double dy = (y + 0.5 - b) / b;
+        return dx * dx + dy * dy <= 1.0 + 1e-9;
+    };
+    std::vector<TZolkElemente> zellen;
+    for (int32_t y = 0; y < hoehe; ++y)
+        for (int32_t x = 0; x < breite; ++x) {
+            if (!innen(x, y))
+                continue;
+            const bool rand = !innen(x - 1, y) || !innen(x + 1, y) || !innen(x, y - 1) || !innen(x, y + 1);
+            if (gefuellt || rand)
+                zellen.emplace_back(links + x, oben + y);
+        }
+    return zellen;
+}
+
+std::vector<TZolkElemente> TWerkstattmodell::Pinselzellen(const std::vector<TZolkElemente>& zellen, int32_t groesse) {
+    if (groesse <= 1)
+        return zellen;
+    const int32_t vor = (groesse - 1) / 2;
+    std::vector<TZolkElemente> alle;
+    alle.reserve(zellen.size() * static_cast<size_t>(groesse * groesse));
+    for (const TZolkElemente& z : zellen)
+        for (int32_t dy = 0; dy < groesse; ++dy)
+            for (int32_t dx = 0; dx < groesse; ++dx)
+                alle.emplace_back(z.X() - vor + dx, z.Y() - vor + dy);
+    return alle;
+}
+
+TWerkstattbereich TWerkstattmodell::Ausschnitt(TZolkElemente ort, int32_t breite, int32_t hoehe) const {
+    TWerkstattbereich b(breite, hoehe);
+    for (int32_t y = 0; y < b.Hoehe(); ++y)
+        for (int32_t x = 0; x < b.Breite(); ++x)
+            if (Innen(ort.X() + x, ort.Y() + y))
+                b.Setzen(x, y, Zellen[Index(ort.X() + x, ort.Y() + y)]);
+    return b;
+}
+
+TWerkstattbereich TWerkstattmodell::Ausschnitt(TZolkElemente ort, const TWerkstattbereich& maske) const {
+    TWerkstattbereich b(maske.Breite(), maske.Hoehe());
+    for (int32_t y = 0; y < b.Hoehe(); ++y)
+        for (int32_t x = 0; x < b.Breite(); ++x)
+            if (maske.Code(x, y) != TWerkstattbereich::Leer && Innen(ort.X() + x, ort.Y() + y))
+                b.Setzen(x, y, Zellen[Index(ort.X() + x, ort.Y() + y)]);
+    return b;
+}
+
+TWerkstattbereich TWerkstattmodell::GleicheCodes(int32_t x, int32_t y, TZolkElemente& ort) const {
+    if (!Innen(x, y))
+        return {};
+    const int32_t code = Zellen[Index(x, y)];
+    int32_t links = Breite, oben = Hoehe, rechts = -1, unten = -1;
+    for (int32_t j = 0; j < Hoehe; ++j)
+        for (int32_t i = 0; i < Breite; ++i)
+            if (Zellen[Index(i, j)] == code) {
+                links = std::min(links, i);
+                rechts = std::max(rechts, i);
+                oben = std::min(oben, j);
+                unten = std::max(unten, j);
+            }
+    ort = TZolkElemente(links, oben);
+    TWerkstattbereich b(rechts - links + 1, unten - oben + 1);
+    for (int32_t j = oben; j <= unten; ++j)
+        for (int32_t i = links; i <= rechts; ++i)
+            if (Zellen[Index(i, j)] == code)
+                b.Setzen(i - links, j - oben, code);
+    return b;
+}
+
+void TWerkstattmodell::BereichErsetzen(const QString& titel, TZolkElemente altOrt, const TWerkstattbereich& alt,
+                                       TZolkElemente neuOrt, const TWerkstattbereich& neu, bool zusammenfassen) {
+    StrichBeenden();
+    if (zusammenfassen && Ersetzschritt != 0 && !Zurueck.empty() && Zurueck.back().Nummer == Ersetzschritt) {
+        // The step before is taken back and done again together with this one.
+        Verschieben(Zurueck, Vor, true);
+        Vor.clear();
+        altOrt = ErsetzOrt;
+    } else {
+        ErsetzOrt = altOrt;
+        ErsetzAlt = alt;
+    }
+    const TWerkstattbereich& weg = ErsetzAlt;
+    // The union of both rectangles within the grid, each cell set once to what it ends as.
+    const int32_t links = std::max(std::min(altOrt.X(), neuOrt.X()), 0);
+    const int32_t oben = std::max(std::min(altOrt.Y(), neuOrt.Y()), 0);
+    const int32_t rechts = std::min(std::max(altOrt.X() + weg.Breite(), neuOrt.X() + neu.Breite()), Breite);
+    const int32_t unten = std::min(std::max(altOrt.Y() + weg.Hoehe(), neuOrt.Y() + neu.Hoehe()), Hoehe);
+    StrichBeginnen(titel);
+    if (rechts > links && unten > oben) {
+        const int32_t b = rechts - links;
+        std::vector<int32_t> ziel(static_cast<size_t>(b) * static_cast<size_t>(unten - oben), -1);
+        const auto feld = [&](int32_t x, int32_t y) -> int32_t& {
+            return ziel[static_cast<size_t>(y - oben) * static_cast<size_t>(b) + static_cast<size_t>(x - links)];
+        };
+        for (int32_t y = 0; y < weg.Hoehe(); ++y)
+            for (int32_t x = 0; x < weg.Breite(); ++x)
+                if (weg.Code(x, y) != TWerkstattbereich::Leer && Innen(altOrt.X() + x, altOrt.Y() + y))
+                    feld(altOrt.X() + x, altOrt.Y() + y) = ZelleFrei;
+        for (int32_t y = 0; y < neu.Hoehe(); ++y)
+            for (int32_t x = 0; x < neu.Breite(); ++x) {
+                const int32_t code = neu.Code(x, y);
+                if (code != TWerkstattbereich::Leer && Innen(neuOrt.X() + x, neuOrt.Y() + y))
+                    feld(neuOrt.X() + x, neuOrt.Y() + y) = code == ZelleZolk ? ZelleFrei : code;
+            }
+        for (int32_t y = oben; y < unten; ++y)
+            for (int32_t x = links; x < rechts; ++x)
+                if (feld(x, y) >= 0)
+                    Setzen(Index(x, y), feld(x, y));
+    }
+    const bool geaendert = !Strich.Zellen.empty();
+    StrichBeenden();
+    Ersetzschritt = geaendert ? Zurueck.back().Nummer : 0;
+}
+
+int32_t TWerkstattmodell::Ankerversatz(int32_t alt, int32_t neu, int32_t anker) {
+    return anker <= 0 ? 0 : anker == 1 ? (neu - alt) / 2 : neu - alt;
+}
+
+void TWerkstattmodell::RasterSetzen(const TRasterstand& raster) {
+    Breite = raster.Breite;
+    Hoehe = raster.Hoehe;
+    Zellen = raster.Zellen;
+    Geaenderte.clear();
+    WerteGeaendert = true;
+}
+
+bool TWerkstattmodell::GroesseAendern(int32_t spalten, int32_t zeilen, TZolkElemente versatz, int32_t zelle,
+                                      TBildanpassung bildwahl) {
+    if (spalten < 1 || zeilen < 1 || zelle < 1 || int64_t{spalten} * zelle > TBildgrenzen::MaxSeite ||
+        int64_t{zeilen} * zelle > TBildgrenzen::MaxSeite)
+        return false;
+    StrichBeenden();
+    const int32_t alteZelle = std::max(Zellgroesse(Daten()), 1);
+    auto vorher = std::make_shared<TRasterstand>(TRasterstand{Breite, Hoehe, Zellen});
+    auto nachher = std::make_shared<TRasterstand>();
+    nachher->Breite = spalten;
+    nachher->Hoehe = zeilen;
+    nachher->Zellen.assign(static_cast<size_t>(spalten) * static_cast<size_t>(zeilen), ZelleFrei);
+    for (int32_t y = 0; y < Hoehe; ++y)
+        for (int32_t x = 0; x < Breite; ++x) {
+            const int32_t nx = x + versatz.X();
+            const int32_t ny = y + versatz.Y();
+            if (nx >= 0 && ny >= 0 && nx < spalten && ny < zeilen)
+                nachher->Zellen[static_cast<size_t>(ny) * static_cast<size_t>(spalten) + static_cast<size_t>(nx)] =
+                    Zellen[Index(x, y)];
+        }
+
+    TSpielfelddaten neu = Werte();
+    neu.Raster.Breite = spalten;
+    neu.Raster.Hoehe = zeilen;
+    const QImage altesBild = neu.Spielfeldbild.Bild.Bilddaten().convertToFormat(QImage::Format_RGB32);
+    QImage bild(spalten * zelle, zeilen * zelle, QImage::Format_RGB32);
+    // New parts take the colour of the old picture's top left pixel.
+    bild.fill(altesBild.isNull() ? QColor(0x4C, 0x8C, 0x3C).rgb() : altesBild.pixel(0, 0));
+    {
+        QPainter maler(&bild);
+        switch (bildwahl) {
+        case TBildanpassung::Skalieren:
+            maler.drawImage(bild.rect(), altesBild);
+            break;
+        case TBildanpassung::Beibehalten:
+            maler.drawImage(0, 0, altesBild);
+            break;
+        case TBildanpassung::Mitwandern: {
+            const double f = static_cast<double>(zelle) / alteZelle;
+            maler.drawImage(QRectF(versatz.X() * zelle, versatz.Y() * zelle, altesBild.width() * f,
+                                   altesBild.height() * f),
+                            altesBild);
+            break;
+        }
+        }
+    }
+    TBildeintrag& eintrag = neu.Spielfeldbild;
+    const bool transparent = eintrag.Bild.Transparent;
+    const TFarbe farbe = eintrag.Bild.TransparenteFarbe;
+    eintrag = TBildeintrag{};
+    eintrag.Kodierung = TBildkodierung::Bilddatei;
+    eintrag.Kodierbyte = 2;
+    eintrag.Dateiname = "spielfeld.png";
+    eintrag.Dateidaten = Rasterkodierung::Bilddatei(bild, "png");
+    eintrag.Bild.Uebernehmen(bild);
+    eintrag.Bild.Transparent = transparent;
+    eintrag.Bild.TransparenteFarbe = farbe;
+
+    bool passt = !neu.Startpositionen.empty();
+    for (TZolkElemente& p : neu.Startpositionen) {
+        p = TZolkElemente(p.X() + versatz.X(), p.Y() + versatz.Y());
+        passt = passt && p.X() >= 0 && p.Y() >= 0 && p.X() < spalten && p.Y() < zeilen;
+    }
+    if (!passt) {
+        neu.Startpositionen.clear();
+        for (int32_t x = 0; x < std::min(spalten, 3); ++x)
+            neu.Startpositionen.emplace_back(x, 0);
+    }
+
+    TBearbeitungsschritt schritt;
+    schritt.Titel = QStringLiteral("Größe ändern");
+    schritt.RasterVorher = vorher;
+    schritt.RasterNachher = nachher;
+    RasterSetzen(*nachher);
+    WerteSetzen(schritt, neu);
+    SchrittAbschliessen(std::move(schritt));
+    return true;
+}
+
+QStringList TWerkstattmodell::Verlauf() const {
+    QStringList titel;
+    for (const TBearbeitungsschritt& s : Zurueck)
+        titel.append(s.Titel);
+    for (auto it = Vor.rbegin(); it != Vor.rend(); ++it)
+        titel.append(it->Titel);
+    return titel;
 }

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Werkstattbereich.h"
 #include "level/Spielfelddaten.h"
 #include "werkzeuge/Spielfeldquelle.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -16,6 +18,20 @@ struct TZellaenderung {
     int32_t Neu = 0;
 };
 
+// The grid's size and cells, kept by a step that changes the size.
+struct TRasterstand {
+    int32_t Breite = 0;
+    int32_t Hoehe = 0;
+    std::vector<int32_t> Zellen;
+};
+
+// How the playfield picture follows a change of the grid's size.
+enum class TBildanpassung {
+    Mitwandern, // cut or extended with the cells: each cell keeps its part of the picture
+    Skalieren,  // the whole picture stretched to the new size
+    Beibehalten // the picture kept from the top left, cut or extended at the right and bottom
+};
+
 // One step of the undo list: the cells it changed, or the values (header, kinds, pictures,
 // start cells) before and after it. It never holds the grid.
 struct TBearbeitungsschritt {
@@ -24,6 +40,8 @@ struct TBearbeitungsschritt {
     std::vector<TZellaenderung> Zellen;
     std::shared_ptr<const TSpielfelddaten> WerteVorher;
     std::shared_ptr<const TSpielfelddaten> WerteNachher;
+    std::shared_ptr<const TRasterstand> RasterVorher;
+    std::shared_ptr<const TRasterstand> RasterNachher;
 };
 
 // What changed since the view last asked: cells by index, or everything else.
@@ -68,6 +86,33 @@ public:
     void Rechteck(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t code);
     // The 4-connected area of equal codes around (x, y).
     void Fuellen(int32_t x, int32_t y, int32_t code);
+    // Any cells with one code as one step (a shape of the tools).
+    void ZellenSetzen(const QString& titel, const std::vector<TZolkElemente>& zellen, int32_t code);
+    // The codes of a region put with its top left at `ort`, within an open stroke like Pinseln.
+    void Stempeln(TZolkElemente ort, const TWerkstattbereich& bereich);
+
+    // The cells of a rectangle from `ort` on, with their codes (outside the grid: not part).
+    TWerkstattbereich Ausschnitt(TZolkElemente ort, int32_t breite, int32_t hoehe) const;
+    // The cells at `ort` that `maske` holds, with their codes now.
+    TWerkstattbereich Ausschnitt(TZolkElemente ort, const TWerkstattbereich& maske) const;
+    // All cells of the code at (x, y) (the magic wand); `ort` gets the region's top left.
+    TWerkstattbereich GleicheCodes(int32_t x, int32_t y, TZolkElemente& ort) const;
+    // One step: the cells of `alt` at `altOrt` become free, then the cells of `neu` are put at
+    // `neuOrt` (cut, paste, delete, move, mirror and turn are all this). A snake code in `neu`
+    // is put as free: the snake's start lives in the values and is never copied. `zusammenfassen`
+    // joins it with the step before when that was one too and nothing came between: a region
+    // moved across others in many small steps leaves them as they were, and is one undo step.
+    void BereichErsetzen(const QString& titel, TZolkElemente altOrt, const TWerkstattbereich& alt,
+                         TZolkElemente neuOrt, const TWerkstattbereich& neu, bool zusammenfassen = false);
+
+    // A new number of columns and rows, the old cells placed at `versatz` (cells that fall off
+    // are gone, new cells are free), a new cell size, the playfield picture following as `bild`
+    // says, the snake's start moved along (put back at the top left when it would leave the
+    // grid). One step; false (nothing changed) for a size the files cannot hold.
+    bool GroesseAendern(int32_t spalten, int32_t zeilen, TZolkElemente versatz, int32_t zelle, TBildanpassung bild);
+    // Where the old grid lands when it grows or shrinks from `alt` to `neu` cells and the anchor
+    // is at the start (0), the middle (1) or the end (2) of that side.
+    static int32_t Ankerversatz(int32_t alt, int32_t neu, int32_t anker);
 
     // The snake from the tail to the head along neighbouring cells: start cell 0 (behind the
     // tail, which orients it) is chosen in line behind the tail, or next to it within the grid.
@@ -85,6 +130,11 @@ public:
     // The cells of a line from one cell to another, each a neighbour of the one before when
     // `vierfach` (so a dragged snake does not move diagonally), else Bresenham's.
     static std::vector<TZolkElemente> Linienzellen(int32_t x0, int32_t y0, int32_t x1, int32_t y1, bool vierfach);
+    // A rectangle's or an ellipse's cells between two corners, filled or its outline.
+    static std::vector<TZolkElemente> Rechteckzellen(int32_t x0, int32_t y0, int32_t x1, int32_t y1, bool gefuellt);
+    static std::vector<TZolkElemente> Ellipsenzellen(int32_t x0, int32_t y0, int32_t x1, int32_t y1, bool gefuellt);
+    // Every cell covered by a square brush of `groesse` cells centred on each of `zellen`.
+    static std::vector<TZolkElemente> Pinselzellen(const std::vector<TZolkElemente>& zellen, int32_t groesse);
     // An element code no kind uses yet: even, above 100, at most 24 bits, near the colour asked.
     int32_t FreieKennfarbe(int32_t wunsch) const;
 
@@ -102,6 +152,10 @@ public:
     bool Rueckgaengig();
     bool Wiederholen();
     size_t Schrittanzahl() const { return Zurueck.size(); }
+    // The number of the last done step (0: none); each step has its own.
+    uint64_t Stand() const { return Zurueck.empty() ? 0 : Zurueck.back().Nummer; }
+    // The titles of all steps, the done ones first (the history); Schrittanzahl() of them are done.
+    QStringList Verlauf() const;
 
     // Changed since the last save (or the load).
     bool Geaendert() const { return Stand() != GespeicherterStand; }
@@ -125,13 +179,14 @@ private:
     void Anwenden(const TBearbeitungsschritt& schritt, bool rueckwaerts);
     // Applies the last step of `von` (backwards for an undo) and moves it onto `nach`.
     bool Verschieben(std::vector<TBearbeitungsschritt>& von, std::vector<TBearbeitungsschritt>& nach, bool rueckwaerts);
-    uint64_t Stand() const { return Zurueck.empty() ? 0 : Zurueck.back().Nummer; }
+    void RasterSetzen(const TRasterstand& raster);
 
     int32_t Breite = 0;
     int32_t Hoehe = 0;
     std::vector<int32_t> Zellen;
     // The grid as taken over, to store its record unchanged while the cells equal it.
     std::vector<int32_t> Urzellen;
+    int32_t Urbreite = 0;
     TBildeintrag Urraster;
     std::shared_ptr<const TSpielfelddaten> AktuelleWerte;
     TQuellangaben Angaben;
@@ -142,6 +197,10 @@ private:
     TBearbeitungsschritt Strich;
     uint64_t NaechsteNummer = 1;
     uint64_t GespeicherterStand = 0;
+    // The last step of BereichErsetzen and what it took away first, to join the next one with it.
+    uint64_t Ersetzschritt = 0;
+    TZolkElemente ErsetzOrt;
+    TWerkstattbereich ErsetzAlt;
 
     std::vector<uint32_t> Geaenderte;
     bool WerteGeaendert = true;

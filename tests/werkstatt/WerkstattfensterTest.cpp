@@ -7,7 +7,10 @@
 #include "game/Klang.h"
 #include "game/Zolk.h"
 #include "level/Spielfeldmatrix.h"
+#include "werkstatt/Neudialog.h"
+#include "werkstatt/Palette.h"
 #include "werkstatt/Probespiel.h"
+#include "werkstatt/Verlaufsliste.h"
 #include "werkstatt/Werkstattansicht.h"
 #include "werkstatt/Werkstattdatei.h"
 #include "werkstatt/Werkstattfenster.h"
@@ -15,6 +18,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QClipboard>
 #include <QPushButton>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -27,6 +31,8 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -112,9 +118,9 @@ TEST_F(Werkstattfenster, painting_by_mouse_drag_changes_the_cells_and_repaints_o
 
     // Elements painted next to elements, and erased: the picture kept up cell by cell is the
     // picture made whole.
-    Fenster->PinselWaehlen(3); // the goal kind
+    Fenster->PinselWaehlen(2); // the goal kind
     Ziehen({2, 1}, {8, 1});
-    Fenster->PinselWaehlen(2); // eraser
+    Fenster->PinselWaehlen(0); // free
     Ziehen({4, 1}, {4, 2});
     TWerkstattbild ganz;
     ganz.Aufbauen(m);
@@ -332,7 +338,7 @@ TEST_F(Werkstattfenster, a_new_playfield_from_nothing_to_a_completed_game) {
     Fenster->PinselWaehlen(1);   // wall
     Ziehen({0, 4}, {11, 4});
     Fenster->WerkzeugWaehlen(0); // pencil
-    Fenster->PinselWaehlen(3);   // the goal kind
+    Fenster->PinselWaehlen(2);   // the goal kind
     Ziehen({5, 2}, {9, 2});
     Fenster->WerkzeugWaehlen(4); // snake
     Ziehen({1, 2}, {3, 2});
@@ -364,4 +370,201 @@ TEST_F(Werkstattfenster, a_new_playfield_from_nothing_to_a_completed_game) {
     EXPECT_TRUE(Fenster->Modell().Quellangaben().Bilddateien.contains(QDir::cleanPath(ZOLK_DATEN "/kunst/wiese.jpg")));
 }
 
+// Ctrl+wheel zooms about the mouse: the cell under it stays under it, step by step, within fit
+// and 800 %.
+TEST_F(Werkstattfenster, ctrl_wheel_zooms_about_the_mouse_and_keeps_the_cell_under_it) {
+    Fenster->Neu(60, 40, 20, 2, 1);
+    Fenster->ZoomWaehlen(1.0);
+    TWerkstattansicht& ansicht = Fenster->Ansicht();
+    QScrollArea* flaeche = Fenster->findChild<QScrollArea*>();
+    ASSERT_NE(flaeche, nullptr);
+    flaeche->horizontalScrollBar()->setValue(150);
+    flaeche->verticalScrollBar()->setValue(120);
+    const QPoint imFenster = ansicht.mapTo(flaeche->viewport(), ansicht.Zellmitte(17, 11));
+    ASSERT_TRUE(flaeche->viewport()->rect().contains(imFenster));
+    const auto rad = [&](int stufen) {
+        const QPointF punkt = ansicht.mapFrom(flaeche->viewport(), imFenster);
+        QWheelEvent rad(punkt, ansicht.mapToGlobal(punkt), QPoint(), QPoint(0, 120 * stufen), Qt::NoButton,
+                        Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&ansicht, &rad);
+        return ansicht.ZelleAn(ansicht.mapFrom(flaeche->viewport(), imFenster));
+    };
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(rad(1), TZolkElemente(17, 11)) << i;
+    EXPECT_NEAR(ansicht.Zoom(), 1.953125, 1e-9);
+    EXPECT_EQ(rad(-2), TZolkElemente(17, 11));
+    for (int i = 0; i < 20; ++i)
+        rad(1);
+    EXPECT_EQ(ansicht.Zoom(), TWerkstattansicht::HoechsterZoom);
+
+    // The middle button drags the playfield along under the mouse.
+    const int links = flaeche->horizontalScrollBar()->value();
+    const int oben = flaeche->verticalScrollBar()->value();
+    const QPoint von = ansicht.mapFrom(flaeche->viewport(), QPoint(300, 300));
+    QTest::mousePress(&ansicht, Qt::MiddleButton, {}, von);
+    QTest::mouseMove(&ansicht, von + QPoint(-40, -30));
+    QTest::mouseRelease(&ansicht, Qt::MiddleButton, {}, von + QPoint(-40, -30));
+    EXPECT_EQ(flaeche->horizontalScrollBar()->value(), links + 40);
+    EXPECT_EQ(flaeche->verticalScrollBar()->value(), oben + 30);
+
+    for (int i = 0; i < 40; ++i)
+        rad(-1);
+    EXPECT_NEAR(ansicht.Zoom(), ansicht.Einpassfaktor(), 1e-9);
+}
+
+// A selection copied with Ctrl+C in one workshop arrives with Ctrl+V in another; T makes it the
+// pencil's stamp, and a drag paints it as one step; the history goes back to any step by a click.
+TEST_F(Werkstattfenster, copy_into_a_second_workshop_stamp_by_drag_and_a_jump_in_the_history) {
+    TWerkstattmodell& m = Fenster->Modell();
+    Fenster->WerkzeugWaehlen(static_cast<int>(TWerkzeug::Auswahl));
+    Ziehen({3, 2}, {5, 2}); // ". g ." around the goal at (4, 2)
+    ASSERT_TRUE(Fenster->Ansicht().Umgebung().Auswahl.Aktiv());
+    Fenster->Ansicht().setFocus();
+    Taste(Qt::Key_C, Qt::ControlModifier);
+    ASSERT_NE(QGuiApplication::clipboard()->mimeData(), nullptr);
+    ASSERT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat(TWerkstattbereich::MimeTyp));
+
+    auto zweites = Oeffnen(Schreiben(Ordner.path(), "Zweite.spf", Plan({"......", "......", "......"}, {{0, 0}, {1, 0}, {2, 0}})));
+    zweites->Ansicht().setFocus();
+    // Pasted with its top left under the mouse.
+    QTest::mouseMove(&zweites->Ansicht(), zweites->Ansicht().Zellmitte(0, 0));
+    QTest::keyClick(&zweites->Ansicht(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(zweites->Modell().Code(1, 0), CodeZiel);
+    EXPECT_EQ(zweites->Modell().Schrittanzahl(), 1u);
+    EXPECT_EQ(zweites->Modell().Werte().Startpositionen.size(), 3u);
+    // Moved by the arrows, mirrored by X: the paste and the moves are one step, the mirror one more.
+    QTest::keyClick(&zweites->Ansicht(), Qt::Key_Down);
+    QTest::keyClick(&zweites->Ansicht(), Qt::Key_Right);
+    EXPECT_EQ(zweites->Modell().Code(2, 1), CodeZiel);
+    EXPECT_EQ(zweites->Modell().Code(1, 0), ZelleFrei);
+    EXPECT_EQ(zweites->Modell().Schrittanzahl(), 1u);
+    zweites.reset();
+
+    QApplication::setActiveWindow(Fenster.get());
+    Fenster->Ansicht().setFocus();
+    Taste(Qt::Key_T);
+    EXPECT_EQ(Fenster->Ansicht().Werkzeug, TWerkzeug::Stift);
+    const size_t vorher = m.Schrittanzahl();
+    Ziehen({1, 4}, {1, 5});
+    EXPECT_EQ(m.Schrittanzahl(), vorher + 1);
+    EXPECT_EQ(m.Code(1, 4), CodeZiel);
+    EXPECT_EQ(m.Code(1, 5), CodeZiel);
+    EXPECT_EQ(m.Code(0, 5), ZelleFrei);
+
+    // The picker by the right button makes the wall the brush again after a wall is drawn.
+    Taste(Qt::Key_Escape);
+    Fenster->PinselWaehlen(1);
+    Ziehen({9, 0}, {9, 0});
+    Fenster->PinselWaehlen(0);
+    QTest::mouseClick(&Fenster->Ansicht(), Qt::RightButton, {}, Fenster->Ansicht().Zellmitte(9, 0));
+    EXPECT_EQ(Fenster->Palette().Code(Fenster->Palette().currentRow()), ZelleMauer);
+    Ziehen({8, 0}, {8, 0});
+    EXPECT_EQ(m.Code(8, 0), ZelleMauer);
+    ASSERT_EQ(m.Schrittanzahl(), vorher + 3);
+
+    TVerlaufsliste& verlauf = Fenster->Verlauf();
+    verlauf.show();
+    ASSERT_EQ(verlauf.count(), static_cast<int>(m.Schrittanzahl()) + 1);
+    const auto klicken = [&](int zeile) {
+        verlauf.scrollToItem(verlauf.item(zeile));
+        QTest::mouseClick(verlauf.viewport(), Qt::LeftButton, {}, verlauf.visualItemRect(verlauf.item(zeile)).center());
+    };
+    klicken(static_cast<int>(vorher));
+    EXPECT_EQ(m.Schrittanzahl(), vorher);
+    EXPECT_EQ(m.Code(1, 4), ZelleFrei);
+    EXPECT_EQ(m.Code(8, 0), ZelleFrei);
+    EXPECT_EQ(Fenster->Ansicht().Bild().Bild(), [&] {
+        TWerkstattbild ganz;
+        ganz.Aufbauen(m);
+        return ganz.Bild();
+    }());
+    klicken(static_cast<int>(vorher) + 2);
+    EXPECT_EQ(m.Code(1, 4), CodeZiel);
+    EXPECT_EQ(m.Code(9, 0), ZelleMauer);
+    EXPECT_EQ(m.Code(8, 0), ZelleFrei);
+}
+
+// The toolbar keeps its place: the undo text lives in the menu, every tool says its key.
+TEST_F(Werkstattfenster, toolbar_tools_name_their_keys_and_undo_text_stays_in_the_menu) {
+    QToolBar* leiste = Fenster->findChild<QToolBar*>("Werkzeuge");
+    ASSERT_NE(leiste, nullptr);
+    int werkzeuge = 0;
+    for (QAction* a : leiste->actions()) {
+        EXPECT_FALSE(a->text().startsWith("&Rückgängig")) << a->text().toStdString();
+        if (a->actionGroup() != nullptr && !a->shortcut().isEmpty()) {
+            ++werkzeuge;
+            EXPECT_TRUE(a->toolTip().contains("(" + a->shortcut().toString() + ")")) << a->toolTip().toStdString();
+        }
+    }
+    EXPECT_EQ(werkzeuge, 9 + 4); // the tools and the brush sizes
+}
+// The maker's start: a border of walls from the New dialog's template, the grid grown by four
+// columns to the right in one step; a bundled playfield as a template opens as a new file.
+TEST_F(Werkstattfenster, a_walled_template_grown_by_four_columns_and_a_bundled_template) {
+    TNeuwahl wahl;
+    wahl.Spalten = 12;
+    wahl.Zeilen = 8;
+    wahl.Zelle = 10;
+    wahl.Vorlage = TVorlage::Mauerrand;
+    Fenster->Neu(wahl);
+    TWerkstattmodell& m = Fenster->Modell();
+    for (int32_t x = 0; x < 12; ++x)
+        EXPECT_TRUE(m.Code(x, 0) == ZelleMauer && m.Code(x, 7) == ZelleMauer) << x;
+    EXPECT_EQ(m.Code(5, 4), ZelleFrei);
+    EXPECT_EQ(m.Werte().Version, 2u);
+    EXPECT_EQ(m.Werte().Spielfeldart, 1);
+    for (const TZolkElemente& p : m.Werte().Startpositionen)
+        EXPECT_EQ(m.Code(p.X(), p.Y()), ZelleFrei);
+    const size_t schritte = m.Schrittanzahl();
+
+    ASSERT_TRUE(Fenster->GroesseAendern(16, 8, TZolkElemente(0, 0), 10, TBildanpassung::Mitwandern));
+    EXPECT_EQ(m.Spalten(), 16);
+    EXPECT_EQ(m.Schrittanzahl(), schritte + 1);
+    EXPECT_EQ(m.Code(11, 3), ZelleMauer);
+    EXPECT_EQ(m.Code(15, 3), ZelleFrei);
+    EXPECT_EQ(Fenster->Ansicht().Bild().Bild().width(), 160);
+    Fenster->Ansicht().setFocus();
+    Taste(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(m.Spalten(), 12);
+    EXPECT_EQ(Fenster->Ansicht().Bild().Bild().width(), 120);
+
+    wahl.Vorlage = TVorlage::Spielfeld;
+    wahl.Vorlagendatei = QStringLiteral(ZOLK_BAU "/Spielfelder/01 Wiese.spf");
+    Fenster->Modell().GespeichertMarkieren();
+    Fenster->Neu(wahl);
+    EXPECT_EQ(m.Spalten(), 32);
+    EXPECT_TRUE(Fenster->Dateipfad().isEmpty());
+    EXPECT_TRUE(Fenster->isWindowModified());
+}
+
+// F1 opens the guide.
+TEST_F(Werkstattfenster, f1_opens_the_guide) {
+    TDialogbeobachter beobachter;
+    QString titel;
+    beobachter.Antwort = [&](QWidget* w) {
+        titel = w->windowTitle();
+        w->close();
+    };
+    beobachter.Warten();
+    Fenster->Ansicht().setFocus();
+    Taste(Qt::Key_F1);
+    EXPECT_EQ(titel, "Anleitung – Zolk Werkstatt");
+}
+// The digits choose from the palette, but a digit typed into a field of the values stays there.
+TEST_F(Werkstattfenster, digits_choose_the_brush_but_not_while_a_field_is_typed_in) {
+    Fenster->Ansicht().setFocus();
+    Taste(Qt::Key_3);
+    EXPECT_EQ(Fenster->Palette().Code(Fenster->Palette().currentRow()), CodeZiel);
+    Taste(Qt::Key_1);
+    EXPECT_EQ(Fenster->Palette().Code(Fenster->Palette().currentRow()), ZelleFrei);
+    Fenster->Werte().ArtWaehlen(0);
+    auto* punkte = Fenster->Werte().findChild<QSpinBox*>("Punkte");
+    ASSERT_NE(punkte, nullptr);
+    punkte->setFocus();
+    punkte->selectAll();
+    QTest::keyClick(punkte, Qt::Key_2);
+    QTest::keyClick(punkte, Qt::Key_Enter);
+    EXPECT_EQ(punkte->value(), 2);
+    EXPECT_EQ(Fenster->Palette().Code(Fenster->Palette().currentRow()), ZelleFrei);
+}
 } // namespace

@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Formwerkzeug.h"
+#include "Werkstattmodell.h"
+
+// An ellipse in the box between the corners, its outline or filled.
+class TEllipsenwerkzeug final : public TFormwerkzeug {
+protected:
+    std::vector<TZolkElemente> Form(TZolkElemente a, TZolkElemente b, bool gefuellt) const override {
+        return TWerkstattmodell::Ellipsenzellen(a.X(), a.Y(), b.X(), b.Y(), gefuellt);
+    }
+    QString Titel() const override { return QStringLiteral("Ellipse"); }
+};

@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <cstdint>
+#include <vector>
+
+// A rectangle of cells with their codes, cut from a playfield or to be put into one: what the
+// clipboard carries, what a selection lifts and what a stamp paints. A cell with code -1 is not
+// part of it (a magic-wand selection is not a rectangle).
+class TWerkstattbereich {
+public:
+    static constexpr int32_t Leer = -1;
+    // The clipboard's own type; a picture of the region goes along for other programs.
+    static constexpr const char* MimeTyp = "application/x-zolk-bereich";
+
+    TWerkstattbereich() = default;
+    TWerkstattbereich(int32_t breite, int32_t hoehe, int32_t code = Leer);
+
+    int32_t Breite() const { return Spalten; }
+    int32_t Hoehe() const { return Zeilen; }
+    bool IstLeer() const { return Spalten == 0 || Zeilen == 0; }
+    int32_t Code(int32_t x, int32_t y) const { return Codes[Index(x, y)]; }
+    void Setzen(int32_t x, int32_t y, int32_t code) { Codes[Index(x, y)] = code; }
+    bool Enthaelt(int32_t x, int32_t y) const {
+        return x >= 0 && y >= 0 && x < Spalten && y < Zeilen && Code(x, y) != Leer;
+    }
+    // How many cells are part of it.
+    size_t Anzahl() const;
+
+    TWerkstattbereich Waagerecht() const; // mirrored left to right
+    TWerkstattbereich Senkrecht() const;  // mirrored top to bottom
+    TWerkstattbereich Rechtsgedreht() const; // a quarter turn clockwise
+    TWerkstattbereich Linksgedreht() const;
+
+    // The clipboard's bytes: "ZBR1", columns, rows (32 bits each, little endian), one code each.
+    QByteArray Bytes() const;
+    // False for bytes of another kind or a length that does not fit its size.
+    static bool AusBytes(const QByteArray& bytes, TWerkstattbereich& bereich);
+    // A picture for other programs: free cells white, walls grey, the rest in the colour of its
+    // code; cells not part of it transparent.
+    QImage Bild() const;
+
+    bool operator==(const TWerkstattbereich&) const = default;
+
+private:
+    size_t Index(int32_t x, int32_t y) const {
+        return static_cast<size_t>(y) * static_cast<size_t>(Spalten) + static_cast<size_t>(x);
+    }
+
+    int32_t Spalten = 0;
+    int32_t Zeilen = 0;
+    std::vector<int32_t> Codes;
+};

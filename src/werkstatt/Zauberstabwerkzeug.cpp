@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Zauberstabwerkzeug.h"
+
+#include "Werkstattmodell.h"
+
+void TZauberstabwerkzeug::Druecken(TWerkzeugumgebung& u, TZolkElemente zelle) {
+    TWerkstattauswahl auswahl;
+    auswahl.Bereich = u.Modell.GleicheCodes(zelle.X(), zelle.Y(), auswahl.Ort);
+    u.Auswahl = auswahl;
+}
+
+void TZauberstabwerkzeug::Bewegen(TWerkzeugumgebung&, TZolkElemente) {}
+
+bool TZauberstabwerkzeug::Loslassen(TWerkzeugumgebung&, TZolkElemente) {
+    return false;
+}
