@@ -47,6 +47,8 @@ for erwartet in "--server <HOST[:PORT]>" "/usr/games/zolk"; do
 done
 ohne_anzeige "$zolk" --version
 pruefen "zolk --version: \"$aus\"" test "$aus" = "Zolk 1.0I"
+ohne_anzeige "$werkstatt" --help
+pruefen "zolk-werkstatt --help zeigt die Datei als wahlweise" grep -qF -- "[Optionen] [DATEI]" <<<"$aus"
 ohne_anzeige "$werkstatt" --version
 pruefen "zolk-werkstatt --version: \"$aus\"" test "$aus" = "Zolk Werkstatt 1.0I"
 

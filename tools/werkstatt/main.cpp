@@ -40,7 +40,9 @@ void Einrichten(QCommandLineParser& befehlszeile) {
                        "speichern, ohne Fenster."));
     befehlszeile.addOption(neuSpeichern);
     befehlszeile.addPositionalArgument(QStringLiteral("DATEI"),
-                                       QStringLiteral("Eine Spielfelddatei (.spf) oder Spielfeldquelle (.json)."));
+                                       QStringLiteral("Eine Spielfelddatei (.spf) oder Spielfeldquelle (.json), "
+                                                      "die geöffnet wird."),
+                                       QStringLiteral("[DATEI]"));
 }
 
 } // namespace
