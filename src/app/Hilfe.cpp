@@ -57,6 +57,16 @@ QString THilfe::Text(const TEigeneTasten& tasten) {
                               {"M", "Ton aus und an, jederzeit"},
                               {"Pfeiltasten" + richtungen, "die Schlange lenken" + welche},
                               {"Esc", "das Spiel beenden, auch aus der Pause"}}) +
+           Tabelle("Spielpad (jederzeit ein- und ausstecken)",
+                   {{"Steuerkreuz, linker Stick", "die Schlange lenken"},
+                    {"A (unten)", "Runde starten; in der Runde: Pause und weiter; zwischen den Spielen: Spiel starten"},
+                    {"Start", "Pause und weiter; zwischen den Spielen: Spiel starten"},
+                    {"Back, Select", "das Spiel beenden (wie Esc)"},
+                    {"Y (oben)", "Ton aus und an"},
+                    {"X (links)", "diese Hilfe"},
+                    {"in Dialogen", "Steuerkreuz links/rechts: zum vorigen/nächsten Feld, hoch/runter: wie die "
+                                    "Pfeiltasten; A: OK (auch den gezeigten Namen), B (rechts): Abbrechen, "
+                                    "X: wie die Leertaste"}}) +
            Tabelle("Maus", {{"Klick auf ein Menüfeld", "wie seine Taste"},
                             {"Doppelklick", "Info über Zolk"},
                             {"Klick auf ein Schild", "öffnet seine Seite im Browser (der Zeiger wird zur Hand)"}}) +
@@ -67,8 +77,8 @@ QString THilfe::Text(const TEigeneTasten& tasten) {
                                 {"wiederkehrende", "erscheinen dort wieder, wo das Schwanzende war."},
                                 {"Mauern", "halten die Schlange auf."},
                                 {"eigener Körper", "Beißt sich die Schlange, kostet das ein Leben."}}) +
-           QStringLiteral("<p style='margin-top:6px'>Verliert das Fenster den Fokus oder öffnet sich ein Dialog, "
-                          "hält das Spiel an; die Uhr steht dann still.</p>");
+           QStringLiteral("<p style='margin-top:6px'>Verliert das Fenster den Fokus, öffnet sich ein Dialog oder wird "
+                          "ein Spielpad abgezogen, hält das Spiel an; die Uhr steht dann still.</p>");
 }
 
 THilfe::THilfe(QWidget* eltern) : TDialogform(QStringLiteral("Hilfe"), Breite, 100, TDialogmitte::Eltern, eltern) {
