@@ -58,15 +58,10 @@ QString THilfe::Text(const TEigeneTasten& tasten) {
                               {"Pfeiltasten" + richtungen, "die Schlange lenken" + welche},
                               {"Esc", "das Spiel beenden, auch aus der Pause"}}) +
            Tabelle("Spielpad (jederzeit ein- und ausstecken)",
-                   {{"Steuerkreuz, linker Stick", "die Schlange lenken"},
-                    {"A (unten)", "Runde starten; in der Runde: Pause und weiter; zwischen den Spielen: Spiel starten"},
-                    {"Start", "Pause und weiter; zwischen den Spielen: Spiel starten"},
-                    {"Back, Select", "das Spiel beenden (wie Esc)"},
-                    {"Y (oben)", "Ton aus und an"},
-                    {"X (links)", "diese Hilfe"},
-                    {"in Dialogen", "Steuerkreuz links/rechts: zum vorigen/nächsten Feld, hoch/runter: wie die "
-                                    "Pfeiltasten; A: OK (auch den gezeigten Namen), B (rechts): Abbrechen, "
-                                    "X: wie die Leertaste"}}) +
+                   {{"Steuerkreuz, linker Stick", "lenken wie die Pfeiltasten"},
+                    {"A (unten), Start", "wie Leertaste und Pause; zwischen den Spielen: Spiel starten"},
+                    {"Back, Y (oben), X (links)", "wie Esc, M und F1"},
+                    {"in Dialogen", "Steuerkreuz: Feld wechseln; A: OK, B: Abbrechen, X: Leertaste"}}) +
            Tabelle("Maus", {{"Klick auf ein Menüfeld", "wie seine Taste"},
                             {"Doppelklick", "Info über Zolk"},
                             {"Klick auf ein Schild", "öffnet seine Seite im Browser (der Zeiger wird zur Hand)"}}) +

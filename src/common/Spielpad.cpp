@@ -46,10 +46,13 @@ std::optional<TPadtaste> TasteVon(uint8_t knopf) {
 TSpielpad::TSpielpad(QObject* eltern) : QObject(eltern) {
     Abfrage.setInterval(AbfrageMs);
     Abfrage.setTimerType(Qt::PreciseTimer);
-    connect(&Abfrage, &QTimer::timeout, this, [this] { Lesen(); });
+    // What the timer read is handed over from the event loop, not from the timer's own slot: a
+    // press that opens a dialog runs the dialog's loop inside the hand-over, and Qt holds back a
+    // timer whose slot is still running, so the pads would go unread while the dialog is open.
+    connect(&Abfrage, &QTimer::timeout, this, [this] { LesenUndWeitergeben(); });
     Nachzuegler.setSingleShot(true);
     connect(&Nachzuegler, &QTimer::timeout, this, [this] {
-        Nachsehen();
+        LesenUndWeitergeben();
         if (Nachzueglerrest > 0) {
             const size_t naechste = Nachzueglerwartezeiten.size() - static_cast<size_t>(Nachzueglerrest);
             --Nachzueglerrest;
@@ -84,7 +87,7 @@ bool TSpielpad::Starten() {
     }
     SdlGestartet = true;
     OrdnerBeobachten();
-    Nachsehen(); // the pads connected already
+    LesenUndWeitergeben(); // the pads connected already
     return true;
 }
 
@@ -105,10 +108,17 @@ void TSpielpad::SpaeterNachsehen() {
     Nachzuegler.start(Nachzueglerwartezeiten.front());
 }
 
+void TSpielpad::LesenUndWeitergeben() {
+    Lesen();
+    if (!Warteschlange.empty())
+        QMetaObject::invokeMethod(this, &TSpielpad::Ausliefern, Qt::QueuedConnection);
+}
+
 void TSpielpad::Nachsehen() {
     if (!SdlGestartet)
         return;
     Lesen();
+    Ausliefern();
 }
 
 void TSpielpad::Lesen() {
@@ -163,7 +173,6 @@ void TSpielpad::Lesen() {
     AbfrageAnpassen();
     if (entfernt && Entfernt)
         Entfernt();
-    Ausliefern();
 }
 
 void TSpielpad::AbfrageAnpassen() {

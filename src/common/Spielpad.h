@@ -39,7 +39,7 @@ public:
 
     // Has SDL look for pads connected or removed and reads what the open pads did; the watch on
     // the device folder calls it, and so does anyone who connected a pad SDL cannot see there
-    // (SDL's virtual pads).
+    // (SDL's virtual pads). What the pads did is handed over before it returns.
     void Nachsehen();
 
     // The pads open.
@@ -59,8 +59,14 @@ private:
         TPadrichtung Stick;
     };
 
+    // Has SDL read the pads and queues what they did.
     void Lesen();
+    // Hands the queued presses over.
     void Ausliefern();
+    // For the timers: reads, and hands over from the event loop, not from the timer's own slot.
+    // A press that opens a dialog runs the dialog's loop inside the hand-over, and Qt holds back a
+    // timer whose slot is still running: the pads would go unread while the dialog is open.
+    void LesenUndWeitergeben();
     void OrdnerBeobachten();
     // After a change in the device folder: SDL is asked again a few times, since a new device node
     // becomes readable only once udev has set it up.

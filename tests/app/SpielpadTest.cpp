@@ -38,6 +38,14 @@ void Druecken(TVirtuellesPad& pad, TSpielpad& leser, SDL_GameControllerButton kn
     leser.Nachsehen();
 }
 
+// The same, read by the reader's own timer as in the game.
+void Tippen(TVirtuellesPad& pad, SDL_GameControllerButton knopf) {
+    pad.Knopf(knopf, true);
+    QTest::qWait(5 * TSpielpad::AbfrageMs);
+    pad.Knopf(knopf, false);
+    QTest::qWait(5 * TSpielpad::AbfrageMs);
+}
+
 // A reader that writes down what it is told.
 struct TProtokoll {
     TSpielpad Leser;
@@ -293,29 +301,29 @@ TEST_F(SpielpadFensterTest, the_help_and_the_name_prompt_are_driven_by_the_pad) 
     TSpielpad& leser = fenster->Spielpad();
 
     // West opens the help; right and left move the focus between its buttons, West presses the
-    // focused one ("Tasten …"), and East cancels the dialog of the own keys that follows.
+    // focused one ("Tasten …"), and East cancels the dialog of the own keys that follows. All is
+    // read by the reader's timer, also while the dialog that a press opened runs.
     std::vector<QWidget*> fokus;
     TDialogbeobachter hilfe;
     TDialogbeobachter tasten;
     hilfe.Antwort = [&](QWidget* dialog) {
-        // The thumb leaves the button that opened the help (its press is still being handled).
+        // The thumb leaves the button that opened the help.
         pad.Knopf(SDL_CONTROLLER_BUTTON_X, false);
-        leser.Nachsehen();
         for (const SDL_GameControllerButton knopf : {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
                                                      SDL_CONTROLLER_BUTTON_DPAD_LEFT}) {
-            Druecken(pad, leser, knopf);
+            Tippen(pad, knopf);
             fokus.push_back(dialog->focusWidget());
         }
         while (dialog->focusWidget() != fenster->Hilfe().TastenButton && fokus.size() < 6) {
-            Druecken(pad, leser, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+            Tippen(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
             fokus.push_back(dialog->focusWidget());
         }
-        tasten.Antwort = [&](QWidget*) { Druecken(pad, leser, SDL_CONTROLLER_BUTTON_B); };
+        tasten.Antwort = [&](QWidget*) { Tippen(pad, SDL_CONTROLLER_BUTTON_B); };
         tasten.Warten();
-        Druecken(pad, leser, SDL_CONTROLLER_BUTTON_X);
+        Tippen(pad, SDL_CONTROLLER_BUTTON_X);
     };
     hilfe.Warten();
-    Druecken(pad, leser, SDL_CONTROLLER_BUTTON_X);
+    Tippen(pad, SDL_CONTROLLER_BUTTON_X);
     EXPECT_EQ(hilfe.Geoeffnet, QStringLiteral("THilfe"));
     ASSERT_GE(fokus.size(), 3u);
     const THilfe& h = fenster->Hilfe();
