@@ -19,6 +19,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <memory>
+#include <random>
 
 namespace {
 
@@ -49,6 +50,16 @@ struct TAufbau {
         return Pad.Angesteckt() && Fenster->Spielpad().Anzahl() == 1 && Fenster->Spiel()->WartetAufStart();
     }
 
+    // Runs the event loop for 8 ms plus a random part of the reader's period, so that a press
+    // falls anywhere between two of its reads, as a thumb's does.
+    void Ruhen(std::mt19937& zufall) const {
+        QTest::qWait(2 * TSpielpad::AbfrageMs);
+        std::uniform_int_distribution<int> teil(0, TSpielpad::AbfrageMs * 1000 - 1);
+        const Uhr::time_point bis = Uhr::now() + std::chrono::microseconds(teil(zufall));
+        while (Uhr::now() < bis)
+            QCoreApplication::processEvents();
+    }
+
     // Seconds until the controller holds `richtung`; negative after a second without.
     double Warten(Uhr::time_point anfang, uint8_t richtung) const {
         const Uhr::time_point frist = anfang + std::chrono::seconds(1);
@@ -67,12 +78,13 @@ void BM_Padrichtung(benchmark::State& state) {
         state.SkipWithError("no virtual pad or no game");
         return;
     }
+    std::mt19937 zufall(30);
     bool links = false;
     for (auto _ : state) {
         links = !links;
         // The other d-pad button is let go first, as a thumb does; the reader sees that too.
         aufbau.Pad.Knopf(links ? SDL_CONTROLLER_BUTTON_DPAD_RIGHT : SDL_CONTROLLER_BUTTON_DPAD_LEFT, false);
-        QTest::qWait(2 * TSpielpad::AbfrageMs);
+        aufbau.Ruhen(zufall);
         const Uhr::time_point anfang = Uhr::now();
         aufbau.Pad.Knopf(links ? SDL_CONTROLLER_BUTTON_DPAD_LEFT : SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
         const double sekunden = aufbau.Warten(anfang, links ? 2 : 1);
@@ -90,10 +102,11 @@ void BM_Tastenrichtung(benchmark::State& state) {
         state.SkipWithError("no game");
         return;
     }
+    std::mt19937 zufall(30);
     bool links = false;
     for (auto _ : state) {
         links = !links;
-        QTest::qWait(2 * TSpielpad::AbfrageMs);
+        aufbau.Ruhen(zufall);
         const Uhr::time_point anfang = Uhr::now();
         QCoreApplication::postEvent(aufbau.Fenster.get(),
                                     new QKeyEvent(QEvent::KeyPress, links ? Qt::Key_Left : Qt::Key_Right, Qt::NoModifier));
