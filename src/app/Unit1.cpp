@@ -647,9 +647,16 @@ void TForm1::HilfeZeigen() {
 }
 
 void TForm1::PadGedrueckt(TPadtaste taste) {
-    // Only for the program in front: a pad press acts where a key press would.
-    if (QApplication::activeWindow() == nullptr)
+    // A pad press acts where a key press would, in the program in front. With no window of the
+    // program in front (another program's, or none after a dialog closed), it only brings the
+    // window to the front: a player on the sofa has no keyboard or mouse to do that.
+    if (QApplication::activeWindow() == nullptr) {
+        if (isVisible() && !isMinimized()) {
+            raise();
+            activateWindow();
+        }
         return;
+    }
     if (QWidget* dialog = QApplication::activeModalWidget()) {
         Paddialog::Senden(*dialog, taste);
         return;

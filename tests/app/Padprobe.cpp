@@ -32,11 +32,12 @@ namespace {
 void Zustand(TForm1& fenster) {
     TZolk* spiel = fenster.Spiel();
     QWidget* modal = QApplication::activeModalWidget();
-    std::printf("pads=%d laeuft=%d aktion=%d pause=%d richtung=%d punkte=%d ton=%d name=%s modal=%s\n",
+    std::printf("pads=%d laeuft=%d aktion=%d pause=%d richtung=%d punkte=%d ton=%d name=%s modal=%s aktiv=%s\n",
                 fenster.Spielpad().Anzahl(), spiel && spiel->Laeuft(), spiel && spiel->AktionLaeuft(),
                 spiel && spiel->Pausiert(), spiel ? spiel->Richtung() : -1, spiel ? spiel->Punkte() : -1,
                 fenster.TonAn(), fenster.Namensfrage().Spielername.c_str(),
-                modal ? modal->metaObject()->className() : "-");
+                modal ? modal->metaObject()->className() : "-",
+                QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "-");
     std::fflush(stdout);
 }
 

@@ -21,9 +21,10 @@ sleep 1.5 # the menu painted, the pad reader started and the pad taken
 fehler=0
 # Sends a command and waits until the state line it answers holds every pattern given.
 befehl() { # COMMAND PATTERN...
-    local zeilen zeile muster ok
+    local zeilen zeile muster ok befehl
     zeilen=$(wc -l <"$ordner/zustand")
-    echo "$1" >&4
+    befehl=$1
+    echo "$befehl" >&4
     shift
     for _ in $(seq 60); do
         if [ "$(wc -l <"$ordner/zustand")" -gt "$zeilen" ]; then
@@ -32,7 +33,14 @@ befehl() { # COMMAND PATTERN...
             for muster in "$@"; do [[ " $zeile " == *" $muster "* ]] || ok=0; done
             [ "$ok" = 1 ] && { echo "ok   $zeile"; return 0; }
             zeilen=$(wc -l <"$ordner/zustand")
-            echo "$1" | grep -q '^zustand' || echo zustand >&4
+            # With no window of the game in front (the window manager gave the focus to none when
+            # a dialog closed), a press only brings the window to the front: press again.
+            if [[ " $zeile " == *" aktiv=- "* ]]; then
+                echo "     (kein Fenster vorn, noch einmal)"
+                echo "$befehl" >&4
+            else
+                echo zustand >&4
+            fi
         fi
         sleep 0.1
     done
