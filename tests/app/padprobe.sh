@@ -21,7 +21,15 @@ sleep 1.5 # the menu painted, the pad reader started and the pad taken
 fehler=0
 # Sends a command and waits until the state line it answers holds every pattern given.
 befehl() { # COMMAND PATTERN...
-    local zeilen zeile muster ok befehl
+    local zeilen zeile muster ok befehl vorn=1
+    # With no window of the game in front (openbox may give the focus to none when a dialog
+    # closes), a press only brings the window to the front: then it is pressed once more.
+    if [[ "$1" == druecken* ]]; then
+        zeilen=$(wc -l <"$ordner/zustand")
+        echo zustand >&4
+        for _ in $(seq 50); do [ "$(wc -l <"$ordner/zustand")" -gt "$zeilen" ] && break; sleep 0.1; done
+        [[ " $(tail -n1 "$ordner/zustand") " == *" aktiv=- "* ]] && vorn=0
+    fi
     zeilen=$(wc -l <"$ordner/zustand")
     befehl=$1
     echo "$befehl" >&4
@@ -33,10 +41,9 @@ befehl() { # COMMAND PATTERN...
             for muster in "$@"; do [[ " $zeile " == *" $muster "* ]] || ok=0; done
             [ "$ok" = 1 ] && { echo "ok   $zeile"; return 0; }
             zeilen=$(wc -l <"$ordner/zustand")
-            # With no window of the game in front (the window manager gave the focus to none when
-            # a dialog closed), a press only brings the window to the front: press again.
-            if [[ " $zeile " == *" aktiv=- "* ]]; then
-                echo "     (kein Fenster vorn, noch einmal)"
+            if [ "$vorn" = 0 ] && [[ "$befehl" == druecken* ]]; then
+                echo "     (kein Fenster vorn: $zeile; noch einmal)"
+                vorn=1
                 echo "$befehl" >&4
             else
                 echo zustand >&4
