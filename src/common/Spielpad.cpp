@@ -46,9 +46,6 @@ std::optional<TPadtaste> TasteVon(uint8_t knopf) {
 TSpielpad::TSpielpad(QObject* eltern) : QObject(eltern) {
     Abfrage.setInterval(AbfrageMs);
     Abfrage.setTimerType(Qt::PreciseTimer);
-    // What the timer read is handed over from the event loop, not from the timer's own slot: a
-    // press that opens a dialog runs the dialog's loop inside the hand-over, and Qt holds back a
-    // timer whose slot is still running, so the pads would go unread while the dialog is open.
     connect(&Abfrage, &QTimer::timeout, this, [this] { LesenUndWeitergeben(); });
     Nachzuegler.setSingleShot(true);
     connect(&Nachzuegler, &QTimer::timeout, this, [this] {
