@@ -57,6 +57,11 @@ QString THilfe::Text(const TEigeneTasten& tasten) {
                               {"M", "Ton aus und an, jederzeit"},
                               {"Pfeiltasten" + richtungen, "die Schlange lenken" + welche},
                               {"Esc", "das Spiel beenden, auch aus der Pause"}}) +
+           Tabelle("Spielpad (jederzeit ein- und ausstecken)",
+                   {{"Steuerkreuz, linker Stick", "lenken wie die Pfeiltasten"},
+                    {"A (unten), Start", "wie Leertaste und Pause; zwischen den Spielen: Spiel starten"},
+                    {"Back, Y (oben), X (links)", "wie Esc, M und F1"},
+                    {"in Dialogen", "Steuerkreuz: Feld wechseln; A: OK, B: Abbrechen, X: Leertaste"}}) +
            Tabelle("Maus", {{"Klick auf ein Menüfeld", "wie seine Taste"},
                             {"Doppelklick", "Info über Zolk"},
                             {"Klick auf ein Schild", "öffnet seine Seite im Browser (der Zeiger wird zur Hand)"}}) +
@@ -67,8 +72,8 @@ QString THilfe::Text(const TEigeneTasten& tasten) {
                                 {"wiederkehrende", "erscheinen dort wieder, wo das Schwanzende war."},
                                 {"Mauern", "halten die Schlange auf."},
                                 {"eigener Körper", "Beißt sich die Schlange, kostet das ein Leben."}}) +
-           QStringLiteral("<p style='margin-top:6px'>Verliert das Fenster den Fokus oder öffnet sich ein Dialog, "
-                          "hält das Spiel an; die Uhr steht dann still.</p>");
+           QStringLiteral("<p style='margin-top:6px'>Verliert das Fenster den Fokus, öffnet sich ein Dialog oder wird "
+                          "ein Spielpad abgezogen, hält das Spiel an; die Uhr steht dann still.</p>");
 }
 
 THilfe::THilfe(QWidget* eltern) : TDialogform(QStringLiteral("Hilfe"), Breite, 100, TDialogmitte::Eltern, eltern) {

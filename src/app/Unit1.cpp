@@ -7,6 +7,8 @@
 #include "common/DateiSchreiber.h"
 #include "common/Farbe.h"
 #include "common/Fensterflaeche.h"
+#include "common/Paddialog.h"
+#include "common/Spielpad.h"
 #include "game/Klangspieler.h"
 #include "game/Zolk.h"
 #include "highscore/Bestenlistenauswahl.h"
@@ -191,6 +193,10 @@ TForm1::TForm1(TSpielordner ordner, std::unique_ptr<TKlang> klang, TUhr uhr)
     Listenauswahl = std::make_unique<TBestenlistenauswahl1>(this);
     Internet = std::make_unique<TInternet1>(this);
     Tastenwahl = std::make_unique<TTastenwahl1>(this);
+    Pads = std::make_unique<TSpielpad>();
+    Pads->Gedrueckt = [this](TPadtaste taste) { PadGedrueckt(taste); };
+    // A pad pulled out pauses the attempt, as the window's losing the focus does.
+    Pads->Entfernt = [this] { SpielAnhalten(); };
     // The own settings hold nothing of the window: they apply at once.
     const TEigeneEinstellungen eigenes = EigeneEinstellungenLesen(Ordner.Benutzer);
     Tonschalter->An = eigenes.TonAn;
@@ -655,6 +661,69 @@ void TForm1::HilfeZeigen() {
         DialogZeigen(*Tastenwahl);
 }
 
+void TForm1::PadGedrueckt(TPadtaste taste) {
+    // A pad press acts where a key press would, in the program in front. With no window of the
+    // program in front (another program's, or none after a dialog closed), it only brings the
+    // window to the front: a player on the sofa has no keyboard or mouse to do that.
+    if (QApplication::activeWindow() == nullptr) {
+        if (isVisible() && !isMinimized()) {
+            raise();
+            activateWindow();
+        }
+        return;
+    }
+    if (QWidget* dialog = QApplication::activeModalWidget()) {
+        Paddialog::Senden(*dialog, taste);
+        return;
+    }
+    if (!DasSpiel)
+        return;
+    if (DownloadAktiv) {
+        if (taste == TPadtaste::Zurueck)
+            Dienst->Abbrechen(); // as Esc gives up the request under way
+        return;
+    }
+    const bool laeuft = DasSpiel->Laeuft();
+    int befehl = 0;
+    switch (taste) {
+    case TPadtaste::Links:
+        befehl = TasteLinks;
+        break;
+    case TPadtaste::Rechts:
+        befehl = TasteRechts;
+        break;
+    case TPadtaste::Oben:
+        befehl = TasteOben;
+        break;
+    case TPadtaste::Unten:
+        befehl = TasteUnten;
+        break;
+    case TPadtaste::Sued:
+        // Between games it starts one with the play list.
+        befehl = laeuft ? TasteLeer : 'S';
+        break;
+    case TPadtaste::Start:
+        // Before the snake moves there is nothing to pause: Start lets it go.
+        befehl = !laeuft ? 'S' : (DasSpiel->AktionLaeuft() ? TastePause : TasteLeer);
+        break;
+    case TPadtaste::Zurueck:
+        befehl = TasteEsc;
+        break;
+    case TPadtaste::Nord:
+        befehl = 'M';
+        break;
+    case TPadtaste::West:
+        befehl = TasteF1;
+        break;
+    case TPadtaste::Ost:
+        break;
+    }
+    if (befehl == 0)
+        return;
+    const TAufruf aufruf(Aufruftiefe);
+    FormKeyDown(befehl);
+}
+
 void TForm1::changeEvent(QEvent* ereignis) {
     QWidget::changeEvent(ereignis);
     if ((ereignis->type() == QEvent::ActivationChange && !isActiveWindow()) ||
@@ -737,6 +806,14 @@ void TForm1::paintEvent(QPaintEvent* ereignis) {
         DasSpiel->FensterZeichnen();
         if (StartMessung && Eingerichtet && !DasSpiel->Laeuft())
             StartMessungMelden();
+        // The pads are looked for once the menu shows: SDL's start does not delay it.
+        if (Eingerichtet && !PadsAngemeldet) {
+            PadsAngemeldet = true;
+            QTimer::singleShot(0, this, [this] {
+                if (!Geschlossen)
+                    Pads->Starten();
+            });
+        }
     }
     // Only the rectangles asked for: a step repaints a few cells, not the client area.
     QPainter maler(this);

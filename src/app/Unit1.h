@@ -27,7 +27,9 @@ class TInternet1;
 class TSpielernameEingabe1;
 class THilfe;
 class TSpielfeldAuswahl1;
+class TSpielpad;
 class TTastenwahl1;
+enum class TPadtaste;
 
 // The main window. It draws everything itself: all drawing goes to a client-sized surface that
 // the paint event shows, so the game can draw outside a paint event. Keys and mouse clicks
@@ -77,6 +79,8 @@ public:
     // The help, made on first use.
     THilfe& Hilfe();
     TSpielernamenfrage& Namensfrage() { return Spielername; }
+    // The gamepads; their reading starts once the menu has been painted.
+    TSpielpad& Spielpad() const { return *Pads; }
 
     // The surface the window shows: the client size in logical pixels, held in the device pixels
     // of the window's screen (its devicePixelRatio says how many per logical pixel).
@@ -141,6 +145,8 @@ private:
     // A running attempt pauses: the window went to the background or a dialog opens over it.
     void SpielAnhalten();
     void HilfeZeigen();
+    // A gamepad press: in a dialog the keys it stands for, else the command key it stands for.
+    void PadGedrueckt(TPadtaste taste);
     const TKataloglesung* KatalogHolen();
     void DownloadBeginn();
     void DownloadFortschritt(int64_t erledigt, int64_t gesamt, bool erster);
@@ -198,4 +204,6 @@ private:
     std::unique_ptr<TInternet1> Internet;
     std::unique_ptr<THilfe> Hilfefenster;
     std::unique_ptr<TTastenwahl1> Tastenwahl;
+    std::unique_ptr<TSpielpad> Pads;
+    bool PadsAngemeldet = false;
 };

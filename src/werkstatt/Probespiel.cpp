@@ -4,11 +4,14 @@
 #include "common/Bildschirmmassstab.h"
 #include "common/Fensterflaeche.h"
 #include "common/Farbe.h"
+#include "common/Paddialog.h"
+#include "common/Spielpad.h"
 #include "game/Klang.h"
 #include "game/Zolk.h"
 #include "level/Spielfelddatei.h"
 #include "level/Spielfelddaten.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QKeyEvent>
@@ -46,6 +49,15 @@ bool TProbespiel::Starten(const TSpielfelddaten& daten, QString& fehler) {
     DasSpiel = std::make_unique<TZolk>(TSpielordner(Ordner.path(), Datenordner), *this, Namensfrage, *Klang,
                                        TBrowser(), JetztLokal);
     DasSpiel->GroesseAnpassen();
+    if (!Pads) {
+        Pads = std::make_unique<TSpielpad>();
+        Pads->Gedrueckt = [this](TPadtaste taste) { PadGedrueckt(taste); };
+        Pads->Entfernt = [this] {
+            if (DasSpiel)
+                DasSpiel->Pausieren();
+        };
+        Pads->Starten();
+    }
     DasSpiel->SpielStarten();
     if (!DasSpiel->Laeuft()) {
         fehler = QStringLiteral("Das Spiel lädt dieses Spielfeld nicht.");
@@ -156,6 +168,43 @@ void TProbespiel::keyPressEvent(QKeyEvent* ereignis) {
         QWidget::keyPressEvent(ereignis);
         break;
     }
+}
+
+void TProbespiel::PadGedrueckt(TPadtaste taste) {
+    if (QWidget* dialog = QApplication::activeModalWidget()) {
+        Paddialog::Senden(*dialog, taste);
+        return;
+    }
+    if (!DasSpiel || !isVisible() || !isActiveWindow())
+        return;
+    Qt::Key befehl = Qt::Key_unknown;
+    switch (taste) {
+    case TPadtaste::Links:
+        befehl = Qt::Key_Left;
+        break;
+    case TPadtaste::Rechts:
+        befehl = Qt::Key_Right;
+        break;
+    case TPadtaste::Oben:
+        befehl = Qt::Key_Up;
+        break;
+    case TPadtaste::Unten:
+        befehl = Qt::Key_Down;
+        break;
+    case TPadtaste::Sued:
+        befehl = Qt::Key_Space;
+        break;
+    case TPadtaste::Start:
+        befehl = DasSpiel->AktionLaeuft() ? Qt::Key_P : Qt::Key_Space;
+        break;
+    case TPadtaste::Zurueck:
+        befehl = Qt::Key_Escape;
+        break;
+    default:
+        return;
+    }
+    QKeyEvent ereignis(QEvent::KeyPress, befehl, Qt::NoModifier);
+    keyPressEvent(&ereignis);
 }
 
 void TProbespiel::changeEvent(QEvent* ereignis) {

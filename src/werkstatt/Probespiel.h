@@ -12,12 +12,14 @@
 #include <memory>
 
 class TKlang;
+class TSpielpad;
 class TZolk;
+enum class TPadtaste;
 struct TSpielfelddaten;
 
 // Tries a playfield in the workshop with the game's own controller: the playfield is written to a
 // folder of its own and played as the only entry of the play list, with the game's keys (Space,
-// arrows, P, Pause), its sounds from the game's data folder and its status panel. Esc ends the
+// arrows, P, Pause, and a gamepad as in the game), its sounds from the game's data folder and its status panel. Esc ends the
 // try and hands back to editing.
 class TProbespiel : public QWidget, public TSpielfenster {
     Q_OBJECT
@@ -31,6 +33,8 @@ public:
     // Stops the game.
     void Beenden();
     TZolk* Spiel() { return DasSpiel.get(); }
+    // The gamepads; read from the first try on.
+    TSpielpad* Spielpad() { return Pads.get(); }
     // The canvas the controller draws on, at the screen's device pixels.
     const QImage& Leinwandbild() const { return Flaeche; }
 
@@ -63,6 +67,8 @@ protected:
 
 private:
     void FlaecheAnlegen();
+    // A pad press as the key it stands for in the game.
+    void PadGedrueckt(TPadtaste taste);
 
     QTemporaryDir Ordner;
     QString Datenordner;
@@ -72,4 +78,5 @@ private:
     TLeinwand FlaechenLeinwand{Flaeche};
     bool GanzNeu = true;
     std::unique_ptr<TZolk> DasSpiel;
+    std::unique_ptr<TSpielpad> Pads;
 };
