@@ -661,6 +661,13 @@ void TForm1::HilfeZeigen() {
         DialogZeigen(*Tastenwahl);
 }
 
+void TForm1::SchrittBeginnt() {
+    Ablauf.Beginnen(TWarteart::Schritt);
+    // The step reads the direction next: a pad's turn since its last read is taken before it.
+    if (Pads)
+        Pads->RichtungenVorziehen();
+}
+
 void TForm1::PadGedrueckt(TPadtaste taste) {
     // A pad press acts where a key press would, in the program in front. With no window of the
     // program in front (another program's, or none after a dialog closed), it only brings the
@@ -720,7 +727,7 @@ void TForm1::PadGedrueckt(TPadtaste taste) {
     }
     if (befehl == 0)
         return;
-    const TAufruf aufruf(Aufruftiefe);
+    const TWarten aufruf(Ablauf, TWarteart::Aufruf);
     FormKeyDown(befehl);
 }
 

@@ -97,7 +97,7 @@ public:
     void Neuzeichnen() override;
     void BereichNeuzeichnen(const TRechteck& bereich) override;
     void NachrichtenVerarbeiten() override;
-    void SchrittBeginnt() override { Ablauf.Beginnen(TWarteart::Schritt); }
+    void SchrittBeginnt() override;
     void SchrittEndet() override { Ablauf.Beenden(TWarteart::Schritt); }
     std::vector<std::string> Spielliste() const override;
     bool Freispiel() const override;

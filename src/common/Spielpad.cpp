@@ -106,7 +106,8 @@ void TSpielpad::SpaeterNachsehen() {
 }
 
 void TSpielpad::LesenUndWeitergeben() {
-    Lesen();
+    if (Lesen() && Entfernt)
+        Entfernt();
     if (!Warteschlange.empty())
         QMetaObject::invokeMethod(this, &TSpielpad::Ausliefern, Qt::QueuedConnection);
 }
@@ -114,11 +115,37 @@ void TSpielpad::LesenUndWeitergeben() {
 void TSpielpad::Nachsehen() {
     if (!SdlGestartet)
         return;
-    Lesen();
+    if (Lesen() && Entfernt)
+        Entfernt();
     Ausliefern();
 }
 
-void TSpielpad::Lesen() {
+bool TSpielpad::IstRichtung(TPadtaste taste) {
+    return taste == TPadtaste::Links || taste == TPadtaste::Rechts || taste == TPadtaste::Oben ||
+           taste == TPadtaste::Unten;
+}
+
+void TSpielpad::RichtungenVorziehen() {
+    if (Pads.empty())
+        return;
+    const bool entfernt = Lesen();
+    // Directions at the head of the queue go over now; what stands behind anything else waits for
+    // the event loop, so that the order of the presses holds. A removed pad pauses from the loop
+    // too, never in the middle of a step.
+    while (!Warteschlange.empty() && IstRichtung(Warteschlange.front())) {
+        const TPadtaste taste = Warteschlange.front();
+        Warteschlange.pop_front();
+        if (Gedrueckt)
+            Gedrueckt(taste);
+    }
+    if (!Warteschlange.empty())
+        QMetaObject::invokeMethod(this, &TSpielpad::Ausliefern, Qt::QueuedConnection);
+    if (entfernt)
+        QMetaObject::invokeMethod(
+            this, [this] { if (Entfernt) Entfernt(); }, Qt::QueuedConnection);
+}
+
+bool TSpielpad::Lesen() {
     // SDL finds devices and reads the open ones here; its events say what happened.
     SDL_PumpEvents();
     bool entfernt = false;
@@ -168,8 +195,7 @@ void TSpielpad::Lesen() {
         }
     }
     AbfrageAnpassen();
-    if (entfernt && Entfernt)
-        Entfernt();
+    return entfernt;
 }
 
 void TSpielpad::AbfrageAnpassen() {

@@ -42,6 +42,11 @@ public:
     // (SDL's virtual pads). What the pads did is handed over before it returns.
     void Nachsehen();
 
+    // Reads the open pads and hands the directions taken since the last read over at once: the
+    // window calls it as a step begins, so that a pad's turn reaches the step that a key pressed
+    // at the same moment reaches. Does nothing while no pad is open.
+    void RichtungenVorziehen();
+
     // The pads open.
     int Anzahl() const { return static_cast<int>(Pads.size()); }
     // Whether the pads are being read on a timer (only while one is open).
@@ -59,8 +64,9 @@ private:
         TPadrichtung Stick;
     };
 
-    // Has SDL read the pads and queues what they did.
-    void Lesen();
+    // Has SDL read the pads and queues what they did; true when a pad was removed.
+    bool Lesen();
+    static bool IstRichtung(TPadtaste taste);
     // Hands the queued presses over.
     void Ausliefern();
     // For the timers: reads, and hands over from the event loop, not from the timer's own slot.

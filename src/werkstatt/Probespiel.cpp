@@ -170,6 +170,11 @@ void TProbespiel::keyPressEvent(QKeyEvent* ereignis) {
     }
 }
 
+void TProbespiel::SchrittBeginnt() {
+    if (Pads)
+        Pads->RichtungenVorziehen();
+}
+
 void TProbespiel::PadGedrueckt(TPadtaste taste) {
     if (QWidget* dialog = QApplication::activeModalWidget()) {
         Paddialog::Senden(*dialog, taste);

@@ -51,6 +51,8 @@ public:
     int32_t ListenKennung() const override { return 0; }
     std::string ListenTitel() const override { return "Punkte Bestenliste"; }
     bool DownloadLaeuft() const override { return false; }
+    // A pad's turn reaches the step that a key pressed at the same moment reaches.
+    void SchrittBeginnt() override;
     TAntwort Meldung(const QString& text, const QString& titel) override;
 
 signals:

@@ -265,6 +265,28 @@ TEST_F(SpielpadFensterTest, the_pad_starts_steers_pauses_and_ends_a_game_as_the_
     EXPECT_TRUE(spiel.WartetAufStart());
 }
 
+// A turn taken on the pad just before a step, before the reader's timer came round, is the
+// direction of that step, as a key pressed at the same moment would be.
+TEST_F(SpielpadFensterTest, a_pad_turn_just_before_a_step_is_taken_by_that_step) {
+    Flur();
+    TVirtuellesPad pad;
+    auto fenster = Fenster(pad);
+    TSpielpad& leser = fenster->Spielpad();
+    Druecken(pad, leser, SDL_CONTROLLER_BUTTON_START);
+    TZolk& spiel = *fenster->Spiel();
+    Druecken(pad, leser, SDL_CONTROLLER_BUTTON_A);
+    ASSERT_TRUE(spiel.AktionLaeuft());
+    const TZolkElemente kopf = spiel.Level().Kopf();
+    ASSERT_EQ(spiel.Richtung(), 1);
+    pad.Knopf(SDL_CONTROLLER_BUTTON_DPAD_UP, true);
+    // No event is processed in between: the step itself must read the pad.
+    spiel.SchrittAusfuehren();
+    EXPECT_EQ(spiel.Richtung(), 3);
+    EXPECT_EQ(spiel.Level().Kopf().X(), kopf.X());
+    EXPECT_EQ(spiel.Level().Kopf().Y(), kopf.Y() - 1);
+    pad.Knopf(SDL_CONTROLLER_BUTTON_DPAD_UP, false);
+}
+
 // As the focus loss does; a pad plugged in again steers on.
 TEST_F(SpielpadFensterTest, a_pad_pulled_out_during_an_attempt_pauses_it) {
     Flur();
