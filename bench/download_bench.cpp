@@ -5,7 +5,8 @@
 // From nginx serving files, over HTTP and over HTTPS (HTTP/2, a test authority's certificate):
 // a catalogue of 20 000 entries fetched and listed, and 100 playfields of 1 MB fetched in turn.
 // From a server that answers with one chunk of 2^63 - 1 bytes sent as fast as the connection takes
-// them: the catalogue, a playfield and a picture list, each cancelled (Esc) 5 ms after it began.
+// them: the catalogue, a playfield and a picture list, each cut by its cap or cancelled (Esc) 5 ms
+// after it began.
 // Needs tinyproxy, nginx and openssl (the test command installs them).
 #include "../tests/level/Spielfeldbau.h"
 #include "../tests/netz/Flutserver.h"
@@ -232,7 +233,7 @@ void BM_100Spielfelder1MBVonNginx(benchmark::State& zustand) {
 BENCHMARK(BM_100Spielfelder1MBVonNginx)->ArgName("https")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
     ->UseRealTime()->Repetitions(3)->ReportAggregatesOnly(true);
 
-// Per use (0 catalogue, 1 playfield, 2 picture list): Esc_ms from the cancel to the return of the
+// Per use (0 catalogue, 1 playfield, 2 picture list), with or without Esc: Esc_ms from the cancel to the return of the
 // fetch (when the fetch was still running then), Pause_ms the longest time the event loop was
 // held during the flood (what a key press may wait), Spitze_MiB the peak resident memory above
 // the state before, MiB_Grenze the use's cap.
@@ -245,6 +246,7 @@ void BM_FlutEinStueck(benchmark::State& zustand) {
     TNetzherunterlader netz([&](const std::string& a, int64_t h) { return dienst.Holen(a, h); },
                             TKatalogauskunft{[&](const std::string&) { return adresse; }, [] { return true; }});
     const int64_t nutzung = zustand.range(0);
+    const bool mitEsc = zustand.range(1) != 0;
     const int64_t grenze = nutzung == 1 ? Downloadgrenze::Spielfeld : Downloadgrenze::Liste;
     double esc = 0, pause = 0, spitze = 0;
     int abgebrochen = 0, laeufe = 0;
@@ -263,6 +265,8 @@ void BM_FlutEinStueck(benchmark::State& zustand) {
         dienst.Beginn = [&] {
             uhr.start();
             takt.start(1);
+            if (!mitEsc)
+                return;
             QTimer::singleShot(5, [&] {
                 if (dienst.Laeuft())
                     abbruch = uhr.nsecsElapsed();
@@ -296,7 +300,7 @@ void BM_FlutEinStueck(benchmark::State& zustand) {
     zustand.counters["MiB_Grenze"] = static_cast<double>(grenze) / (1 << 20);
     zustand.counters["Anteil_abgebrochen"] = laeufe ? static_cast<double>(abgebrochen) / laeufe : 0;
 }
-BENCHMARK(BM_FlutEinStueck)->ArgName("Nutzung")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_FlutEinStueck)->ArgNames({"Nutzung", "Esc"})->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond)
     ->UseRealTime()->Iterations(20);
 
 } // namespace

@@ -412,14 +412,14 @@ TDownloaddienst::TAbrufergebnis TDownloaddienst::Abrufen(const QUrl& url, int64_
     if (Zu || Abgebrochen)
         return ergebnis;
 
-    std::unique_ptr<CURL, void (*)(CURL*)> griff(curl_easy_init(), curl_easy_cleanup);
+    TLauf lauf;
+    lauf.Hoechstens = hoechstens;
     TKopfliste kopf;
+    std::unique_ptr<CURL, void (*)(CURL*)> griff(curl_easy_init(), curl_easy_cleanup);
     if (!griff || !kopf.Hinzufuegen("Accept: text/html, */*") ||
         // Sizes are checked on the bytes as they come: nothing may grow after the check.
         !kopf.Hinzufuegen("Accept-Encoding: identity"))
         return ergebnis;
-    TLauf lauf;
-    lauf.Hoechstens = hoechstens;
     lauf.Griff = griff.get();
     CURL* g = griff.get();
     const QByteArray adresse = url.toEncoded();
@@ -464,6 +464,16 @@ TDownloaddienst::TAbrufergebnis TDownloaddienst::Abrufen(const QUrl& url, int64_
         Aktiv = nullptr;
         return ergebnis;
     }
+    // However this ends (an exception included), the request leaves the multi handle before
+    // its handle and what its callbacks write to go.
+    struct TAbmeldung {
+        TDownloaddienst& Dienst;
+        CURL* Griff;
+        ~TAbmeldung() {
+            Dienst.Aktiv = nullptr;
+            curl_multi_remove_handle(Dienst.Netz->Multi, Griff);
+        }
+    } abmeldung{*this, g};
     QObject kontext; // ends every connection with this request
     QTimer uhr;
     uhr.setSingleShot(true);
@@ -472,8 +482,12 @@ TDownloaddienst::TAbrufergebnis TDownloaddienst::Abrufen(const QUrl& url, int64_
     QTimer wache;
     wache.setInterval(std::clamp(std::min(StilleMs, MindestmengeMs) / 8, 5, 250));
     QObject::connect(&wache, &QTimer::timeout, &kontext, [this, &lauf] {
-        if (lauf.ZuLangsam(StilleMs, Mindestmenge, MindestmengeMs, VerbindenMs))
+        try {
+            if (lauf.ZuLangsam(StilleMs, Mindestmenge, MindestmengeMs, VerbindenMs))
+                lauf.Scheitern();
+        } catch (...) {
             lauf.Scheitern();
+        }
     });
     wache.start();
     if (!lauf.Fertig && !lauf.Gescheitert && !Zu && !Abgebrochen)
@@ -485,7 +499,6 @@ TDownloaddienst::TAbrufergebnis TDownloaddienst::Abrufen(const QUrl& url, int64_
     long version = 0;
     curl_easy_getinfo(g, CURLINFO_HTTP_VERSION, &version);
     Http2 = version == CURL_HTTP_VERSION_2_0;
-    curl_multi_remove_handle(Netz->Multi, g);
 
     if (lauf.Gescheitert || Zu || Abgebrochen)
         return ergebnis;

@@ -58,8 +58,9 @@ public:
     int MindestmengeMs = 8000;
     int FristMs = 120000;
     int Umleitungen = 3;
-    // What one read from the connection takes at most.
-    static constexpr long Lesepuffer = 64 * 1024;
+    // What one read from the connection takes at most. curl reads up to 100 of these before it
+    // returns to the event loop: with 16 KiB a flood holds the loop for a few milliseconds.
+    static constexpr long Lesepuffer = 16 * 1024;
 
     // GET of the address; the body when the server answered 200 with at most `hoechstens` bytes
     // and the whole announced length arrived.
