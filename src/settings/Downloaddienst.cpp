@@ -19,6 +19,9 @@
 #include <limits>
 #include <map>
 #include <mutex>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <new>
 #include <utility>
 
@@ -385,6 +388,13 @@ std::optional<QByteArray> TDownloaddienst::Holen(const std::string& adresse, int
                 ergebnis = std::move(abruf.Koerper);
                 break;
             }
+#if defined(__GLIBC__)
+            // The room of a body given up goes back to the system: the allocator would keep its
+            // touched pages, and the next body may be placed beside them, so that a row of
+            // flooded downloads would hold a multiple of the cap.
+            if (abruf.Genutzt > (int64_t{1} << 20))
+                malloc_trim(0);
+#endif
             // Redirects go to web addresses only, and never from https down to http.
             const QUrl ziel = url.resolved(abruf.Umleitung);
             const bool abwaerts = url.scheme().toLower() == QLatin1String("https") &&
@@ -500,6 +510,7 @@ TDownloaddienst::TAbrufergebnis TDownloaddienst::Abrufen(const QUrl& url, int64_
     curl_easy_getinfo(g, CURLINFO_HTTP_VERSION, &version);
     Http2 = version == CURL_HTTP_VERSION_2_0;
 
+    ergebnis.Genutzt = lauf.Koerper.size();
     if (lauf.Gescheitert || Zu || Abgebrochen)
         return ergebnis;
     if (lauf.Fertig && lauf.Ergebnis == CURLE_OK && lauf.KopfFertig && lauf.Status == 200 &&

@@ -84,6 +84,7 @@ private:
     struct TAbrufergebnis {
         std::optional<QByteArray> Koerper;
         QUrl Umleitung; // where a redirect points, relative or not
+        int64_t Genutzt = 0; // bytes of the body held while it came
     };
     // One GET without following redirects.
     TAbrufergebnis Abrufen(const QUrl& url, int64_t hoechstens, const QDeadlineTimer& frist);
