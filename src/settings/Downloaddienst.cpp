@@ -440,8 +440,12 @@ TDownloaddienst::TAbrufergebnis TDownloaddienst::Abrufen(const QUrl& url, int64_
             server = '[' + server + ']';
         proxyadresse = "http://" + server + ':' + QByteArray::number(Proxyport(proxy.Port));
     }
-    curl_easy_setopt(g, CURLOPT_URL, adresse.constData());
-    curl_easy_setopt(g, CURLOPT_PROTOCOLS_STR, "http,https");
+    // What guards the request must take hold (an older libcurl does not know every option).
+    if (curl_easy_setopt(g, CURLOPT_URL, adresse.constData()) != CURLE_OK ||
+        curl_easy_setopt(g, CURLOPT_PROTOCOLS_STR, "http,https") != CURLE_OK ||
+        curl_easy_setopt(g, CURLOPT_PREREQFUNCTION, &TLauf::Vorbereitet) != CURLE_OK ||
+        curl_easy_setopt(g, CURLOPT_PREREQDATA, &lauf) != CURLE_OK)
+        return ergebnis;
     curl_easy_setopt(g, CURLOPT_FOLLOWLOCATION, 0L); // redirects are judged here
     curl_easy_setopt(g, CURLOPT_HTTPHEADER, kopf.Liste);
     curl_easy_setopt(g, CURLOPT_USERAGENT, "Mozilla/3.0 (compatible; Indy Library)");
@@ -454,8 +458,6 @@ TDownloaddienst::TAbrufergebnis TDownloaddienst::Abrufen(const QUrl& url, int64_
     curl_easy_setopt(g, CURLOPT_HEADERDATA, &lauf);
     curl_easy_setopt(g, CURLOPT_WRITEFUNCTION, &TLauf::Schreiben);
     curl_easy_setopt(g, CURLOPT_WRITEDATA, &lauf);
-    curl_easy_setopt(g, CURLOPT_PREREQFUNCTION, &TLauf::Vorbereitet);
-    curl_easy_setopt(g, CURLOPT_PREREQDATA, &lauf);
     // An empty proxy also keeps the environment's proxy variables out.
     curl_easy_setopt(g, CURLOPT_PROXY, proxyadresse.constData());
     if (!proxyadresse.isEmpty())
@@ -463,7 +465,8 @@ TDownloaddienst::TAbrufergebnis TDownloaddienst::Abrufen(const QUrl& url, int64_
     curl_easy_setopt(g, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
     if (!Stellen.isEmpty()) {
         curl_blob stellen{Stellen.data(), static_cast<size_t>(Stellen.size()), CURL_BLOB_COPY};
-        curl_easy_setopt(g, CURLOPT_CAINFO_BLOB, &stellen);
+        if (curl_easy_setopt(g, CURLOPT_CAINFO_BLOB, &stellen) != CURLE_OK)
+            return ergebnis;
     }
 
     QEventLoop schleife;
