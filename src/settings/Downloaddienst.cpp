@@ -363,7 +363,7 @@ void TDownloaddienst::Melden() {
         Fortschritt(0, lauf->Laenge.value_or(0), true);
     }
     // The report may have cancelled the request.
-    if (Aktiv == lauf && lauf->Koerper.size() != lauf->Gemeldet) {
+    if (!Zu && !Abgebrochen && !lauf->Gescheitert && lauf->Koerper.size() != lauf->Gemeldet) {
         lauf->Gemeldet = lauf->Koerper.size();
         Fortschritt(lauf->Gemeldet, 0, false);
     }
