@@ -4,13 +4,18 @@
 // and a playfield file of about 1 MB fetched, checked and stored.
 // From nginx serving files, over HTTP and over HTTPS (HTTP/2, a test authority's certificate):
 // a catalogue of 20 000 entries fetched and listed, and 100 playfields of 1 MB fetched in turn.
+// From a server that answers with one chunk of 2^63 - 1 bytes sent as fast as the connection takes
+// them: the catalogue, a playfield and a picture list, each cut by its cap or cancelled (Esc) 5 ms
+// after it began.
 // Needs tinyproxy, nginx and openssl (the test command installs them).
 #include "../tests/level/Spielfeldbau.h"
+#include "../tests/netz/Flutserver.h"
 #include "../tests/netz/Testnginx.h"
 #include "../tests/netz/Testserver.h"
 #include "../tests/netz/Testzertifikate.h"
 #include "highscore/Bestenliste.h"
 #include "highscore/Spielernamenfrage.h"
+#include "common/Bild.h"
 #include "level/Netzherunterlader.h"
 #include "level/Spielfelddatei.h"
 #include "selection/Katalog.h"
@@ -20,9 +25,11 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -225,6 +232,76 @@ void BM_100Spielfelder1MBVonNginx(benchmark::State& zustand) {
 }
 BENCHMARK(BM_100Spielfelder1MBVonNginx)->ArgName("https")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
     ->UseRealTime()->Repetitions(3)->ReportAggregatesOnly(true);
+
+// Per use (0 catalogue, 1 playfield, 2 picture list), with or without Esc: Esc_ms from the cancel to the return of the
+// fetch (when the fetch was still running then), Pause_ms the longest time the event loop was
+// held during the flood (what a key press may wait), Spitze_MiB the peak resident memory above
+// the state before, MiB_Grenze the use's cap.
+void BM_FlutEinStueck(benchmark::State& zustand) {
+    TFlutserver flut(TFlutserver::TArt::EinStueck);
+    const std::string adresse = flut.Adresse(QStringLiteral("/flut")).toStdString();
+    TDownloaddienst dienst;
+    QTemporaryDir ordner;
+    const QString pfad = QDir(ordner.path()).filePath(QStringLiteral("Spielfelder/Internet/Flut.spf"));
+    TNetzherunterlader netz([&](const std::string& a, int64_t h) { return dienst.Holen(a, h); },
+                            TKatalogauskunft{[&](const std::string&) { return adresse; }, [] { return true; }});
+    const int64_t nutzung = zustand.range(0);
+    const bool mitEsc = zustand.range(1) != 0;
+    const int64_t grenze = nutzung == 1 ? Downloadgrenze::Spielfeld : Downloadgrenze::Liste;
+    double esc = 0, pause = 0, spitze = 0;
+    int abgebrochen = 0, laeufe = 0;
+    for (auto _ : zustand) {
+        SpitzenspeicherZuruecksetzen();
+        const int64_t grund = Spitzenspeicher();
+        QElapsedTimer uhr;
+        qint64 abbruch = -1;
+        qint64 letzterTakt = 0;
+        qint64 laengste = 0;
+        QTimer takt;
+        QObject::connect(&takt, &QTimer::timeout, [&] {
+            laengste = std::max(laengste, uhr.elapsed() - letzterTakt);
+            letzterTakt = uhr.elapsed();
+        });
+        dienst.Beginn = [&] {
+            uhr.start();
+            takt.start(1);
+            if (!mitEsc)
+                return;
+            QTimer::singleShot(5, [&] {
+                if (dienst.Laeuft())
+                    abbruch = uhr.nsecsElapsed();
+                dienst.Abbrechen();
+            });
+        };
+        if (nutzung == 0) {
+            dienst.Holen(adresse, grenze);
+        } else if (nutzung == 1) {
+            netz.SpielfeldHolen("Flut", pfad);
+        } else {
+            TBild bild(10, 10);
+            TBild karte(10, 10);
+            std::vector<std::string> verweise;
+            netz.BilderHolen(adresse, bild, karte, verweise);
+        }
+        const qint64 ende = uhr.nsecsElapsed();
+        takt.stop();
+        laengste = std::max<qint64>(laengste, ende / 1000000 - letzterTakt);
+        ++laeufe;
+        if (abbruch >= 0) {
+            ++abgebrochen;
+            esc = std::max(esc, static_cast<double>(ende - abbruch) / 1e6);
+        }
+        pause = std::max(pause, static_cast<double>(laengste));
+        spitze = std::max(spitze, static_cast<double>(Spitzenspeicher() - grund) / (1 << 20));
+    }
+    zustand.counters["Esc_ms"] = esc;
+    zustand.counters["Pause_ms"] = pause;
+    zustand.counters["Spitze_MiB"] = spitze;
+    zustand.counters["MiB_Grenze"] = static_cast<double>(grenze) / (1 << 20);
+    zustand.counters["Anteil_abgebrochen"] = laeufe ? static_cast<double>(abgebrochen) / laeufe : 0;
+}
+BENCHMARK(BM_FlutEinStueck)->ArgNames({"Nutzung", "Esc"})->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond)
+    ->UseRealTime()->Iterations(20);
 
 } // namespace
 

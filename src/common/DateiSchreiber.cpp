@@ -5,10 +5,14 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <limits>
+#include <unistd.h>
 
 void TDateiSchreiber::Int32(int32_t wert) {
     const auto u = static_cast<uint32_t>(wert);
@@ -58,6 +62,51 @@ bool TDateiSchreiber::Speichern(const QString& pfad) const {
         return false;
     }
     return datei.commit();
+}
+
+bool TDateiSchreiber::Ersetzen(const QString& pfad) const {
+    const QFileInfo ziel(pfad);
+    const QByteArray name = QFile::encodeName(ziel.fileName());
+    if (name.isEmpty())
+        return false;
+    // Everything below goes through the folder as it was opened: a link put in its place later
+    // changes nothing.
+    const int ordner = ::open(QFile::encodeName(ziel.absolutePath()).constData(),
+                              O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (ordner < 0)
+        return false;
+    // Named like QSaveFile's new files, so that UeberresteEntfernen finds what a kill left.
+    static constexpr char Zeichen[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray neu;
+    int datei = -1;
+    for (int versuch = 0; versuch < 100 && datei < 0; ++versuch) {
+        neu = name + '.';
+        for (int i = 0; i < 6; ++i)
+            neu += Zeichen[QRandomGenerator::system()->bounded(static_cast<int>(sizeof Zeichen - 1))];
+        datei = ::openat(ordner, neu.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (datei < 0 && errno != EEXIST)
+            break;
+    }
+    if (datei < 0) {
+        ::close(ordner);
+        return false;
+    }
+    bool gut = true;
+    for (qsizetype geschrieben = 0; gut && geschrieben < Daten.size();) {
+        const ssize_t n = ::write(datei, Daten.constData() + geschrieben, static_cast<size_t>(Daten.size() - geschrieben));
+        if (n > 0)
+            geschrieben += n;
+        else if (n < 0 && errno == EINTR)
+            continue;
+        else
+            gut = false;
+    }
+    gut = ::close(datei) == 0 && gut;
+    gut = gut && ::renameat(ordner, neu.constData(), ordner, name.constData()) == 0;
+    if (!gut)
+        ::unlinkat(ordner, neu.constData(), 0);
+    ::close(ordner);
+    return gut;
 }
 
 void TDateiSchreiber::UeberresteEntfernen(const QString& pfad) {

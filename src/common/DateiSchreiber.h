@@ -24,6 +24,10 @@ public:
 
     // Writes the bytes to the path atomically (new file, then rename). False on any failure.
     bool Speichern(const QString& pfad) const;
+    // The same for a file that comes from outside (a download): the new file is made in the
+    // path's folder, which must be no link itself, and renamed over the path's name, so a link
+    // standing there is replaced, never followed. False on any failure; nothing is left behind.
+    bool Ersetzen(const QString& pfad) const;
 
     // Deletes what saves to the path left behind when the program was killed while writing:
     // the new files "<name>.XXXXXX" (six letters or digits) beside it, which were never renamed.

@@ -6,12 +6,12 @@
 #include "Grafik.h"
 #include "Spielfelddatei.h"
 #include "common/Ansi.h"
+#include "common/DateiSchreiber.h"
 #include "common/Leinwand.h"
 #include "common/Spielordner.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QUrl>
 #include <utility>
 
@@ -57,14 +57,13 @@ bool TNetzherunterlader::SpielfeldHolen(const std::string& name, const QString& 
     TSpielfelddaten pruefling;
     if (SpielfeldDekodieren(*daten, SpielfeldKennungstext, pruefling) != TLesestand::Gelesen)
         return false;
-    QSaveFile datei(pfad);
-    if (!datei.open(QIODevice::WriteOnly))
+    // The fetch took its time: the folder is checked again, and the file is replaced by a new
+    // one, whatever link may stand at its name by now.
+    if (!DownloadordnerEigen(ordner))
         return false;
-    if (datei.write(*daten) != daten->size()) {
-        datei.cancelWriting();
-        return false;
-    }
-    return datei.commit();
+    TDateiSchreiber datei;
+    datei.Bytes(*daten);
+    return datei.Ersetzen(pfad);
 }
 
 TBilderstand TNetzherunterlader::BilderHolen(const std::string& adresse, TBild& bild, TBild& verweiskarte,

@@ -5,16 +5,25 @@
 #include "common/Webadresse.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkProxy>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QObject>
+#include <QSocketNotifier>
+#include <QSslConfiguration>
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
 #include <charconv>
+#include <curl/curl.h>
+#include <deque>
 #include <limits>
+#include <map>
+#include <mutex>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+#include <new>
+#include <utility>
 
 uint16_t Proxyport(const std::string& text) {
     unsigned wert = 0;
@@ -29,16 +38,303 @@ bool AdresseErlaubt(const QString& adresse) {
     return !WebadresseLesen(adresse).isEmpty();
 }
 
-TDownloaddienst::TDownloaddienst() : Netz(std::make_unique<QNetworkAccessManager>()) {
-    // No cookies, no cache, no stored credentials: every request stands alone.
-    Netz->setCookieJar(nullptr);
-    Netz->setAutoDeleteReplies(false);
+namespace {
+
+bool Umleitungsstatus(long code) {
+    return code == 301 || code == 302 || code == 303 || code == 307 || code == 308;
 }
 
+// A header's value when the line is that header (name without case), otherwise nothing.
+std::optional<QByteArray> Kopfwert(const QByteArray& zeile, const char* name) {
+    const qsizetype doppelpunkt = zeile.indexOf(':');
+    if (doppelpunkt <= 0 || zeile.left(doppelpunkt).trimmed().compare(name, Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    return zeile.mid(doppelpunkt + 1).trimmed();
+}
+
+struct TKopfliste {
+    curl_slist* Liste = nullptr;
+    ~TKopfliste() { curl_slist_free_all(Liste); }
+    bool Hinzufuegen(const char* zeile) {
+        curl_slist* neu = curl_slist_append(Liste, zeile);
+        if (!neu)
+            return false;
+        Liste = neu;
+        return true;
+    }
+};
+
+} // namespace
+
+// Everything one GET collects while it runs. The curl callbacks only note what comes and may
+// stop the transfer; the service's callbacks are called outside of curl.
+struct TDownloaddienst::TLauf {
+    int64_t Hoechstens = 0;
+    QElapsedTimer Uhr;
+    QEventLoop* Schleife = nullptr;
+
+    // The response whose headers are being read or were read last.
+    long Status = 0;
+    bool KopfFertig = false;
+    std::optional<int64_t> Laenge;
+    QByteArray Kodierung;
+    QByteArray Ort;
+
+    QByteArray Koerper;
+    bool Fertig = false;         // curl has ended the transfer
+    CURLcode Ergebnis = CURLE_OK;
+    bool Gescheitert = false;    // a cap, an encoding, a time or memory failed it
+    bool Genug = false;          // stopped after the headers of an answer whose body is of no use
+
+    int64_t Verbunden = -1;      // ms after the start when the connection stood
+    int64_t LetztesByte = -1;
+    int64_t Bytes = 0;           // of headers and bodies
+    // (ms, bytes until then), from the first byte on, covering the last MindestmengeMs
+    std::deque<std::pair<int64_t, int64_t>> Proben;
+
+    bool Berichtet = false;
+    qsizetype Gemeldet = -1;
+
+    void Beenden() {
+        if (Schleife)
+            Schleife->quit();
+    }
+    void Scheitern() {
+        Gescheitert = true;
+        Beenden();
+    }
+    void Empfangen(size_t n) {
+        const int64_t jetzt = Uhr.elapsed();
+        if (Proben.empty())
+            Proben.emplace_back(jetzt, Bytes);
+        if (Verbunden < 0)
+            Verbunden = jetzt;
+        LetztesByte = jetzt;
+        Bytes += static_cast<int64_t>(n);
+    }
+
+    // The headers of one response are complete: whether its body is wanted.
+    bool KopfBeurteilen(CURL* griff) {
+        long code = 0;
+        curl_easy_getinfo(griff, CURLINFO_RESPONSE_CODE, &code);
+        if (code < 200) // an interim answer; the real one follows
+            return true;
+        Status = code;
+        KopfFertig = true;
+        if (code != 200) { // no byte of an error page or a redirect is needed
+            Genug = true;
+            return false;
+        }
+        if ((!Kodierung.isEmpty() && Kodierung.toLower() != "identity") || (Laenge && *Laenge > Hoechstens)) {
+            Gescheitert = true;
+            return false;
+        }
+        // The whole body has its room from the start: growing it step by step would hold up to
+        // twice the cap for a moment. Pages that no byte reaches take no memory.
+        Koerper.reserve(static_cast<qsizetype>(Laenge ? *Laenge : Hoechstens));
+        return true;
+    }
+
+    static size_t Kopfzeile(char* daten, size_t, size_t n, void* nutzer) noexcept {
+        auto* lauf = static_cast<TLauf*>(nutzer);
+        try {
+            lauf->Empfangen(n);
+            const QByteArray zeile = QByteArray(daten, static_cast<qsizetype>(n)).trimmed();
+            if (zeile.startsWith("HTTP/")) { // a new response begins
+                lauf->KopfFertig = false;
+                lauf->Laenge.reset();
+                lauf->Kodierung.clear();
+                lauf->Ort.clear();
+            } else if (lauf->KopfFertig) {
+                // trailers after a body: nothing of them counts
+            } else if (zeile.isEmpty()) {
+                if (!lauf->KopfBeurteilen(lauf->Griff))
+                    return 0;
+            } else if (const auto laenge = Kopfwert(zeile, "Content-Length")) {
+                int64_t wert = 0;
+                const char* ende = laenge->constData() + laenge->size();
+                const auto [stelle, fehler] = std::from_chars(laenge->constData(), ende, wert);
+                if (laenge->isEmpty() || fehler != std::errc() || stelle != ende || wert < 0) {
+                    lauf->Gescheitert = true;
+                    return 0;
+                }
+                lauf->Laenge = wert;
+            } else if (const auto kodierung = Kopfwert(zeile, "Content-Encoding")) {
+                lauf->Kodierung = *kodierung;
+            } else if (const auto ort = Kopfwert(zeile, "Location")) {
+                lauf->Ort = *ort;
+            }
+            return n;
+        } catch (...) { // no memory for a header: the download fails
+            lauf->Gescheitert = true;
+            return 0;
+        }
+    }
+
+    // The body as it comes. A byte past the cap stops the transfer: memory stays bounded by the
+    // cap whatever the server announces or sends.
+    static size_t Schreiben(char* daten, size_t, size_t n, void* nutzer) noexcept {
+        auto* lauf = static_cast<TLauf*>(nutzer);
+        lauf->Empfangen(n);
+        if (!lauf->KopfFertig || lauf->Status != 200 || lauf->Gescheitert)
+            return 0;
+        if (static_cast<int64_t>(n) > lauf->Hoechstens - lauf->Koerper.size()) {
+            lauf->Gescheitert = true;
+            return 0;
+        }
+        try {
+            lauf->Koerper.append(daten, static_cast<qsizetype>(n));
+        } catch (...) {
+            lauf->Gescheitert = true;
+            return 0;
+        }
+        return n;
+    }
+
+    static int Vorbereitet(void* nutzer, char*, char*, int, int) noexcept {
+        auto* lauf = static_cast<TLauf*>(nutzer);
+        lauf->Verbunden = lauf->Uhr.elapsed();
+        return CURL_PREREQFUNC_OK;
+    }
+
+    // Whether the server is too slow by the service's figures; checked at short intervals.
+    bool ZuLangsam(int stilleMs, int64_t mindestmenge, int mindestmengeMs, int verbindenMs) {
+        const int64_t jetzt = Uhr.elapsed();
+        if (Verbunden < 0)
+            return jetzt >= int64_t{verbindenMs} + stilleMs; // curl's connect time-out comes first
+        if (jetzt - std::max(Verbunden, LetztesByte) >= stilleMs)
+            return true;
+        if (Proben.empty())
+            return false;
+        Proben.emplace_back(jetzt, Bytes);
+        // Keep the newest sample at least a window old and all after it.
+        while (Proben.size() >= 2 && Proben[1].first <= jetzt - mindestmengeMs)
+            Proben.pop_front();
+        return Proben.front().first <= jetzt - mindestmengeMs && Bytes - Proben.front().second < mindestmenge;
+    }
+
+    CURL* Griff = nullptr;
+};
+
+// The multi handle lives as long as the service (it keeps connections for the next request).
+// curl tells which sockets to watch and when to call it again; the notifiers and the timer
+// belong to the service's thread.
+struct TDownloaddienst::TNetz {
+    TDownloaddienst& Dienst;
+    CURLM* Multi = nullptr;
+    QObject Wurzel; // owns the notifiers
+    QTimer Uhr;
+    struct TWacht {
+        QSocketNotifier* Lesen = nullptr;
+        QSocketNotifier* Schreiben = nullptr;
+    };
+    std::map<curl_socket_t, TWacht> Wachen;
+
+    explicit TNetz(TDownloaddienst& dienst) : Dienst(dienst) {
+        static std::once_flag einmal;
+        std::call_once(einmal, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+        Multi = curl_multi_init();
+        Uhr.setSingleShot(true);
+        QObject::connect(&Uhr, &QTimer::timeout, &Wurzel, [this] { Antreiben(CURL_SOCKET_TIMEOUT, 0); });
+        if (!Multi)
+            return;
+        curl_multi_setopt(Multi, CURLMOPT_SOCKETFUNCTION, &TNetz::Sockel);
+        curl_multi_setopt(Multi, CURLMOPT_SOCKETDATA, this);
+        curl_multi_setopt(Multi, CURLMOPT_TIMERFUNCTION, &TNetz::Zeitgeber);
+        curl_multi_setopt(Multi, CURLMOPT_TIMERDATA, this);
+    }
+    ~TNetz() {
+        if (Multi) {
+            curl_multi_setopt(Multi, CURLMOPT_SOCKETFUNCTION, nullptr);
+            curl_multi_setopt(Multi, CURLMOPT_TIMERFUNCTION, nullptr);
+            curl_multi_cleanup(Multi);
+        }
+    }
+
+    static void Weg(QSocketNotifier*& wacht) {
+        if (!wacht)
+            return;
+        // Possibly called from its own signal: it goes once control is back in the event loop.
+        wacht->setEnabled(false);
+        wacht->deleteLater();
+        wacht = nullptr;
+    }
+
+    QSocketNotifier* Neu(curl_socket_t s, QSocketNotifier::Type art, int ereignis) {
+        auto* wacht = new QSocketNotifier(s, art, &Wurzel);
+        QObject::connect(wacht, &QSocketNotifier::activated, &Wurzel, [this, s, ereignis] { Antreiben(s, ereignis); });
+        return wacht;
+    }
+
+    static int Sockel(CURL*, curl_socket_t s, int was, void* nutzer, void*) noexcept {
+        auto* netz = static_cast<TNetz*>(nutzer);
+        try {
+            if (was == CURL_POLL_REMOVE) {
+                const auto stelle = netz->Wachen.find(s);
+                if (stelle != netz->Wachen.end()) {
+                    Weg(stelle->second.Lesen);
+                    Weg(stelle->second.Schreiben);
+                    netz->Wachen.erase(stelle);
+                }
+                return 0;
+            }
+            TWacht& wacht = netz->Wachen[s];
+            const bool lesen = was == CURL_POLL_IN || was == CURL_POLL_INOUT;
+            const bool schreiben = was == CURL_POLL_OUT || was == CURL_POLL_INOUT;
+            if (lesen && !wacht.Lesen)
+                wacht.Lesen = netz->Neu(s, QSocketNotifier::Read, CURL_CSELECT_IN);
+            if (schreiben && !wacht.Schreiben)
+                wacht.Schreiben = netz->Neu(s, QSocketNotifier::Write, CURL_CSELECT_OUT);
+            if (wacht.Lesen)
+                wacht.Lesen->setEnabled(lesen);
+            if (wacht.Schreiben)
+                wacht.Schreiben->setEnabled(schreiben);
+            return 0;
+        } catch (...) {
+            if (netz->Dienst.Aktiv)
+                netz->Dienst.Aktiv->Scheitern();
+            return -1;
+        }
+    }
+
+    static int Zeitgeber(CURLM*, long ms, void* nutzer) noexcept {
+        auto* netz = static_cast<TNetz*>(nutzer);
+        if (ms < 0)
+            netz->Uhr.stop();
+        else
+            netz->Uhr.start(static_cast<int>(std::min<long>(ms, std::numeric_limits<int>::max())));
+        return 0;
+    }
+
+    // An event on a socket or curl's time: curl reads and writes, then what came is reported.
+    void Antreiben(curl_socket_t s, int ereignis) noexcept {
+        try {
+            int laufend = 0;
+            curl_multi_socket_action(Multi, s, ereignis, &laufend);
+            int rest = 0;
+            while (CURLMsg* nachricht = curl_multi_info_read(Multi, &rest)) {
+                TLauf* lauf = Dienst.Aktiv;
+                if (nachricht->msg == CURLMSG_DONE && lauf && nachricht->easy_handle == lauf->Griff) {
+                    lauf->Fertig = true;
+                    lauf->Ergebnis = nachricht->data.result;
+                    lauf->Beenden();
+                }
+            }
+            Dienst.Melden();
+        } catch (...) {
+            if (Dienst.Aktiv)
+                Dienst.Aktiv->Scheitern();
+        }
+    }
+};
+
+TDownloaddienst::TDownloaddienst() : Netz(std::make_unique<TNetz>(*this)) {}
+
 void TDownloaddienst::StellenHinzufuegen(const QList<QSslCertificate>& stellen) {
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.setCaCertificates(QSslConfiguration::systemCaCertificates() + stellen);
-    Tls = tls;
+    QByteArray pem;
+    for (const QSslCertificate& stelle : QSslConfiguration::systemCaCertificates() + stellen)
+        pem += stelle.toPem();
+    Stellen = pem;
 }
 
 TDownloaddienst::~TDownloaddienst() {
@@ -48,18 +344,33 @@ TDownloaddienst::~TDownloaddienst() {
 void TDownloaddienst::Sperren() {
     Zu = true;
     if (Aktiv)
-        Aktiv->abort();
+        Aktiv->Beenden();
 }
 
 void TDownloaddienst::Abbrechen() {
     if (Aktiv) {
         Abgebrochen = true;
-        Aktiv->abort();
+        Aktiv->Beenden();
+    }
+}
+
+void TDownloaddienst::Melden() {
+    TLauf* lauf = Aktiv;
+    if (!lauf || !Fortschritt || !lauf->KopfFertig || lauf->Status != 200 || lauf->Gescheitert || Zu || Abgebrochen)
+        return;
+    if (!lauf->Berichtet) {
+        lauf->Berichtet = true;
+        Fortschritt(0, lauf->Laenge.value_or(0), true);
+    }
+    // The report may have cancelled the request.
+    if (!Zu && !Abgebrochen && !lauf->Gescheitert && lauf->Koerper.size() != lauf->Gemeldet) {
+        lauf->Gemeldet = lauf->Koerper.size();
+        Fortschritt(lauf->Gemeldet, 0, false);
     }
 }
 
 std::optional<QByteArray> TDownloaddienst::Holen(const std::string& adresse, int64_t hoechstens) {
-    if (Zu || Aktiv)
+    if (Zu || Aktiv || !Netz->Multi)
         return std::nullopt;
     QUrl url = WebadresseLesen(AnsiZuText(adresse));
     if (url.isEmpty())
@@ -69,19 +380,21 @@ std::optional<QByteArray> TDownloaddienst::Holen(const std::string& adresse, int
     if (Beginn)
         Beginn();
     std::optional<QByteArray> ergebnis;
-    if (!Zu) { // not closed while the display was drawn
-        const TProxyangabe proxy = Proxy ? Proxy() : TProxyangabe{};
-        if (proxy.Server.empty())
-            Netz->setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
-        else
-            Netz->setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, AnsiZuText(proxy.Server), Proxyport(proxy.Port)));
+    try {
         QDeadlineTimer frist(FristMs);
         for (int umleitung = 0; umleitung <= Umleitungen && !Zu && !Abgebrochen; ++umleitung) {
-            const TAbrufergebnis abruf = Abrufen(url, hoechstens, frist);
+            TAbrufergebnis abruf = Abrufen(url, std::max<int64_t>(hoechstens, 0), frist);
             if (abruf.Koerper) {
-                ergebnis = abruf.Koerper;
+                ergebnis = std::move(abruf.Koerper);
                 break;
             }
+#if defined(__GLIBC__)
+            // The room of a body given up goes back to the system: the allocator would keep its
+            // touched pages, and the next body may be placed beside them, so that a row of
+            // flooded downloads would hold a multiple of the cap.
+            if (abruf.Genutzt > (int64_t{1} << 20))
+                malloc_trim(0);
+#endif
             // Redirects go to web addresses only, and never from https down to http.
             const QUrl ziel = url.resolved(abruf.Umleitung);
             const bool abwaerts = url.scheme().toLower() == QLatin1String("https") &&
@@ -90,6 +403,8 @@ std::optional<QByteArray> TDownloaddienst::Holen(const std::string& adresse, int
                 break;
             url = ziel;
         }
+    } catch (...) { // no memory for the request: it fails like any other
+        ergebnis.reset();
     }
     if (Ende)
         Ende();
@@ -102,109 +417,111 @@ TDownloaddienst::TAbrufergebnis TDownloaddienst::Abrufen(const QUrl& url, int64_
     Http2 = false;
     if (frist.hasExpired())
         return ergebnis;
-    QNetworkRequest anfrage(url);
-    anfrage.setRawHeader("Accept", "text/html, */*");
-    anfrage.setRawHeader("User-Agent", "Mozilla/3.0 (compatible; Indy Library)");
-    // Sizes are checked on the bytes as they come: nothing may grow after the check.
-    anfrage.setRawHeader("Accept-Encoding", "identity");
-    anfrage.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    anfrage.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    anfrage.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    anfrage.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    anfrage.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    anfrage.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
-    anfrage.setTransferTimeout(StilleMs);
-    if (Tls)
-        anfrage.setSslConfiguration(*Tls);
+    // Read at every request (not while the display was drawn: the service may be closed by then).
+    const TProxyangabe proxy = Proxy ? Proxy() : TProxyangabe{};
+    if (Zu || Abgebrochen)
+        return ergebnis;
 
-    std::unique_ptr<QNetworkReply> antwort(Netz->get(anfrage));
-    QNetworkReply* r = antwort.get();
-    // The network thread reads no further ahead than this; without a bound it takes whatever a
-    // fast server sends while the window's thread is busy.
-    r->setReadBufferSize(Lesepuffer);
-    Aktiv = r;
-    // The whole body has its room from the start: growing it step by step would hold up to
-    // twice the cap for a moment. Pages that no byte reaches take no memory.
-    QByteArray koerper;
-    koerper.reserve(static_cast<qsizetype>(std::min<int64_t>(hoechstens, std::numeric_limits<qsizetype>::max() - 1) + 1));
-    bool fehlgeschlagen = false;
-    bool berichtet = false;
+    TLauf lauf;
+    lauf.Hoechstens = hoechstens;
+    TKopfliste kopf;
+    std::unique_ptr<CURL, void (*)(CURL*)> griff(curl_easy_init(), curl_easy_cleanup);
+    if (!griff || !kopf.Hinzufuegen("Accept: text/html, */*") ||
+        // Sizes are checked on the bytes as they come: nothing may grow after the check.
+        !kopf.Hinzufuegen("Accept-Encoding: identity"))
+        return ergebnis;
+    lauf.Griff = griff.get();
+    CURL* g = griff.get();
+    const QByteArray adresse = url.toEncoded();
+    QByteArray proxyadresse;
+    if (!proxy.Server.empty()) {
+        QByteArray server = QByteArray::fromStdString(proxy.Server);
+        if (server.contains(':') && !server.startsWith('['))
+            server = '[' + server + ']';
+        proxyadresse = "http://" + server + ':' + QByteArray::number(Proxyport(proxy.Port));
+    }
+    // What guards the request must take hold (an older libcurl does not know every option).
+    if (curl_easy_setopt(g, CURLOPT_URL, adresse.constData()) != CURLE_OK ||
+        curl_easy_setopt(g, CURLOPT_PROTOCOLS_STR, "http,https") != CURLE_OK ||
+        curl_easy_setopt(g, CURLOPT_PREREQFUNCTION, &TLauf::Vorbereitet) != CURLE_OK ||
+        curl_easy_setopt(g, CURLOPT_PREREQDATA, &lauf) != CURLE_OK)
+        return ergebnis;
+    curl_easy_setopt(g, CURLOPT_FOLLOWLOCATION, 0L); // redirects are judged here
+    curl_easy_setopt(g, CURLOPT_HTTPHEADER, kopf.Liste);
+    curl_easy_setopt(g, CURLOPT_USERAGENT, "Mozilla/3.0 (compatible; Indy Library)");
+    curl_easy_setopt(g, CURLOPT_HTTP_CONTENT_DECODING, 0L);
+    curl_easy_setopt(g, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS));
+    curl_easy_setopt(g, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(g, CURLOPT_BUFFERSIZE, Lesepuffer);
+    curl_easy_setopt(g, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max(VerbindenMs, 1)));
+    curl_easy_setopt(g, CURLOPT_HEADERFUNCTION, &TLauf::Kopfzeile);
+    curl_easy_setopt(g, CURLOPT_HEADERDATA, &lauf);
+    curl_easy_setopt(g, CURLOPT_WRITEFUNCTION, &TLauf::Schreiben);
+    curl_easy_setopt(g, CURLOPT_WRITEDATA, &lauf);
+    // An empty proxy also keeps the environment's proxy variables out.
+    curl_easy_setopt(g, CURLOPT_PROXY, proxyadresse.constData());
+    if (!proxyadresse.isEmpty())
+        curl_easy_setopt(g, CURLOPT_NOPROXY, "");
+    curl_easy_setopt(g, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    if (!Stellen.isEmpty()) {
+        curl_blob stellen{Stellen.data(), static_cast<size_t>(Stellen.size()), CURL_BLOB_COPY};
+        if (curl_easy_setopt(g, CURLOPT_CAINFO_BLOB, &stellen) != CURLE_OK)
+            return ergebnis;
+    }
 
-    auto status = [r] { return r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(); };
-    auto scheitern = [&] {
-        fehlgeschlagen = true;
-        r->abort();
-    };
-
+    QEventLoop schleife;
+    lauf.Schleife = &schleife;
+    lauf.Uhr.start();
+    Aktiv = &lauf;
+    if (curl_multi_add_handle(Netz->Multi, g) != CURLM_OK) {
+        Aktiv = nullptr;
+        return ergebnis;
+    }
+    // However this ends (an exception included), the request leaves the multi handle before
+    // its handle and what its callbacks write to go.
+    struct TAbmeldung {
+        TDownloaddienst& Dienst;
+        CURL* Griff;
+        ~TAbmeldung() {
+            Dienst.Aktiv = nullptr;
+            curl_multi_remove_handle(Dienst.Netz->Multi, Griff);
+        }
+    } abmeldung{*this, g};
     QObject kontext; // ends every connection with this request
-    QObject::connect(r, &QNetworkReply::metaDataChanged, &kontext, [&] {
-        const int code = status();
-        if (code != 200)
-            return; // interim answers and redirects are judged at the end
-        const QByteArray kodierung = r->rawHeader("Content-Encoding").trimmed().toLower();
-        const QVariant laenge = r->header(QNetworkRequest::ContentLengthHeader);
-        if ((!kodierung.isEmpty() && kodierung != "identity") || (laenge.isValid() && laenge.toLongLong() > hoechstens))
-            scheitern();
-    });
-    QObject::connect(r, &QNetworkReply::readyRead, &kontext, [&] {
-        if (fehlgeschlagen)
-            return;
-        if (status() != 200) { // no byte of an error page or a redirect is kept
-            r->skip(r->bytesAvailable());
-            return;
-        }
-        koerper.append(r->read(hoechstens + 1 - koerper.size()));
-        if (koerper.size() > hoechstens)
-            scheitern();
-    });
-    QObject::connect(r, &QNetworkReply::downloadProgress, &kontext, [&](qint64 erhalten, qint64 gesamt) {
-        if (fehlgeschlagen || status() != 200 || !Fortschritt)
-            return;
-        if (!berichtet) {
-            berichtet = true;
-            Fortschritt(0, std::max<qint64>(gesamt, 0), true);
-        }
-        Fortschritt(erhalten, 0, false);
-    });
-
     QTimer uhr;
     uhr.setSingleShot(true);
-    QObject::connect(&uhr, &QTimer::timeout, &kontext, scheitern);
-    uhr.start(std::max<qint64>(frist.remainingTime(), 0));
-    // The connection counts as made once the request has gone out.
-    QTimer verbinden;
-    verbinden.setSingleShot(true);
-    QObject::connect(&verbinden, &QTimer::timeout, &kontext, scheitern);
-    QObject::connect(r, &QNetworkReply::requestSent, &verbinden, &QTimer::stop);
-    QObject::connect(r, &QNetworkReply::metaDataChanged, &verbinden, &QTimer::stop);
-    verbinden.start(VerbindenMs);
-
-    if (!r->isFinished()) {
-        QEventLoop schleife;
-        QObject::connect(r, &QNetworkReply::finished, &schleife, &QEventLoop::quit);
-        schleife.exec(QEventLoop::AllEvents);
-    }
-    uhr.stop();
-    verbinden.stop();
-    Aktiv = nullptr;
-    Http2 = r->attribute(QNetworkRequest::Http2WasUsedAttribute).toBool();
-
-    const int code = status();
-    const QVariant laenge = r->header(QNetworkRequest::ContentLengthHeader);
-    // A body without a declared length ends where the server closes the connection; now and
-    // then the reply reports that close as an error although every byte has arrived.
-    const bool ganz = r->error() == QNetworkReply::NoError ||
-                      (r->error() == QNetworkReply::RemoteHostClosedError && !laenge.isValid());
-    if (!fehlgeschlagen && !Zu && !Abgebrochen && code == 200 && ganz) {
-        koerper.append(r->read(hoechstens + 1 - koerper.size()));
-        if (koerper.size() <= hoechstens && (!laenge.isValid() || laenge.toLongLong() == koerper.size())) {
-            koerper.squeeze();
-            ergebnis.Koerper = std::move(koerper);
+    QObject::connect(&uhr, &QTimer::timeout, &kontext, [&lauf] { lauf.Scheitern(); });
+    uhr.start(static_cast<int>(std::clamp<qint64>(frist.remainingTime(), 0, std::numeric_limits<int>::max())));
+    QTimer wache;
+    wache.setInterval(std::clamp(std::min(StilleMs, MindestmengeMs) / 8, 5, 250));
+    QObject::connect(&wache, &QTimer::timeout, &kontext, [this, &lauf] {
+        try {
+            if (lauf.ZuLangsam(StilleMs, Mindestmenge, MindestmengeMs, VerbindenMs))
+                lauf.Scheitern();
+        } catch (...) {
+            lauf.Scheitern();
         }
-    } else if (!fehlgeschlagen && !Zu && !Abgebrochen && (code == 301 || code == 302 || code == 303 || code == 307 || code == 308)) {
-        ergebnis.Umleitung = r->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+    });
+    wache.start();
+    if (!lauf.Fertig && !lauf.Gescheitert && !Zu && !Abgebrochen)
+        schleife.exec(QEventLoop::AllEvents);
+    uhr.stop();
+    wache.stop();
+    Aktiv = nullptr;
+    lauf.Schleife = nullptr;
+    long version = 0;
+    curl_easy_getinfo(g, CURLINFO_HTTP_VERSION, &version);
+    Http2 = version == CURL_HTTP_VERSION_2_0;
+
+    ergebnis.Genutzt = lauf.Koerper.size();
+    if (lauf.Gescheitert || Zu || Abgebrochen)
+        return ergebnis;
+    if (lauf.Fertig && lauf.Ergebnis == CURLE_OK && lauf.KopfFertig && lauf.Status == 200 &&
+        lauf.Koerper.size() <= hoechstens && (!lauf.Laenge || *lauf.Laenge == lauf.Koerper.size())) {
+        lauf.Koerper.squeeze();
+        ergebnis.Koerper = std::move(lauf.Koerper);
+    } else if (lauf.Genug && Umleitungsstatus(lauf.Status) && !lauf.Ort.isEmpty()) {
+        ergebnis.Umleitung = QUrl::fromEncoded(lauf.Ort);
     }
-    QObject::disconnect(r, nullptr, nullptr, nullptr);
-    antwort.release()->deleteLater();
     return ergebnis;
 }

@@ -5,7 +5,6 @@
 #include <QDeadlineTimer>
 #include <QList>
 #include <QSslCertificate>
-#include <QSslConfiguration>
 #include <QString>
 #include <QUrl>
 #include <cstdint>
@@ -14,8 +13,6 @@
 #include <optional>
 #include <string>
 
-class QNetworkAccessManager;
-class QNetworkReply;
 
 // The proxy as the internet settings hold it: server and port as typed.
 struct TProxyangabe {
@@ -51,14 +48,19 @@ public:
     std::function<void()> Ende;
 
     // A connection (with its proxy and encryption) not made within this time fails the request.
-    // No byte for this long fails it; so does a request that takes longer than the deadline
-    // altogether. At most this many redirects are followed.
+    // No byte for StilleMs once the connection is made fails it; after the first byte, so does
+    // less than Mindestmenge bytes in any MindestmengeMs; and a request that takes longer than
+    // the deadline altogether. A slow server holds the player for seconds, not minutes. At most
+    // this many redirects are followed.
     int VerbindenMs = 5000;
-    int StilleMs = 20000;
+    int StilleMs = 8000;
+    int64_t Mindestmenge = 1024;
+    int MindestmengeMs = 8000;
     int FristMs = 120000;
     int Umleitungen = 3;
-    // What the network thread may read ahead of the body taken so far.
-    static constexpr qint64 Lesepuffer = 64 * 1024;
+    // What one read from the connection takes at most. curl reads up to 100 of these before it
+    // returns to the event loop: with 16 KiB a flood holds the loop for a few milliseconds.
+    static constexpr long Lesepuffer = 16 * 1024;
 
     // GET of the address; the body when the server answered 200 with at most `hoechstens` bytes
     // and the whole announced length arrived.
@@ -71,9 +73,10 @@ public:
     bool UeberHttp2() const { return Http2; }
 
     bool Laeuft() const { return Aktiv != nullptr; }
-    // Cancels the running request (the player pressed Esc): it fails like any other.
+    // Cancels the running request (the player pressed Esc): it fails like any other, and the
+    // waiting Holen returns at once.
     void Abbrechen();
-    // Cancels the running request and refuses every later one (the program is closing).
+    // Cancels the running request at once and refuses every later one (the program is closing).
     void Sperren();
     bool Gesperrt() const { return Zu; }
 
@@ -81,15 +84,25 @@ private:
     struct TAbrufergebnis {
         std::optional<QByteArray> Koerper;
         QUrl Umleitung; // where a redirect points, relative or not
+        int64_t Genutzt = 0; // bytes of the body held while it came
     };
     // One GET without following redirects.
     TAbrufergebnis Abrufen(const QUrl& url, int64_t hoechstens, const QDeadlineTimer& frist);
+    // Reports the body that came so far (called outside of curl).
+    void Melden();
 
-    std::unique_ptr<QNetworkAccessManager> Netz;
-    QNetworkReply* Aktiv = nullptr;
+    // libcurl's multi handle with the socket notifiers and the timer that drive it from the
+    // event loop of the thread the service lives on.
+    struct TNetz;
+    // One GET under way: what the curl callbacks collect.
+    struct TLauf;
+
+    std::unique_ptr<TNetz> Netz;
+    TLauf* Aktiv = nullptr;
     bool Zu = false;
     // The player cancelled the request under way.
     bool Abgebrochen = false;
-    std::optional<QSslConfiguration> Tls;
+    // The system's certificate authorities and the added ones in PEM; empty: the system's alone.
+    QByteArray Stellen;
     bool Http2 = false;
 };

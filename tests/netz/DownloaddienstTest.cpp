@@ -1,13 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Flutserver.h"
 #include "Testserver.h"
+#include "common/Bild.h"
+#include "level/Netzherunterlader.h"
 #include "settings/Downloaddienst.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -104,6 +110,56 @@ TEST_F(DownloaddienstTest, a_silent_server_and_a_dripping_one_are_given_up) {
     Dienst.FristMs = 700; // a byte every 100 ms never lets the silence time-out fire
     Server.Anlegen("/tropfen", {200, QByteArray(100, 't'), {}, TVerhalten::Tropfen});
     EXPECT_FALSE(Holen("/tropfen").has_value());
+}
+
+// With the figures lowered (nothing for 300 ms after the connection, less than 1 KiB in any
+// 600 ms after the first byte), slow servers are cut short long before the deadline; a server
+// that is slow but keeps up the rate is not.
+TEST_F(DownloaddienstTest, a_server_below_the_least_rate_fails_like_a_refused_one) {
+    struct TFall {
+        const char* Name;
+        TTestserver::TAntwort Antwort;
+        bool Kommt;
+    };
+    const QByteArray koerper(8000, 'r');
+    const TFall faelle[] = {
+        {"accepts and sends nothing", {200, koerper, {}, TVerhalten::Stocken}, false},
+        {"a byte every 100 ms", {200, koerper, {}, TVerhalten::Tropfen, 1, 100}, false},
+        {"a byte every 250 ms, never silent for long", {200, koerper, {}, TVerhalten::Tropfen, 1, 250}, false},
+        {"600 bytes every 100 ms", {200, koerper, {}, TVerhalten::Tropfen, 600, 100}, true},
+    };
+    Dienst.StilleMs = 300;
+    Dienst.Mindestmenge = 1024;
+    Dienst.MindestmengeMs = 600;
+    Dienst.FristMs = 60000;
+    for (const TFall& fall : faelle) {
+        Server.Anlegen("/langsam", fall.Antwort);
+        QElapsedTimer uhr;
+        uhr.start();
+        const auto ergebnis = Holen("/langsam");
+        EXPECT_EQ(ergebnis.has_value(), fall.Kommt) << fall.Name;
+        if (fall.Kommt)
+            EXPECT_EQ(ergebnis.value_or(QByteArray()), koerper) << fall.Name;
+        else
+            EXPECT_LT(uhr.elapsed(), Dienst.FristMs / 4) << fall.Name;
+    }
+}
+
+// The player's Esc and the close of the program end the wait for a dripping server at once.
+TEST_F(DownloaddienstTest, a_cancel_and_the_lock_end_the_wait_for_a_dripping_server) {
+    Server.Anlegen("/tropfen", {200, QByteArray(100000, 't'), {}, TVerhalten::Tropfen, 1, 100});
+    Dienst.StilleMs = 30000;
+    Dienst.MindestmengeMs = 30000;
+    Dienst.FristMs = 60000;
+    for (const bool sperren : {false, true}) {
+        QTimer::singleShot(300, [this, sperren] { sperren ? Dienst.Sperren() : Dienst.Abbrechen(); });
+        QElapsedTimer uhr;
+        uhr.start();
+        EXPECT_FALSE(Holen("/tropfen").has_value());
+        EXPECT_LT(uhr.elapsed(), Dienst.StilleMs / 4);
+        EXPECT_FALSE(Dienst.Laeuft());
+    }
+    EXPECT_TRUE(Dienst.Gesperrt());
 }
 
 TEST_F(DownloaddienstTest, redirects_are_followed_three_times_and_only_to_web_addresses) {
@@ -214,32 +270,56 @@ TEST_F(DownloaddienstTest, a_locked_service_cancels_the_running_request_and_fetc
 
 } // namespace
 
-// A body without end, in every form HTTP allows, sent as fast as the connection takes it:
-// the request fails, and the memory it took never grows much beyond the cap.
+// A body without end, in every form HTTP allows (one chunk of 2^63 - 1 bytes among them), sent as
+// fast as the connection takes it, for each use with its cap (the catalogue, a playfield, a picture
+// list): the request fails, and the memory it took never grows much beyond the cap.
 TEST(DownloaddienstFlut, a_flood_in_every_form_is_cut_at_the_cap_and_memory_stays_bounded) {
     using TArt = TFlutserver::TArt;
-    constexpr int64_t Grenze = 16 << 20; // the playfield cap
     // Beyond the cap: what the kernel holds for the socket (on loopback its receive buffer grows
-    // to 6 MiB, which Qt may take in one read before the abort lands) and the copies on the way.
-    // Without the bounded read buffer the peak was 75 to 240 MB.
+    // to 6 MiB) and the copies on the way.
     constexpr int64_t Spielraum = 16 << 20;
-    for (const TArt art : {TArt::Laenge, TArt::Stueckweise, TArt::OhneLaenge}) {
-        SCOPED_TRACE(static_cast<int>(art));
+    QTemporaryDir ordner;
+    const QString pfad = QDir(ordner.path()).filePath(QStringLiteral("Spielfelder/Internet/Flut.spf"));
+    for (const TArt art : {TArt::Laenge, TArt::Stueckweise, TArt::OhneLaenge, TArt::EinStueck}) {
         TFlutserver flut(art);
         ASSERT_NE(flut.Port(), 0);
+        const std::string adresse = flut.Adresse(QStringLiteral("/flut.spf")).toStdString();
         TDownloaddienst dienst;
         dienst.StilleMs = 5000;
         dienst.FristMs = 20000;
         int64_t gemeldet = 0;
         dienst.Fortschritt = [&](int64_t erledigt, int64_t, bool) { gemeldet = std::max(gemeldet, erledigt); };
-        const int64_t vorher = Spitzenspeicher();
-        SpitzenspeicherZuruecksetzen();
-        const int64_t grund = Spitzenspeicher();
-        EXPECT_FALSE(dienst.Holen(flut.Adresse(QStringLiteral("/flut.spf")).toStdString(), Grenze).has_value());
-        const int64_t spitze = Spitzenspeicher();
-        ASSERT_GT(grund, 0);
-        EXPECT_LT(spitze - grund, Grenze + Spielraum)
-            << "Spitze " << spitze << ", vorher " << vorher << ", gesendet " << flut.Gesendet();
-        EXPECT_LE(gemeldet, Grenze + (1 << 20));
+        TNetzherunterlader netz([&](const std::string& a, int64_t h) { return dienst.Holen(a, h); },
+                                TKatalogauskunft{[&](const std::string&) { return adresse; }, [] { return true; }});
+        struct TNutzung {
+            const char* Name;
+            int64_t Grenze;
+            std::function<bool()> Holen; // whether it brought something
+        };
+        const TNutzung nutzungen[] = {
+            {"Katalog", Downloadgrenze::Liste, [&] { return dienst.Holen(adresse, Downloadgrenze::Liste).has_value(); }},
+            {"Spielfeld", Downloadgrenze::Spielfeld, [&] { return netz.SpielfeldHolen("Flut", pfad); }},
+            {"Bilderliste", Downloadgrenze::Liste, [&] {
+                 TBild bild(10, 10);
+                 TBild karte(10, 10);
+                 std::vector<std::string> verweise;
+                 return netz.BilderHolen(adresse, bild, karte, verweise) != TBilderstand::Fehlgeschlagen;
+             }},
+        };
+        for (const TNutzung& nutzung : nutzungen) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(art)) + " " + nutzung.Name);
+            gemeldet = 0;
+            const int64_t vorher = Spitzenspeicher();
+            SpitzenspeicherZuruecksetzen();
+            const int64_t grund = Spitzenspeicher();
+            const int64_t gesendet = flut.Gesendet();
+            EXPECT_FALSE(nutzung.Holen());
+            const int64_t spitze = Spitzenspeicher();
+            ASSERT_GT(grund, 0);
+            EXPECT_LT(spitze - grund, nutzung.Grenze + Spielraum)
+                << "Spitze " << spitze << ", vorher " << vorher << ", gesendet " << flut.Gesendet() - gesendet;
+            EXPECT_LE(gemeldet, nutzung.Grenze + (1 << 20));
+        }
+        EXPECT_FALSE(QFileInfo::exists(pfad));
     }
 }

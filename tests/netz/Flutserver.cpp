@@ -104,12 +104,15 @@ void TFlutserver::Bedienen(int verbindung) {
         kopf += "Content-Length: 68719476736\r\n";
         break;
     case TArt::Stueckweise:
+    case TArt::EinStueck:
         kopf += "Transfer-Encoding: chunked\r\n";
         break;
     case TArt::OhneLaenge:
         break;
     }
     kopf += "Connection: close\r\n\r\n";
+    if (Art == TArt::EinStueck)
+        kopf += "7fffffffffffffff\r\n";
     if (!Senden(verbindung, kopf.data(), kopf.size(), Halt))
         return;
 

@@ -17,6 +17,7 @@ public:
         Laenge,      // Content-Length far above any cap, then the bytes
         Stueckweise, // Transfer-Encoding: chunked, chunks of 16 KiB
         OhneLaenge,  // neither: the body would end with the connection
+        EinStueck,   // Transfer-Encoding: chunked, one chunk of 7fffffffffffffff bytes
     };
 
     explicit TFlutserver(TArt art);

@@ -112,6 +112,40 @@ TEST_F(NetzherunterladerTest, a_download_never_writes_through_a_link) {
     }
 }
 
+// A link put at the playfield's name while its body is on the way (a dangling one or one to a
+// file outside) is replaced by the download, never written through.
+TEST_F(NetzherunterladerTest, a_link_planted_during_the_download_is_replaced) {
+    const QByteArray feld = SpielfeldKodieren(Spielfeldbau::Plan({"#####", "#...#", "#####"}, {{1, 1}, {2, 1}, {3, 1}}));
+    Server.Anlegen("/langsam.spf", {200, feld, {}, TVerhalten::Tropfen, static_cast<int>(feld.size() / 3 + 1), 100});
+    Katalog = {{"Langsam", Adresse("/langsam.spf")}};
+    QTemporaryDir draussen;
+    const QString fremd = draussen.filePath("fremd.spf");
+    for (const bool haengend : {false, true}) {
+        SCOPED_TRACE(haengend);
+        QFile::remove(fremd);
+        QFile::remove(Internetpfad("Langsam.spf"));
+        if (!haengend)
+            DateiAnlegen(fremd, "fremd");
+        bool gepflanzt = false;
+        Dienst.Fortschritt = [&](int64_t erledigt, int64_t, bool) {
+            if (!gepflanzt && erledigt > 0)
+                gepflanzt = QFile::link(fremd, Internetpfad("Langsam.spf"));
+        };
+        EXPECT_TRUE(Netz.SpielfeldHolen("Langsam", Internetpfad("Langsam.spf")));
+        EXPECT_TRUE(gepflanzt);
+        const QFileInfo ziel(Internetpfad("Langsam.spf"));
+        EXPECT_FALSE(ziel.isSymLink());
+        EXPECT_TRUE(ziel.isFile());
+        EXPECT_EQ(DateiInhalt(Internetpfad("Langsam.spf")), feld);
+        EXPECT_EQ(QDir(draussen.path()).entryList(QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden),
+                  haengend ? QStringList{} : QStringList{"fremd.spf"});
+        if (!haengend)
+            EXPECT_EQ(DateiInhalt(fremd), "fremd");
+        EXPECT_EQ(Internetdateien(), QStringList{"Langsam.spf"});
+    }
+    Dienst.Fortschritt = nullptr;
+}
+
 TEST_F(NetzherunterladerTest, picture_list_draws_each_picture_into_its_rectangle_and_links_it) {
     Server.Anlegen("/rot.png", Bildbytes(4, 4, qRgb(255, 0, 0), "PNG"));
     Server.Anlegen("/gruen.jpg", Bildbytes(8, 8, qRgb(0, 255, 0), "JPEG"));

@@ -126,7 +126,7 @@ void TTestserver::Beantworten(QTcpSocket* verbindung, const TAnfrage& anfrage) {
             verbindung->write(rest->left(groesse));
             rest->remove(0, std::min<qsizetype>(groesse, rest->size()));
         });
-        takt->start(100);
+        takt->start(antwort.Tropfentakt);
         return;
     }
     case TVerhalten::OhneLaenge:

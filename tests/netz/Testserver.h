@@ -23,7 +23,7 @@ public:
         OhneLaenge, // no Content-Length: the body ends when the connection closes
         Abbrechen,  // announces the whole body, sends half of it, closes
         Stocken,    // reads the request, never answers
-        Tropfen,    // headers, then Tropfengroesse bytes of the body every 100 ms
+        Tropfen,    // headers, then Tropfengroesse bytes of the body every Tropfentakt ms
         Roh,        // sends Koerper as it stands, no status line or headers
     };
 
@@ -33,6 +33,7 @@ public:
         QList<QPair<QByteArray, QByteArray>> Kopf;
         TVerhalten Verhalten = TVerhalten::Normal;
         int Tropfengroesse = 1;
+        int Tropfentakt = 100;
     };
 
     struct TAnfrage {
