@@ -39,7 +39,7 @@ case "$(basename "$paket")" in
 esac
 abhaengig=$(dpkg-deb -f "$paket" Depends)
 echo "Depends: $abhaengig"
-for name in libqt6widgets6 libqt6multimedia6 libqt6network6 libqt6gui6 libcurl4 libc6 fonts-dejavu-core \
+for name in libqt6widgets6 libqt6multimedia6 libqt6network6 libqt6gui6 libcurl4 libsdl2-2.0-0 libc6 fonts-dejavu-core \
     qt6-translations-l10n; do
     grep -q "$name" <<<"$abhaengig" || { echo "FEHLER: Depends ohne $name"; exit 1; }
 done
