@@ -52,6 +52,8 @@ public:
 signals:
     // Esc: back to editing.
     void Zurueck();
+    // What the game would have shown in a message box.
+    void Gemeldet(const QString& text);
 
 protected:
     bool event(QEvent* ereignis) override;
@@ -72,4 +74,5 @@ private:
     TLeinwand FlaechenLeinwand{Flaeche};
     bool GanzNeu = true;
     std::unique_ptr<TZolk> DasSpiel;
+    QStringList Meldungen;
 };

@@ -28,7 +28,7 @@ uint8_t TWerkstattbild::Startrichtung() const {
 }
 
 void TWerkstattbild::Aufbauen(const TWerkstattmodell& modell) {
-    TSpielfelddaten daten = modell.Daten();
+    TSpielfelddaten daten = modell.Anzeigedaten();
     // The picture list and replacement pictures live on a server; the workshop shows the file.
     daten.BilderlistenAdresse.clear();
     daten.ErsatzbilderAdresse.clear();
@@ -39,6 +39,11 @@ void TWerkstattbild::Aufbauen(const TWerkstattmodell& modell) {
     // Shared with the level until the first edit draws into it.
     Flaeche = Level->Arbeitsflaeche().Bilddaten();
     Zelle = std::max<int32_t>(static_cast<int32_t>(Level->Zellgroesse()), 1);
+    // With the walls drawn into the picture a cell's background follows its code: it is made from
+    // the picture without walls.
+    Grund = modell.MauernImBild() ? modell.Werte().Spielfeldbild.Bild.Bilddaten().convertToFormat(
+                                        Level->Hintergrund().Bilddaten().format())
+                                  : QImage();
 
     Reichweite = 0;
     for (const TSpielfelddaten::TElementeintrag& e : daten.Elemente) {
@@ -70,6 +75,13 @@ bool TWerkstattbild::ZelleZeichnen(const TWerkstattmodell& modell, int32_t x, in
     // The background of the area, then every element whose picture reaches into it, column by
     // column as the game lists them at the load.
     QImage stueck = Level->Hintergrund().Bilddaten().copy(ziel);
+    if (!Grund.isNull()) {
+        QImage grund = Grund.copy(ziel);
+        if (grund.size() == stueck.size()) {
+            modell.MauernZeichnen(grund, ziel, Zelle);
+            stueck = grund;
+        }
+    }
     TLeinwand leinwand(stueck);
     const int32_t x0 = ziel.left() / Zelle;
     const int32_t y0 = ziel.top() / Zelle;

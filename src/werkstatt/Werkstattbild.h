@@ -48,6 +48,8 @@ private:
     int32_t Zelle = 1;
     // How many cells an element picture reaches beyond its own cell, at most.
     int32_t Reichweite = 0;
+    // The playfield picture without walls, while they are drawn into it.
+    QImage Grund;
     // The pixels the snake is drawn on.
     std::vector<QRect> Schlangenbereiche;
 };
