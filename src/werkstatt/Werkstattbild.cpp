@@ -36,8 +36,9 @@ void TWerkstattbild::Aufbauen(const TWerkstattmodell& modell) {
     QImage statusflaeche(1, 1, QImage::Format_RGB32);
     TLeinwand leinwand(statusflaeche);
     Level->LevelZeigen(leinwand, QSize(Level->BildBreite(), Level->BildHoehe() + 35));
-    // Shared with the level until the first edit draws into it.
-    Flaeche = Level->Arbeitsflaeche().Bilddaten();
+    // A copy of its own now, not at the first edit: on a large picture that copy (and the memory
+    // it touches for the first time) would hold up the edit.
+    Flaeche = Level->Arbeitsflaeche().Bilddaten().copy();
     Zelle = std::max<int32_t>(static_cast<int32_t>(Level->Zellgroesse()), 1);
     // With the walls drawn into the picture a cell's background follows its code: it is made from
     // the picture without walls.
