@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The workshop: one painted cell with its repaint on a 1024 x 1024 grid (model step, the cell
-// drawn anew by the workshop's picture, the view's update of that cell painted), and opening a
-// playfield next to the game's own load of it.
+// drawn anew by the workshop's picture, the view's update of that cell painted), opening a
+// playfield next to the game's own load of it, and how long an edit blocks the window on a
+// 1024 x 1024 grid over a 3072 x 3072 photo-like JPEG.
 //
 // The playfield to open is the first argument left after the benchmark's own, or the largest
 // .spf in the "Spielfelder" folder of the build.
@@ -14,11 +15,21 @@
 #include "werkstatt/Werkstattmodell.h"
 #include "werkstatt/Werkstattpruefung.h"
 
+#include "werkstatt/Werkstattfenster.h"
+#include "game/Klang.h"
+
 #include <QApplication>
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QSettings>
+#include <QTest>
+#include <QThread>
 #include <QDir>
 #include <QFileInfo>
 #include <QScrollArea>
 #include <benchmark/benchmark.h>
+#include <ctime>
 
 namespace {
 
@@ -138,6 +149,119 @@ void BM_WerkstattOeffnet(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WerkstattOeffnet)->Unit(benchmark::kMillisecond);
+
+// A picture like a photo: colour gradients under fine noise, which JPEG cannot squeeze away.
+QByteArray Fotobytes(int seite) {
+    QImage bild(seite, seite, QImage::Format_RGB32);
+    uint32_t zufall = 12345;
+    for (int y = 0; y < seite; ++y) {
+        auto* zeile = reinterpret_cast<QRgb*>(bild.scanLine(y));
+        for (int x = 0; x < seite; ++x) {
+            zufall = zufall * 1664525u + 1013904223u;
+            const int rauschen = static_cast<int>(zufall >> 27) - 16;
+            const auto kanal = [&](int wert) { return std::clamp(wert + rauschen, 0, 255); };
+            zeile[x] = qRgb(kanal(x * 200 / seite + 30), kanal(y * 180 / seite + 40), kanal((x + y) * 120 / seite + 20));
+        }
+    }
+    QByteArray bytes;
+    QBuffer puffer(&bytes);
+    puffer.open(QIODevice::WriteOnly);
+    bild.save(&puffer, "JPEG", 90);
+    return bytes;
+}
+
+// CPU time of the calling thread in nanoseconds: what the window's thread itself spent, apart from
+// the time other processes of a loaded machine took from it.
+int64_t Fadenzeit() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return int64_t{t.tv_sec} * 1000000000 + t.tv_nsec;
+}
+
+class TStill final : public TKlang {
+public:
+    void Abspielen(const QString&, bool) override {}
+};
+
+// One wall painted with the mouse in the window on a 1024 x 1024 grid of 3-pixel cells over a
+// 3072 x 3072 photo-like JPEG: the longest time the window's event loop was busy with one thing
+// from the click until 1.5 s later (the checks after an edit included).
+void BM_BearbeitungMitFoto(benchmark::State& state) {
+    QTemporaryDir ordner;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, ordner.filePath("einstellungen"));
+    TWerkstattmodell modell;
+    modell.Neu(1024, 1024, 3, 2, 1);
+    TSpielfelddaten werte = modell.Werte();
+    werte.Spielfeldbild = TBildeintrag{};
+    werte.Spielfeldbild.Kodierung = TBildkodierung::Bilddatei;
+    werte.Spielfeldbild.Kodierbyte = 2;
+    werte.Spielfeldbild.Dateiname = "foto.jpg";
+    werte.Spielfeldbild.Dateidaten = Fotobytes(3072);
+    werte.Spielfeldbild.Bild.DatenLaden(werte.Spielfeldbild.Dateidaten, "jpg");
+    TSpielfelddaten::TElementeintrag ziel;
+    ziel.Kennfarbe = 200;
+    ziel.Art = 1;
+    ziel.Bild.Kodierung = TBildkodierung::Rechtecke;
+    ziel.Bild.Breite = 3;
+    ziel.Bild.Hoehe = 3;
+    ziel.Bild.Rechtecke = {{0x2020E0, 0, 0, 3, 3}};
+    ziel.Bild.Bild.NeueGroesse(3, 3);
+    ziel.Bild.Bild.Bilddaten().fill(RgbAusFarbe(0x2020E0));
+    werte.Elemente.push_back(ziel);
+    modell.WerteAendern("Foto", werte);
+    for (int32_t i = 0; i < 200; ++i)
+        modell.Pinseln(40 + (i * 37) % 980, 40 + (i * 91) % 980, 200);
+    const QString datei = ordner.filePath("Foto.spf");
+    QString fehler;
+    if (!TWerkstattdatei::SpielfeldSpeichern(modell, datei, fehler)) {
+        state.SkipWithError(fehler.toStdString().c_str());
+        return;
+    }
+    state.counters["Dateibytes"] = static_cast<double>(QFileInfo(datei).size());
+
+    TWerkstattfenster fenster(TSpielordner(ordner.filePath("spiel")), std::make_unique<TStill>());
+    fenster.resize(1100, 760);
+    fenster.show();
+    if (!QTest::qWaitForWindowExposed(&fenster) || !fenster.Oeffnen(datei)) {
+        state.SkipWithError("nicht geöffnet");
+        return;
+    }
+    fenster.ZoomWaehlen(1.0);
+    fenster.WerkzeugWaehlen(0);
+    fenster.PinselWaehlen(1);
+    QTest::qWait(3000); // the checks after the load
+    int64_t i = 0;
+    double klick = 0;
+    double fadenHoechstens = 0;
+    for (auto _ : state) {
+        TWerkstattansicht& ansicht = fenster.Ansicht();
+        const QPoint punkt = ansicht.Zellmitte(10 + static_cast<int32_t>(i % 50), 10 + static_cast<int32_t>(i / 50));
+        QElapsedTimer uhr;
+        uhr.start();
+        int64_t faden = Fadenzeit();
+        QTest::mousePress(&ansicht, Qt::LeftButton, {}, punkt);
+        QTest::mouseRelease(&ansicht, Qt::LeftButton, {}, punkt);
+        qint64 laengste = uhr.nsecsElapsed();
+        int64_t rechnen = Fadenzeit() - faden;
+        klick = std::max<double>(klick, static_cast<double>(laengste) / 1e6);
+        while (uhr.elapsed() < 1500) {
+            const qint64 anfang = uhr.nsecsElapsed();
+            faden = Fadenzeit();
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            laengste = std::max(laengste, uhr.nsecsElapsed() - anfang);
+            rechnen = std::max(rechnen, Fadenzeit() - faden);
+            QThread::usleep(200);
+        }
+        fadenHoechstens = std::max(fadenHoechstens, static_cast<double>(rechnen) / 1e6);
+        state.SetIterationTime(static_cast<double>(laengste) / 1e9);
+        ++i;
+    }
+    // The longest click alone (the edit and its cell drawn), in milliseconds.
+    state.counters["Klick_ms"] = klick;
+    // The most CPU time the window's thread spent in one go, in milliseconds.
+    state.counters["Faden_ms"] = fadenHoechstens;
+}
+BENCHMARK(BM_BearbeitungMitFoto)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
 
 QString GroesstesSpielfeld() {
     const QDir ordner(QCoreApplication::applicationDirPath() + QStringLiteral("/../Spielfelder"));
