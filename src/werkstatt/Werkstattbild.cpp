@@ -29,6 +29,8 @@ uint8_t TWerkstattbild::Startrichtung() const {
 
 void TWerkstattbild::Aufbauen(const TWerkstattmodell& modell) {
     TSpielfelddaten daten = modell.Anzeigedaten();
+    Gezeigt = std::make_shared<const TSpielfelddaten>(modell.Werte());
+    GezeigtMauern = modell.MauernImBild();
     // The picture list and replacement pictures live on a server; the workshop shows the file.
     daten.BilderlistenAdresse.clear();
     daten.ErsatzbilderAdresse.clear();
@@ -99,8 +101,35 @@ bool TWerkstattbild::ZelleZeichnen(const TWerkstattmodell& modell, int32_t x, in
     return true;
 }
 
+namespace {
+
+bool GleichesBild(const TBild& a, const TBild& b) {
+    return a.Transparent == b.Transparent && a.TransparenteFarbe == b.TransparenteFarbe &&
+           a.Bilddaten() == b.Bilddaten();
+}
+
+// Whether two sets of values give the same picture: a change of points, times or sounds draws
+// nothing anew. Unchanged pictures are shared between the steps, so this compares pointers.
+bool GleicheAnsicht(const TSpielfelddaten& a, const TSpielfelddaten& b) {
+    if (a.Version != b.Version || a.Spielfeldart != b.Spielfeldart || !(a.Startpositionen == b.Startpositionen) ||
+        a.Elemente.size() != b.Elemente.size() || !GleichesBild(a.Spielfeldbild.Bild, b.Spielfeldbild.Bild) ||
+        !GleichesBild(a.Kopfbild.Bild, b.Kopfbild.Bild) || !GleichesBild(a.Koerperbild.Bild, b.Koerperbild.Bild))
+        return false;
+    for (size_t i = 0; i < a.Elemente.size(); ++i)
+        if (a.Elemente[i].Kennfarbe != b.Elemente[i].Kennfarbe || !GleichesBild(a.Elemente[i].Bild.Bild, b.Elemente[i].Bild.Bild))
+            return false;
+    return true;
+}
+
+} // namespace
+
 std::vector<QRect> TWerkstattbild::Aktualisieren(TWerkstattmodell& modell) {
     const TAenderungen aenderungen = modell.AenderungenAbholen();
+    if (aenderungen.Werte && !aenderungen.ZellenGeaendert && Gezeigt && modell.MauernImBild() == GezeigtMauern &&
+        GleicheAnsicht(*Gezeigt, modell.Werte())) {
+        Gezeigt = std::make_shared<const TSpielfelddaten>(modell.Werte());
+        return {};
+    }
     if (!aenderungen.Werte && aenderungen.Zellen.size() <= HoechstensEinzeln) {
         std::vector<QRect> bereiche;
         bool ganz = false;

@@ -115,6 +115,7 @@ void TWerkstattmodell::Uebernehmen(TSpielfelddaten daten, TQuellangaben angaben)
     GespeicherterStand = 0;
     Geaenderte.clear();
     WerteGeaendert = true;
+    ZellenSeitAbholen = true;
     MauernBild = false;
     ++Zaehler;
 }
@@ -264,6 +265,7 @@ void TWerkstattmodell::Setzen(uint32_t index, int32_t code) {
     Strich.Zellen.push_back({index, zelle, code});
     zelle = code;
     ++Zaehler;
+    ZellenSeitAbholen = true;
     if (!WerteGeaendert) {
         Geaenderte.push_back(index);
         if (Geaenderte.size() > HoechstensEinzeln) {
@@ -470,6 +472,7 @@ void TWerkstattmodell::KennfarbeAendern(size_t art, int32_t code) {
 void TWerkstattmodell::Anwenden(const TBearbeitungsschritt& schritt, bool rueckwaerts) {
     const auto setzen = [this](uint32_t index, int32_t code) {
         Zellen[index] = code;
+        ZellenSeitAbholen = true;
         if (!WerteGeaendert)
             Geaenderte.push_back(index);
     };
@@ -547,6 +550,8 @@ int32_t TWerkstattmodell::FreieKennfarbe(int32_t wunsch) const {
 TAenderungen TWerkstattmodell::AenderungenAbholen() {
     TAenderungen a;
     a.Werte = WerteGeaendert;
+    a.ZellenGeaendert = ZellenSeitAbholen || !Geaenderte.empty();
+    ZellenSeitAbholen = false;
     if (!WerteGeaendert)
         a.Zellen = std::move(Geaenderte);
     Geaenderte.clear();

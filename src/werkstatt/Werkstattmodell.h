@@ -37,6 +37,8 @@ struct TBearbeitungsschritt {
 struct TAenderungen {
     std::vector<uint32_t> Zellen;
     bool Werte = false;
+    // Any cell changed, also when the values changed too (then Zellen is empty).
+    bool ZellenGeaendert = false;
 };
 
 // The playfield being edited in the workshop: the values of a playfield file and its grid as one
@@ -182,5 +184,6 @@ private:
     std::vector<uint32_t> Geaenderte;
     bool WerteGeaendert = true;
     bool MauernBild = false;
+    bool ZellenSeitAbholen = false;
     uint64_t Zaehler = 0;
 };
