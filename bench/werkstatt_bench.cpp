@@ -16,6 +16,7 @@
 #include "werkstatt/Werkstattpruefung.h"
 
 #include "werkstatt/Werkstattfenster.h"
+#include "werkstatt/Wertepanel.h"
 #include "game/Klang.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QSettings>
+#include <QSpinBox>
 #include <QTest>
 #include <QThread>
 #include <QDir>
@@ -183,7 +185,7 @@ public:
     void Abspielen(const QString&, bool) override {}
 };
 
-// One wall painted with the mouse in the window on a 1024 x 1024 grid of 3-pixel cells over a
+// One wall painted with the mouse (or, with argument 1, a step of a spin box) in the window on a 1024 x 1024 grid of 3-pixel cells over a
 // 3072 x 3072 photo-like JPEG: the longest time the window's event loop was busy with one thing
 // from the click until 1.5 s later (the checks after an edit included).
 void BM_BearbeitungMitFoto(benchmark::State& state) {
@@ -230,6 +232,9 @@ void BM_BearbeitungMitFoto(benchmark::State& state) {
     fenster.WerkzeugWaehlen(0);
     fenster.PinselWaehlen(1);
     QTest::qWait(3000); // the checks after the load
+    // Argument 1: a step of the points spin box of the goal kind in the values panel instead.
+    fenster.Werte().ArtWaehlen(0);
+    QSpinBox* punkte = state.range(0) == 1 ? fenster.Werte().findChild<QSpinBox*>("Punkte") : nullptr;
     int64_t i = 0;
     double klick = 0;
     double fadenHoechstens = 0;
@@ -239,8 +244,12 @@ void BM_BearbeitungMitFoto(benchmark::State& state) {
         QElapsedTimer uhr;
         uhr.start();
         int64_t faden = Fadenzeit();
-        QTest::mousePress(&ansicht, Qt::LeftButton, {}, punkt);
-        QTest::mouseRelease(&ansicht, Qt::LeftButton, {}, punkt);
+        if (punkte) {
+            punkte->stepUp();
+        } else {
+            QTest::mousePress(&ansicht, Qt::LeftButton, {}, punkt);
+            QTest::mouseRelease(&ansicht, Qt::LeftButton, {}, punkt);
+        }
         qint64 laengste = uhr.nsecsElapsed();
         int64_t rechnen = Fadenzeit() - faden;
         klick = std::max<double>(klick, static_cast<double>(laengste) / 1e6);
@@ -261,7 +270,7 @@ void BM_BearbeitungMitFoto(benchmark::State& state) {
     // The most CPU time the window's thread spent in one go, in milliseconds.
     state.counters["Faden_ms"] = fadenHoechstens;
 }
-BENCHMARK(BM_BearbeitungMitFoto)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BearbeitungMitFoto)->Arg(0)->Arg(1)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
 
 QString GroesstesSpielfeld() {
     const QDir ordner(QCoreApplication::applicationDirPath() + QStringLiteral("/../Spielfelder"));
