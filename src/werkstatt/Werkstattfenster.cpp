@@ -6,9 +6,11 @@
 #include "Neudialog.h"
 #include "Palette.h"
 #include "Probespiel.h"
+#include "Pruefdienst.h"
 #include "Verlaufsliste.h"
 #include "Veroeffentlichung.h"
-#include "Veroeffentlichungsdialog.h"
+#include "Werkstattfragen.h"
+#include "Wiederherstellung.h"
 #include "Werkstattansicht.h"
 #include "Werkstattdatei.h"
 #include "Werkstatthilfe.h"
@@ -118,6 +120,8 @@ TWerkstattfenster::TWerkstattfenster(TSpielordner spielordner, std::unique_ptr<T
     Pruefzeit = new QTimer(this);
     Pruefzeit->setSingleShot(true);
     Pruefzeit->setInterval(300);
+    Pruefung = new TPruefdienst(this);
+    connect(Pruefung, &TPruefdienst::Geprueft, this, [this] { ProblemeZeigen(Pruefung->Ergebnis()); });
 
     Dateiwahl = [this](bool speichern, const QString& titel, const QString& filter) {
         const QString ordner = Pfad.isEmpty() ? QString() : QFileInfo(Pfad).absolutePath();
@@ -146,8 +150,9 @@ TWerkstattfenster::TWerkstattfenster(TSpielordner spielordner, std::unique_ptr<T
         if (i >= 0 && static_cast<size_t>(i) < Gefunden.size() && Gefunden[static_cast<size_t>(i)].X >= 0)
             DieAnsicht->ZelleMarkieren(Gefunden[static_cast<size_t>(i)].X, Gefunden[static_cast<size_t>(i)].Y);
     });
-    connect(Pruefzeit, &QTimer::timeout, this, [this] { Pruefen(); });
+    connect(Pruefzeit, &QTimer::timeout, this, [this] { Pruefung->Anfordern(DasModell); });
     connect(Probespiel, &TProbespiel::Zurueck, this, [this] { ZurueckZumBearbeiten(); });
+    connect(Probespiel, &TProbespiel::Gemeldet, this, [this](const QString& text) { statusBar()->showMessage(text); });
 
     QSettings einstellungen = Einstellungen();
     // The first start fills most of the screen, within it.
@@ -160,7 +165,7 @@ TWerkstattfenster::TWerkstattfenster(TSpielordner spielordner, std::unique_ptr<T
     ZuletztAnzeigen();
     PinselAnzeigen();
     TitelSetzen();
-    Pruefen();
+    Pruefung->Anfordern(DasModell);
 }
 
 TWerkstattfenster::~TWerkstattfenster() = default;
@@ -273,10 +278,11 @@ void TWerkstattfenster::AktionenAnlegen() {
 
     QMenu* spielfeld = menuBar()->addMenu(QStringLiteral("&Spielfeld"));
     spielfeld->addAction(QStringLiteral("&Größe ändern …"), this, [this] { GroesseFragen(); });
-    spielfeld->addAction(QStringLiteral("&Mauern ins Spielfeldbild zeichnen"), this, [this] {
-        DasModell.MauernZeichnen();
+    Mauerbild = spielfeld->addAction(QStringLiteral("&Mauern ins Spielfeldbild zeichnen"), this, [this](bool an) {
+        DasModell.MauernImBildSetzen(an);
         NachWertaenderung();
     });
+    Mauerbild->setCheckable(true);
     QAction* probe = spielfeld->addAction(QStringLiteral("&Ausprobieren"), QKeySequence(Qt::Key_F5), this,
                                           [this] { Ausprobieren(); });
     probe->setToolTip(QStringLiteral("Ausprobieren (F5)"));
@@ -468,6 +474,8 @@ void TWerkstattfenster::resizeEvent(QResizeEvent* ereignis) {
 void TWerkstattfenster::NachBearbeitung() {
     TitelSetzen();
     Pruefzeit->start();
+    if (Sicherung)
+        Sicherung->Geaendert();
     ZelleAnzeigen(ZelleX, ZelleY);
 }
 
@@ -485,6 +493,7 @@ void TWerkstattfenster::TitelSetzen() {
     setWindowModified(DasModell.Geaendert());
     Rueckgaengig->setEnabled(DasModell.KannRueckgaengig());
     Wiederholen->setEnabled(DasModell.KannWiederholen());
+    Mauerbild->setChecked(DasModell.MauernImBild());
     Rueckgaengig->setText(DasModell.KannRueckgaengig() ? QStringLiteral("&Rückgängig: ") + DasModell.RueckgaengigTitel()
                                                        : QStringLiteral("&Rückgängig"));
     Wiederholen->setText(DasModell.KannWiederholen() ? QStringLiteral("&Wiederholen: ") + DasModell.WiederholenTitel()
@@ -527,7 +536,12 @@ QString TWerkstattfenster::Statustext() const {
 
 void TWerkstattfenster::Pruefen() {
     Pruefzeit->stop();
-    Gefunden = TWerkstattpruefung::Pruefen(DasModell);
+    Pruefung->Anfordern(DasModell);
+    Pruefung->Abwarten();
+}
+
+void TWerkstattfenster::ProblemeZeigen(std::vector<TProblem> probleme) {
+    Gefunden = std::move(probleme);
     Probleme->clear();
     for (const TProblem& p : Gefunden) {
         auto* eintrag = new QListWidgetItem((p.Sperrt ? QStringLiteral("Fehler: ") : QStringLiteral("Hinweis: ")) + p.Text);
@@ -553,32 +567,81 @@ bool TWerkstattfenster::Oeffnen(const QString& pfad) {
     ZurueckZumBearbeiten();
     DasModell.Uebernehmen(std::move(daten), std::move(angaben));
     Pfad = QFileInfo(pfad).absoluteFilePath();
+    Stand = TDateistand::Von(Pfad);
+    Angeboten = Stand;
+    Geladen();
+    ZuletztMerken(Pfad);
+    if (Sicherung)
+        Sicherung->Erledigt();
+    return true;
+}
+
+void TWerkstattfenster::Geladen() {
     DieAnsicht->Neuaufbau();
     // A file opens fitted to the window.
     ZoomWaehlen(0.0);
     Panel->Anzeigen();
     PinselAnzeigen();
-    ZuletztMerken(Pfad);
     TitelSetzen();
-    Pruefen();
+    Pruefzeit->stop();
+    Pruefung->Anfordern(DasModell);
+}
+
+bool TWerkstattfenster::Wiederherstellen(const TSicherungskopie::TFund& fund) {
+    QString fehler;
+    ZurueckZumBearbeiten();
+    if (!TSicherungskopie::Laden(fund, DasModell, fehler)) {
+        Melden(fehler);
+        return false;
+    }
+    Pfad = fund.Pfad.isEmpty() ? QString() : QFileInfo(fund.Pfad).absoluteFilePath();
+    Stand = TDateistand::Von(Pfad);
+    Angeboten = Stand;
+    Geladen();
     return true;
+}
+
+void TWerkstattfenster::WiederherstellungEinrichten(const QString& ordner, bool anbieten) {
+    if (Sicherung)
+        return;
+    Sicherung = new TWiederherstellung(*this, ordner);
+    if (anbieten)
+        QTimer::singleShot(0, Sicherung, [this] { Sicherung->Anbieten(); });
+}
+
+void TWerkstattfenster::DateiPruefen() {
+    if (Pfad.isEmpty() || ProbeLaeuft())
+        return;
+    const TDateistand jetzt = TDateistand::Von(Pfad);
+    if (!jetzt.Vorhanden || jetzt == Stand || jetzt == Angeboten)
+        return;
+    Angeboten = jetzt;
+    if (Werkstattfragen::NeuLaden(this, Pfad, DasModell.Geaendert()))
+        Oeffnen(Pfad);
+}
+
+void TWerkstattfenster::changeEvent(QEvent* ereignis) {
+    QMainWindow::changeEvent(ereignis);
+    if (ereignis->type() == QEvent::ActivationChange && isActiveWindow())
+        QTimer::singleShot(0, this, [this] { DateiPruefen(); });
 }
 
 void TWerkstattfenster::Neu(int32_t spalten, int32_t zeilen, int32_t zelle, uint32_t version, uint8_t art) {
     ZurueckZumBearbeiten();
     DasModell.Neu(spalten, zeilen, zelle, version, art);
     Pfad.clear();
-    DieAnsicht->Neuaufbau();
-    ZoomWaehlen(0.0);
-    Panel->Anzeigen();
-    PinselAnzeigen();
-    TitelSetzen();
-    Pruefen();
+    Stand = Angeboten = TDateistand{};
+    Geladen();
 }
 
 bool TWerkstattfenster::Speichern() {
     if (Pfad.isEmpty())
         return SpeichernUnterFragen();
+    // Another program's changes are not written over without a question.
+    if (const TDateistand jetzt = TDateistand::Von(Pfad); jetzt.Vorhanden && !(jetzt == Stand)) {
+        if (!Werkstattfragen::UeberschreibenErlaubt(this, Pfad))
+            return false;
+    }
     return TWerkstattdatei::IstQuelle(Pfad) ? QuelleSpeichern(Pfad) : SpeichernUnter(Pfad);
 }
 
@@ -591,6 +654,9 @@ bool TWerkstattfenster::SpeichernUnter(const QString& pfad) {
     }
     Pfad = QFileInfo(pfad).absoluteFilePath();
     DasModell.GespeichertMarkieren();
+    Stand = Angeboten = TDateistand::Von(Pfad);
+    if (Sicherung)
+        Sicherung->Erledigt();
     ZuletztMerken(Pfad);
     TitelSetzen();
     statusBar()->showMessage(QStringLiteral("Gespeichert: ") + Pfad, 5000);
@@ -607,6 +673,9 @@ bool TWerkstattfenster::QuelleSpeichern(const QString& pfad) {
     if (Pfad.isEmpty() || TWerkstattdatei::IstQuelle(Pfad)) {
         Pfad = QFileInfo(pfad).absoluteFilePath();
         DasModell.GespeichertMarkieren();
+        Stand = Angeboten = TDateistand::Von(Pfad);
+        if (Sicherung)
+            Sicherung->Erledigt();
         TitelSetzen();
     }
     ZuletztMerken(QFileInfo(pfad).absoluteFilePath());
@@ -662,6 +731,7 @@ void TWerkstattfenster::Neu(const TNeuwahl& wahl) {
         // A copy to start from: the bundled file itself is never saved over.
         if (Oeffnen(wahl.Vorlagendatei)) {
             Pfad.clear();
+            Stand = Angeboten = TDateistand{};
             DasModell.WerteAendern(QStringLiteral("Vorlage"), DasModell.Werte());
             TitelSetzen();
         }
@@ -702,10 +772,14 @@ bool TWerkstattfenster::AenderungenSichern() {
 }
 
 void TWerkstattfenster::closeEvent(QCloseEvent* ereignis) {
-    if (!AenderungenSichern()) {
+    // At a signal or the session's end the copy keeps the changes: no question.
+    const bool endet = Sicherung && Sicherung->Sitzungsende();
+    if (!endet && !AenderungenSichern()) {
         ereignis->ignore();
         return;
     }
+    if (Sicherung && !endet)
+        Sicherung->Erledigt();
     ZurueckZumBearbeiten();
     QSettings einstellungen = Einstellungen();
     einstellungen.setValue(QStringLiteral("fenster/geometrie"), saveGeometry());
@@ -821,50 +895,13 @@ bool TWerkstattfenster::InsSpielUebernehmen(QString& ziel, QString& fehler) {
 }
 
 void TWerkstattfenster::InsSpielFragen() {
-    bool ok = false;
-    const QString vorschlag = Pfad.isEmpty() ? QStringLiteral("Mein Spielfeld") : QFileInfo(Pfad).completeBaseName();
-    const QString name = QInputDialog::getText(this, QStringLiteral("Ins Spiel übernehmen"),
-                                               QStringLiteral("Name in der Spielfeldauswahl:"), QLineEdit::Normal,
-                                               vorschlag, &ok);
-    if (!ok)
-        return;
-    QString ziel;
-    QString fehler;
-    if (!TVeroeffentlichung::InsSpiel(DasModell, Spielordner, name, ziel, fehler)) {
-        Melden(fehler);
-        return;
-    }
-    QMessageBox::information(this, QStringLiteral("Ins Spiel übernehmen"),
-                             QStringLiteral("Das Spielfeld liegt jetzt in %1.\nDas Spiel zeigt es beim nächsten Start "
-                                            "in der Spielfeldauswahl.")
-                                 .arg(ziel));
+    // The document's own name.
+    Werkstattfragen::InsSpiel(this, DasModell, Spielordner,
+                              Pfad.isEmpty() ? QStringLiteral("Mein Spielfeld") : QFileInfo(Pfad).completeBaseName());
 }
 
 void TWerkstattfenster::VeroeffentlichenFragen() {
-    QSettings einstellungen = Einstellungen();
-    TVeroeffentlichungsdialog::TAngaben vorschlag;
-    vorschlag.Katalogquelle = einstellungen.value(QStringLiteral("server/katalog")).toString();
-    vorschlag.Serverordner = einstellungen.value(QStringLiteral("server/ordner")).toString();
-    vorschlag.Serveradresse =
-        einstellungen.value(QStringLiteral("server/basis"), QStringLiteral("http://127.0.0.1:8080/")).toString();
-    vorschlag.Name = Pfad.isEmpty() ? QStringLiteral("Mein Spielfeld") : QFileInfo(Pfad).completeBaseName();
-    vorschlag.Nummer = std::max(DasModell.Werte().SpielfeldKennung, 1);
-    TVeroeffentlichungsdialog dialog(
-        vorschlag,
-        [this] { return Dateiwahl(false, QStringLiteral("Katalogquelle"), QStringLiteral("Katalogquellen (*.json)")); },
-        this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    const TVeroeffentlichungsdialog::TAngaben a = dialog.Angaben();
-    einstellungen.setValue(QStringLiteral("server/katalog"), a.Katalogquelle);
-    einstellungen.setValue(QStringLiteral("server/ordner"), a.Serverordner);
-    einstellungen.setValue(QStringLiteral("server/basis"), a.Serveradresse);
-    QString bericht;
-    QString fehler;
-    if (!TVeroeffentlichung::Veroeffentlichen(DasModell, a.Katalogquelle, a.Name, a.Nummer, a.Serverordner,
-                                              a.Serveradresse, bericht, fehler)) {
-        Melden(fehler);
-        return;
-    }
-    QMessageBox::information(this, QStringLiteral("Veröffentlichen"), QStringLiteral("Veröffentlicht.\n") + bericht);
+    Werkstattfragen::Veroeffentlichen(
+        this, DasModell, Pfad.isEmpty() ? QStringLiteral("Mein Spielfeld") : QFileInfo(Pfad).completeBaseName(),
+        [this](const QString& titel, const QString& filter) { return Dateiwahl(false, titel, filter); });
 }

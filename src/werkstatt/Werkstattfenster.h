@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Dateistand.h"
+#include "Sicherungskopie.h"
 #include "Werkstattmodell.h"
 #include "Werkstattpruefung.h"
 #include "common/Spielordner.h"
@@ -21,6 +23,8 @@ class QTimer;
 class TPalette;
 class TProbespiel;
 class TVerlaufsliste;
+class TPruefdienst;
+class TWiederherstellung;
 class TWerkstattansicht;
 class TWertepanel;
 struct TNeuwahl;
@@ -55,8 +59,21 @@ public:
     bool InsSpielUebernehmen(QString& ziel, QString& fehler);
     // Asks about unsaved changes; true when the caller may go on.
     bool AenderungenSichern();
-    // Runs the checks now (they run shortly after every edit by themselves).
+    // Runs the checks now (they run shortly after every edit by themselves, on a thread of
+    // their own).
     void Pruefen();
+    TPruefdienst& Pruefer() { return *Pruefung; }
+
+    // Keeps recovery copies of unsaved changes in `ordner` and answers SIGTERM, SIGINT, SIGHUP
+    // and the session's end with one; `anbieten` offers the copies left behind by a workshop that
+    // ended without saving.
+    void WiederherstellungEinrichten(const QString& ordner, bool anbieten = true);
+    TWiederherstellung* Wiederherstellung() { return Sicherung; }
+    // Takes a recovery copy in place of the playfield: changed, to be saved to the file it was.
+    bool Wiederherstellen(const TSicherungskopie::TFund& fund);
+    // Offers to load the file again when another program changed it (when the window gets the
+    // focus back).
+    void DateiPruefen();
 
     TWerkstattmodell& Modell() { return DasModell; }
     TWerkstattansicht& Ansicht() { return *DieAnsicht; }
@@ -86,6 +103,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* ereignis) override;
+    void changeEvent(QEvent* ereignis) override;
     void dragEnterEvent(QDragEnterEvent* ereignis) override;
     void dropEvent(QDropEvent* ereignis) override;
     void resizeEvent(QResizeEvent* ereignis) override;
@@ -112,6 +130,8 @@ private:
     void InsSpielFragen();
     void VeroeffentlichenFragen();
     void GroesseFragen();
+    void ProblemeZeigen(std::vector<TProblem> probleme);
+    void Geladen();
 
     TSpielordner Spielordner;
     TWerkstattmodell DasModell;
@@ -134,6 +154,12 @@ private:
     QAction* Raster = nullptr;
     QMenu* Zuletzt = nullptr;
     QTimer* Pruefzeit = nullptr;
+    TPruefdienst* Pruefung = nullptr;
+    TWiederherstellung* Sicherung = nullptr;
+    QAction* Mauerbild = nullptr;
+    // The file as it was opened or saved, and as it was last offered to be loaded again.
+    TDateistand Stand;
+    TDateistand Angeboten;
     double Zoomwahl = 0.0;
     int ZelleX = -1;
     int ZelleY = -1;
