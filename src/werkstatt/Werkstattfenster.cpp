@@ -2,17 +2,16 @@
 #include "Werkstattfenster.h"
 
 #include "Auswahlbefehle.h"
+#include "Dateibefehle.h"
 #include "Groessendialog.h"
 #include "Neudialog.h"
 #include "Palette.h"
 #include "Probespiel.h"
 #include "Pruefdienst.h"
 #include "Verlaufsliste.h"
-#include "Veroeffentlichung.h"
 #include "Werkstattfragen.h"
 #include "Wiederherstellung.h"
 #include "Werkstattansicht.h"
-#include "Werkstattdatei.h"
 #include "Werkstatthilfe.h"
 #include "Wertepanel.h"
 #include "level/Grafik.h"
@@ -42,7 +41,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QScreen>
 #include <QScrollBar>
@@ -55,9 +53,6 @@
 
 namespace {
 
-constexpr int HoechstensZuletzt = 8;
-const QString Filter = QStringLiteral("Spielfelder (*.spf *.json);;Alle Dateien (*)");
-
 QSettings Einstellungen() {
     return QSettings(QStringLiteral("Zolk"), QStringLiteral("Zolk Werkstatt"));
 }
@@ -67,6 +62,20 @@ QSettings Einstellungen() {
 TWerkstattfenster::TWerkstattfenster(TSpielordner spielordner, std::unique_ptr<TKlang> klang, QWidget* eltern)
     : QMainWindow(eltern), Spielordner(std::move(spielordner)) {
     setAcceptDrops(true);
+    TDateibefehle::THaken haken;
+    haken.Vorher = [this] { ZurueckZumBearbeiten(); };
+    haken.Geladen = [this] { Geladen(); };
+    haken.TitelSetzen = [this] { TitelSetzen(); };
+    haken.Pruefen = [this] { Pruefen(); };
+    haken.Gesichert = [this] {
+        if (Sicherung)
+            Sicherung->Erledigt();
+    };
+    haken.Statusmeldung = [this](const QString& text) { statusBar()->showMessage(text, 5000); };
+    haken.Dateiwahl = [this](bool speichern, const QString& titel, const QString& filter) {
+        return Dateiwahl(speichern, titel, filter);
+    };
+    Datei = std::make_unique<TDateibefehle>(*this, DasModell, Spielordner, std::move(haken));
     if (!klang)
         klang = std::make_unique<TKlangspieler>();
 
@@ -124,7 +133,7 @@ TWerkstattfenster::TWerkstattfenster(TSpielordner spielordner, std::unique_ptr<T
     connect(Pruefung, &TPruefdienst::Geprueft, this, [this] { ProblemeZeigen(Pruefung->Ergebnis()); });
 
     Dateiwahl = [this](bool speichern, const QString& titel, const QString& filter) {
-        const QString ordner = Pfad.isEmpty() ? QString() : QFileInfo(Pfad).absolutePath();
+        const QString ordner = Datei->Pfad().isEmpty() ? QString() : QFileInfo(Datei->Pfad()).absolutePath();
         return speichern ? QFileDialog::getSaveFileName(this, titel, ordner, filter)
                          : QFileDialog::getOpenFileName(this, titel, ordner, filter);
     };
@@ -162,7 +171,6 @@ TWerkstattfenster::TWerkstattfenster(TSpielordner spielordner, std::unique_ptr<T
     restoreState(einstellungen.value(QStringLiteral("fenster/zustand")).toByteArray());
     Raster->setChecked(einstellungen.value(QStringLiteral("ansicht/raster"), false).toBool());
     ZoomWaehlen(einstellungen.value(QStringLiteral("ansicht/zoom"), 0.0).toDouble());
-    ZuletztAnzeigen();
     PinselAnzeigen();
     TitelSetzen();
     Pruefung->Anfordern(DasModell);
@@ -173,15 +181,15 @@ TWerkstattfenster::~TWerkstattfenster() = default;
 void TWerkstattfenster::AktionenAnlegen() {
     QMenu* datei = menuBar()->addMenu(QStringLiteral("&Datei"));
     datei->addAction(QStringLiteral("&Neu …"), QKeySequence::New, this, [this] { NeuFragen(); });
-    datei->addAction(QStringLiteral("Ö&ffnen …"), QKeySequence::Open, this, [this] { OeffnenFragen(); });
-    Zuletzt = datei->addMenu(QStringLiteral("&Zuletzt geöffnet"));
+    datei->addAction(QStringLiteral("Ö&ffnen …"), QKeySequence::Open, this, [this] { Datei->OeffnenFragen(); });
+    Datei->ZuletztMenue(*datei->addMenu(QStringLiteral("&Zuletzt geöffnet")));
     datei->addSeparator();
     datei->addAction(QStringLiteral("&Speichern"), QKeySequence::Save, this, [this] { Speichern(); });
     datei->addAction(QStringLiteral("Speichern &unter …"), QKeySequence(QStringLiteral("Ctrl+Shift+S")), this,
-                     [this] { SpeichernUnterFragen(); });
-    datei->addAction(QStringLiteral("&Quelle speichern …"), this, [this] { QuelleSpeichernFragen(); });
+                     [this] { Datei->SpeichernUnterFragen(); });
+    datei->addAction(QStringLiteral("&Quelle speichern …"), this, [this] { Datei->QuelleSpeichernFragen(); });
     datei->addSeparator();
-    datei->addAction(QStringLiteral("Ins Spiel ü&bernehmen …"), this, [this] { InsSpielFragen(); });
+    datei->addAction(QStringLiteral("Ins Spiel ü&bernehmen …"), this, [this] { Datei->InsSpielFragen(); });
     datei->addAction(QStringLiteral("&Veröffentlichen …"), this, [this] { VeroeffentlichenFragen(); });
     datei->addSeparator();
     datei->addAction(QStringLiteral("&Beenden"), QKeySequence::Quit, this, [this] { close(); });
@@ -488,7 +496,7 @@ void TWerkstattfenster::NachWertaenderung() {
 }
 
 void TWerkstattfenster::TitelSetzen() {
-    const QString name = Pfad.isEmpty() ? QStringLiteral("Unbenannt") : QFileInfo(Pfad).fileName();
+    const QString name = Datei->Pfad().isEmpty() ? QStringLiteral("Unbenannt") : QFileInfo(Datei->Pfad()).fileName();
     setWindowTitle(name + QStringLiteral("[*] – Zolk Werkstatt"));
     setWindowModified(DasModell.Geaendert());
     Rueckgaengig->setEnabled(DasModell.KannRueckgaengig());
@@ -557,23 +565,7 @@ void TWerkstattfenster::Melden(const QString& text) {
 }
 
 bool TWerkstattfenster::Oeffnen(const QString& pfad) {
-    TSpielfelddaten daten;
-    TQuellangaben angaben;
-    QString fehler;
-    if (!TWerkstattdatei::Laden(pfad, daten, fehler, &angaben)) {
-        Melden(fehler);
-        return false;
-    }
-    ZurueckZumBearbeiten();
-    DasModell.Uebernehmen(std::move(daten), std::move(angaben));
-    Pfad = QFileInfo(pfad).absoluteFilePath();
-    Stand = TDateistand::Von(Pfad);
-    Angeboten = Stand;
-    Geladen();
-    ZuletztMerken(Pfad);
-    if (Sicherung)
-        Sicherung->Erledigt();
-    return true;
+    return Datei->Oeffnen(pfad);
 }
 
 void TWerkstattfenster::Geladen() {
@@ -594,9 +586,7 @@ bool TWerkstattfenster::Wiederherstellen(const TSicherungskopie::TFund& fund) {
         Melden(fehler);
         return false;
     }
-    Pfad = fund.Pfad.isEmpty() ? QString() : QFileInfo(fund.Pfad).absoluteFilePath();
-    Stand = TDateistand::Von(Pfad);
-    Angeboten = Stand;
+    Datei->Zuordnen(fund.Pfad);
     Geladen();
     return true;
 }
@@ -610,14 +600,8 @@ void TWerkstattfenster::WiederherstellungEinrichten(const QString& ordner, bool 
 }
 
 void TWerkstattfenster::DateiPruefen() {
-    if (Pfad.isEmpty() || ProbeLaeuft())
-        return;
-    const TDateistand jetzt = TDateistand::Von(Pfad);
-    if (!jetzt.Vorhanden || jetzt == Stand || jetzt == Angeboten)
-        return;
-    Angeboten = jetzt;
-    if (Werkstattfragen::NeuLaden(this, Pfad, DasModell.Geaendert()))
-        Oeffnen(Pfad);
+    if (!ProbeLaeuft())
+        Datei->DateiPruefen();
 }
 
 void TWerkstattfenster::changeEvent(QEvent* ereignis) {
@@ -629,85 +613,20 @@ void TWerkstattfenster::changeEvent(QEvent* ereignis) {
 void TWerkstattfenster::Neu(int32_t spalten, int32_t zeilen, int32_t zelle, uint32_t version, uint8_t art) {
     ZurueckZumBearbeiten();
     DasModell.Neu(spalten, zeilen, zelle, version, art);
-    Pfad.clear();
-    Stand = Angeboten = TDateistand{};
+    Datei->Zuordnen(QString());
     Geladen();
 }
 
 bool TWerkstattfenster::Speichern() {
-    if (Pfad.isEmpty())
-        return SpeichernUnterFragen();
-    // Another program's changes are not written over without a question.
-    if (const TDateistand jetzt = TDateistand::Von(Pfad); jetzt.Vorhanden && !(jetzt == Stand)) {
-        if (!Werkstattfragen::UeberschreibenErlaubt(this, Pfad))
-            return false;
-    }
-    return TWerkstattdatei::IstQuelle(Pfad) ? QuelleSpeichern(Pfad) : SpeichernUnter(Pfad);
+    return Datei->Speichern();
 }
 
 bool TWerkstattfenster::SpeichernUnter(const QString& pfad) {
-    QString fehler;
-    if (!TWerkstattdatei::SpielfeldSpeichern(DasModell, pfad, fehler)) {
-        Pruefen();
-        Melden(fehler);
-        return false;
-    }
-    Pfad = QFileInfo(pfad).absoluteFilePath();
-    DasModell.GespeichertMarkieren();
-    Stand = Angeboten = TDateistand::Von(Pfad);
-    if (Sicherung)
-        Sicherung->Erledigt();
-    ZuletztMerken(Pfad);
-    TitelSetzen();
-    statusBar()->showMessage(QStringLiteral("Gespeichert: ") + Pfad, 5000);
-    return true;
+    return Datei->SpeichernUnter(pfad);
 }
 
 bool TWerkstattfenster::QuelleSpeichern(const QString& pfad) {
-    QString fehler;
-    if (!TWerkstattdatei::QuelleSpeichern(DasModell, pfad, fehler)) {
-        Pruefen();
-        Melden(fehler);
-        return false;
-    }
-    if (Pfad.isEmpty() || TWerkstattdatei::IstQuelle(Pfad)) {
-        Pfad = QFileInfo(pfad).absoluteFilePath();
-        DasModell.GespeichertMarkieren();
-        Stand = Angeboten = TDateistand::Von(Pfad);
-        if (Sicherung)
-            Sicherung->Erledigt();
-        TitelSetzen();
-    }
-    ZuletztMerken(QFileInfo(pfad).absoluteFilePath());
-    statusBar()->showMessage(QStringLiteral("Quelle gespeichert: ") + pfad, 5000);
-    return true;
-}
-
-bool TWerkstattfenster::SpeichernUnterFragen() {
-    QString pfad = Dateiwahl(true, QStringLiteral("Spielfeld speichern unter"),
-                             QStringLiteral("Spielfelddateien (*.spf);;Alle Dateien (*)"));
-    if (pfad.isEmpty())
-        return false;
-    if (QFileInfo(pfad).suffix().isEmpty())
-        pfad += QStringLiteral(".spf");
-    return TWerkstattdatei::IstQuelle(pfad) ? QuelleSpeichern(pfad) : SpeichernUnter(pfad);
-}
-
-void TWerkstattfenster::QuelleSpeichernFragen() {
-    QString pfad = Dateiwahl(true, QStringLiteral("Quelle speichern"), QStringLiteral("Spielfeldquellen (*.json)"));
-    if (pfad.isEmpty())
-        return;
-    if (!TWerkstattdatei::IstQuelle(pfad))
-        pfad += QStringLiteral(".json");
-    QuelleSpeichern(pfad);
-}
-
-void TWerkstattfenster::OeffnenFragen() {
-    if (!AenderungenSichern())
-        return;
-    const QString pfad = Dateiwahl(false, QStringLiteral("Spielfeld öffnen"), Filter);
-    if (!pfad.isEmpty())
-        Oeffnen(pfad);
+    return Datei->QuelleSpeichern(pfad);
 }
 
 void TWerkstattfenster::NeuFragen() {
@@ -730,8 +649,7 @@ void TWerkstattfenster::Neu(const TNeuwahl& wahl) {
     if (wahl.Vorlage == TVorlage::Spielfeld) {
         // A copy to start from: the bundled file itself is never saved over.
         if (Oeffnen(wahl.Vorlagendatei)) {
-            Pfad.clear();
-            Stand = Angeboten = TDateistand{};
+            Datei->Zuordnen(QString());
             DasModell.WerteAendern(QStringLiteral("Vorlage"), DasModell.Werte());
             TitelSetzen();
         }
@@ -752,23 +670,7 @@ void TWerkstattfenster::Neu(const TNeuwahl& wahl) {
 }
 
 bool TWerkstattfenster::AenderungenSichern() {
-    if (!DasModell.Geaendert())
-        return true;
-    QMessageBox frage(QMessageBox::Warning, QStringLiteral("Zolk Werkstatt"),
-                      QStringLiteral("Das Spielfeld wurde geändert. Sollen die Änderungen gespeichert werden?"),
-                      QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
-    frage.button(QMessageBox::Save)->setText(QStringLiteral("Speichern"));
-    frage.button(QMessageBox::Discard)->setText(QStringLiteral("Verwerfen"));
-    frage.button(QMessageBox::Cancel)->setText(QStringLiteral("Abbrechen"));
-    frage.setDefaultButton(QMessageBox::Save);
-    switch (frage.exec()) {
-    case QMessageBox::Save:
-        return Speichern();
-    case QMessageBox::Discard:
-        return true;
-    default:
-        return false;
-    }
+    return Datei->AenderungenSichern();
 }
 
 void TWerkstattfenster::closeEvent(QCloseEvent* ereignis) {
@@ -802,36 +704,16 @@ void TWerkstattfenster::dropEvent(QDropEvent* ereignis) {
     const QString pfad = adressen.front().toLocalFile();
     // The prompt is modal: it runs after the drop has ended.
     QTimer::singleShot(0, this, [this, pfad] {
-        if (AenderungenSichern())
-            Oeffnen(pfad);
+        Datei->OeffnenNachFrage(pfad);
     });
 }
 
+const QString& TWerkstattfenster::Dateipfad() const {
+    return Datei->Pfad();
+}
+
 QStringList TWerkstattfenster::ZuletztGeoeffnet() const {
-    return Einstellungen().value(QStringLiteral("zuletzt")).toStringList();
-}
-
-void TWerkstattfenster::ZuletztMerken(const QString& pfad) {
-    QStringList liste = ZuletztGeoeffnet();
-    liste.removeAll(pfad);
-    liste.prepend(pfad);
-    while (liste.size() > HoechstensZuletzt)
-        liste.removeLast();
-    Einstellungen().setValue(QStringLiteral("zuletzt"), liste);
-    ZuletztAnzeigen();
-}
-
-void TWerkstattfenster::ZuletztAnzeigen() {
-    Zuletzt->clear();
-    const QStringList liste = ZuletztGeoeffnet();
-    for (qsizetype i = 0; i < liste.size(); ++i) {
-        const QString pfad = liste[i];
-        Zuletzt->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(pfad).fileName()), this, [this, pfad] {
-            if (AenderungenSichern())
-                Oeffnen(pfad);
-        });
-    }
-    Zuletzt->setEnabled(!liste.isEmpty());
+    return Datei->ZuletztGeoeffnet();
 }
 
 void TWerkstattfenster::Ausprobieren() {
@@ -890,18 +772,11 @@ void TWerkstattfenster::ZurueckZumBearbeiten() {
 }
 
 bool TWerkstattfenster::InsSpielUebernehmen(QString& ziel, QString& fehler) {
-    const QString name = Pfad.isEmpty() ? QStringLiteral("Mein Spielfeld") : QFileInfo(Pfad).completeBaseName();
-    return TVeroeffentlichung::InsSpiel(DasModell, Spielordner, name, ziel, fehler);
-}
-
-void TWerkstattfenster::InsSpielFragen() {
-    // The document's own name.
-    Werkstattfragen::InsSpiel(this, DasModell, Spielordner,
-                              Pfad.isEmpty() ? QStringLiteral("Mein Spielfeld") : QFileInfo(Pfad).completeBaseName());
+    return Datei->InsSpielUebernehmen(ziel, fehler);
 }
 
 void TWerkstattfenster::VeroeffentlichenFragen() {
     Werkstattfragen::Veroeffentlichen(
-        this, DasModell, Pfad.isEmpty() ? QStringLiteral("Mein Spielfeld") : QFileInfo(Pfad).completeBaseName(),
+        this, DasModell, Datei->Name(),
         [this](const QString& titel, const QString& filter) { return Dateiwahl(false, titel, filter); });
 }

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Dateistand.h"
 #include "Sicherungskopie.h"
 #include "Werkstattmodell.h"
 #include "Werkstattpruefung.h"
@@ -20,6 +19,7 @@ class QMenu;
 class QScrollArea;
 class QStackedWidget;
 class QTimer;
+class TDateibefehle;
 class TPalette;
 class TProbespiel;
 class TVerlaufsliste;
@@ -82,7 +82,7 @@ public:
     QListWidget& Problemliste() { return *Probleme; }
     TPalette& Palette() { return *DiePalette; }
     TVerlaufsliste& Verlauf() { return *DerVerlauf; }
-    const QString& Dateipfad() const { return Pfad; }
+    const QString& Dateipfad() const;
     QString Statustext() const;
     QStringList ZuletztGeoeffnet() const;
     // Chooses a file: to save when `speichern`. The window puts in a file dialog; tests their own.
@@ -119,15 +119,9 @@ private:
     // After a command on the selection changed the model or the selection.
     void NachAuswahlbefehl();
     QStringList MitgelieferteSpielfelder() const;
-    void ZuletztMerken(const QString& pfad);
-    void ZuletztAnzeigen();
     void ZelleAnzeigen(int x, int y);
     void Melden(const QString& text);
     void NeuFragen();
-    void OeffnenFragen();
-    bool SpeichernUnterFragen();
-    void QuelleSpeichernFragen();
-    void InsSpielFragen();
     void VeroeffentlichenFragen();
     void GroesseFragen();
     void ProblemeZeigen(std::vector<TProblem> probleme);
@@ -135,7 +129,7 @@ private:
 
     TSpielordner Spielordner;
     TWerkstattmodell DasModell;
-    QString Pfad;
+    std::unique_ptr<TDateibefehle> Datei;
     TWerkstattansicht* DieAnsicht = nullptr;
     QScrollArea* Flaeche = nullptr;
     TProbespiel* Probespiel = nullptr;
@@ -152,14 +146,10 @@ private:
     QAction* Rueckgaengig = nullptr;
     QAction* Wiederholen = nullptr;
     QAction* Raster = nullptr;
-    QMenu* Zuletzt = nullptr;
     QTimer* Pruefzeit = nullptr;
     TPruefdienst* Pruefung = nullptr;
     TWiederherstellung* Sicherung = nullptr;
     QAction* Mauerbild = nullptr;
-    // The file as it was opened or saved, and as it was last offered to be loaded again.
-    TDateistand Stand;
-    TDateistand Angeboten;
     double Zoomwahl = 0.0;
     int ZelleX = -1;
     int ZelleY = -1;
