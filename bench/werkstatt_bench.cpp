@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The workshop: one painted cell with its repaint on a 1024 x 1024 grid (model step, the cell
-// drawn anew by the workshop's picture, the view's update of that cell painted), and opening a
-// playfield next to the game's own load of it.
+// drawn anew by the workshop's picture, the view's update of that cell painted), opening a
+// playfield next to the game's own load of it, and how long an edit blocks the window on a
+// 1024 x 1024 grid over a 3072 x 3072 photo-like JPEG.
 //
 // The playfield to open is the first argument left after the benchmark's own, or the largest
 // .spf in the "Spielfelder" folder of the build.
@@ -16,7 +17,18 @@
 #include "werkstatt/Werkstattmodell.h"
 #include "werkstatt/Werkstattpruefung.h"
 
+#include "werkstatt/Werkstattfenster.h"
+#include "werkstatt/Wertepanel.h"
+#include "game/Klang.h"
+
 #include <QApplication>
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTest>
+#include <QThread>
 #include <QDir>
 #include <QFileInfo>
 #include <QMimeData>
@@ -24,26 +36,32 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <benchmark/benchmark.h>
+#include <ctime>
 
 namespace {
 
 QString Spielfeld;
+
+// A goal kind of code 200 whose picture is a blue square of the given side.
+TSpielfelddaten::TElementeintrag Zielart(int32_t seite) {
+    TSpielfelddaten::TElementeintrag ziel;
+    ziel.Kennfarbe = 200;
+    ziel.Art = 1;
+    ziel.Bild.Kodierung = TBildkodierung::Rechtecke;
+    ziel.Bild.Breite = seite;
+    ziel.Bild.Hoehe = seite;
+    ziel.Bild.Rechtecke = {{0x2020E0, 0, 0, seite, seite}};
+    ziel.Bild.Bild.NeueGroesse(seite, seite);
+    ziel.Bild.Bild.Bilddaten().fill(RgbAusFarbe(0x2020E0));
+    return ziel;
+}
 
 // 1024 x 1024 cells of 2 pixels (a 2048 x 2048 playfield picture) with a goal kind whose picture
 // is 6 pixels wide, so that a cell's element reaches into its neighbours.
 void Grossfeld(TWerkstattmodell& modell) {
     modell.Neu(1024, 1024, 2, 2, 1);
     TSpielfelddaten werte = modell.Werte();
-    TSpielfelddaten::TElementeintrag ziel;
-    ziel.Kennfarbe = 200;
-    ziel.Art = 1;
-    ziel.Bild.Kodierung = TBildkodierung::Rechtecke;
-    ziel.Bild.Breite = 6;
-    ziel.Bild.Hoehe = 6;
-    ziel.Bild.Rechtecke = {{0x2020E0, 0, 0, 6, 6}};
-    ziel.Bild.Bild.NeueGroesse(6, 6);
-    ziel.Bild.Bild.Bilddaten().fill(RgbAusFarbe(0x2020E0));
-    werte.Elemente.push_back(ziel);
+    werte.Elemente.push_back(Zielart(6));
     modell.WerteAendern("Ziel", werte);
     for (int32_t i = 0; i < 1000; ++i)
         modell.Pinseln(40 + (i * 37) % 980, 40 + (i * 91) % 980, 200);
@@ -228,6 +246,121 @@ void BM_WerkstattOeffnet(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WerkstattOeffnet)->Unit(benchmark::kMillisecond);
+
+// A picture like a photo: colour gradients under fine noise, which JPEG cannot squeeze away.
+QByteArray Fotobytes(int seite) {
+    QImage bild(seite, seite, QImage::Format_RGB32);
+    uint32_t zufall = 12345;
+    for (int y = 0; y < seite; ++y) {
+        auto* zeile = reinterpret_cast<QRgb*>(bild.scanLine(y));
+        for (int x = 0; x < seite; ++x) {
+            zufall = zufall * 1664525u + 1013904223u;
+            const int rauschen = static_cast<int>(zufall >> 27) - 16;
+            const auto kanal = [&](int wert) { return std::clamp(wert + rauschen, 0, 255); };
+            zeile[x] = qRgb(kanal(x * 200 / seite + 30), kanal(y * 180 / seite + 40), kanal((x + y) * 120 / seite + 20));
+        }
+    }
+    QByteArray bytes;
+    QBuffer puffer(&bytes);
+    puffer.open(QIODevice::WriteOnly);
+    bild.save(&puffer, "JPEG", 90);
+    return bytes;
+}
+
+// CPU time of the calling thread in nanoseconds: what the window's thread itself spent, apart from
+// the time other processes of a loaded machine took from it.
+int64_t Fadenzeit() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return int64_t{t.tv_sec} * 1000000000 + t.tv_nsec;
+}
+
+class TStill final : public TKlang {
+public:
+    void Abspielen(const QString&, bool) override {}
+};
+
+// One wall painted with the mouse (or, with argument 1, a step of a spin box) in the window on a 1024 x 1024 grid of 3-pixel cells over a
+// 3072 x 3072 photo-like JPEG: the longest time the window's event loop was busy with one thing
+// from the click until 1.5 s later (the checks after an edit included).
+void BM_BearbeitungMitFoto(benchmark::State& state) {
+    QTemporaryDir ordner;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, ordner.filePath("einstellungen"));
+    TWerkstattmodell modell;
+    modell.Neu(1024, 1024, 3, 2, 1);
+    TSpielfelddaten werte = modell.Werte();
+    werte.Spielfeldbild = TBildeintrag{};
+    werte.Spielfeldbild.Kodierung = TBildkodierung::Bilddatei;
+    werte.Spielfeldbild.Kodierbyte = 2;
+    werte.Spielfeldbild.Dateiname = "foto.jpg";
+    werte.Spielfeldbild.Dateidaten = Fotobytes(3072);
+    werte.Spielfeldbild.Bild.DatenLaden(werte.Spielfeldbild.Dateidaten, "jpg");
+    werte.Elemente.push_back(Zielart(3));
+    modell.WerteAendern("Foto", werte);
+    for (int32_t i = 0; i < 200; ++i)
+        modell.Pinseln(40 + (i * 37) % 980, 40 + (i * 91) % 980, 200);
+    const QString datei = ordner.filePath("Foto.spf");
+    QString fehler;
+    if (!TWerkstattdatei::SpielfeldSpeichern(modell, datei, fehler)) {
+        state.SkipWithError(fehler.toStdString().c_str());
+        return;
+    }
+    state.counters["Dateibytes"] = static_cast<double>(QFileInfo(datei).size());
+
+    TWerkstattfenster fenster(TSpielordner(ordner.filePath("spiel")), std::make_unique<TStill>());
+    fenster.resize(1100, 760);
+    fenster.show();
+    if (!QTest::qWaitForWindowExposed(&fenster) || !fenster.Oeffnen(datei)) {
+        state.SkipWithError("nicht geöffnet");
+        return;
+    }
+    fenster.ZoomWaehlen(1.0);
+    fenster.WerkzeugWaehlen(0);
+    fenster.PinselWaehlen(1);
+    QTest::qWait(3000); // the checks after the load
+    // Argument 1: a step of the points spin box of the goal kind in the values panel instead.
+    fenster.Werte().ArtWaehlen(0);
+    QSpinBox* punkte = state.range(0) == 1 ? fenster.Werte().findChild<QSpinBox*>("Punkte") : nullptr;
+    if (state.range(0) == 1 && !punkte) {
+        state.SkipWithError("kein Feld „Punkte“");
+        return;
+    }
+    int64_t i = 0;
+    double klick = 0;
+    double fadenHoechstens = 0;
+    for (auto _ : state) {
+        TWerkstattansicht& ansicht = fenster.Ansicht();
+        const QPoint punkt = ansicht.Zellmitte(10 + static_cast<int32_t>(i % 50), 10 + static_cast<int32_t>(i / 50));
+        QElapsedTimer uhr;
+        uhr.start();
+        int64_t faden = Fadenzeit();
+        if (punkte) {
+            punkte->stepUp();
+        } else {
+            QTest::mousePress(&ansicht, Qt::LeftButton, {}, punkt);
+            QTest::mouseRelease(&ansicht, Qt::LeftButton, {}, punkt);
+        }
+        qint64 laengste = uhr.nsecsElapsed();
+        int64_t rechnen = Fadenzeit() - faden;
+        klick = std::max<double>(klick, static_cast<double>(laengste) / 1e6);
+        while (uhr.elapsed() < 1500) {
+            const qint64 anfang = uhr.nsecsElapsed();
+            faden = Fadenzeit();
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            laengste = std::max(laengste, uhr.nsecsElapsed() - anfang);
+            rechnen = std::max(rechnen, Fadenzeit() - faden);
+            QThread::usleep(200);
+        }
+        fadenHoechstens = std::max(fadenHoechstens, static_cast<double>(rechnen) / 1e6);
+        state.SetIterationTime(static_cast<double>(laengste) / 1e9);
+        ++i;
+    }
+    // The longest click alone (the edit and its cell drawn), in milliseconds.
+    state.counters["Klick_ms"] = klick;
+    // The most CPU time the window's thread spent in one go, in milliseconds.
+    state.counters["Faden_ms"] = fadenHoechstens;
+}
+BENCHMARK(BM_BearbeitungMitFoto)->Arg(0)->Arg(1)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
 
 QString GroesstesSpielfeld() {
     const QDir ordner(QCoreApplication::applicationDirPath() + QStringLiteral("/../Spielfelder"));

@@ -2,6 +2,7 @@
 #include "Probespiel.h"
 
 #include "common/Bildschirmmassstab.h"
+#include "common/DateiSchreiber.h"
 #include "common/Fensterflaeche.h"
 #include "common/Farbe.h"
 #include "common/Paddialog.h"
@@ -17,7 +18,6 @@
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QSaveFile>
 #include <cmath>
 
 TProbespiel::TProbespiel(QString datenordner, std::unique_ptr<TKlang> klang, QWidget* eltern)
@@ -40,12 +40,13 @@ bool TProbespiel::Starten(const TSpielfelddaten& daten, QString& fehler) {
         fehler = QStringLiteral("Kein Ordner für das Probespiel.");
         return false;
     }
-    QSaveFile datei(QDir(Ordner.path()).filePath(QStringLiteral("Spielfelder/Probe.spf")));
-    const QByteArray bytes = SpielfeldKodieren(daten);
-    if (!datei.open(QIODevice::WriteOnly) || datei.write(bytes) != bytes.size() || !datei.commit()) {
+    TDateiSchreiber datei;
+    datei.Bytes(SpielfeldKodieren(daten));
+    if (!datei.Speichern(QDir(Ordner.path()).filePath(QStringLiteral("Spielfelder/Probe.spf")))) {
         fehler = QStringLiteral("Das Probespielfeld lässt sich nicht schreiben.");
         return false;
     }
+    Meldungen.clear();
     DasSpiel = std::make_unique<TZolk>(TSpielordner(Ordner.path(), Datenordner), *this, Namensfrage, *Klang,
                                        TBrowser(), JetztLokal);
     DasSpiel->GroesseAnpassen();
@@ -60,7 +61,8 @@ bool TProbespiel::Starten(const TSpielfelddaten& daten, QString& fehler) {
     }
     DasSpiel->SpielStarten();
     if (!DasSpiel->Laeuft()) {
-        fehler = QStringLiteral("Das Spiel lädt dieses Spielfeld nicht.");
+        fehler = Meldungen.isEmpty() ? QStringLiteral("Das Spiel lädt dieses Spielfeld nicht.")
+                                     : QStringLiteral("Das Spiel lädt dieses Spielfeld nicht: ") + Meldungen.join(' ');
         return false;
     }
     Neuzeichnen();
@@ -87,8 +89,10 @@ void TProbespiel::NachrichtenVerarbeiten() {
 }
 
 TAntwort TProbespiel::Meldung(const QString& text, const QString& titel) {
-    // A try shows no message box over the game; the workshop's checks name the problem.
-    qWarning("%s: %s", qPrintable(titel), qPrintable(text));
+    // A try shows no message box over the game: the window shows the text.
+    const QString meldung = titel.isEmpty() ? text : titel + QStringLiteral(": ") + text;
+    Meldungen.append(meldung);
+    emit Gemeldet(meldung);
     return TAntwort::OK;
 }
 

@@ -58,6 +58,8 @@ public:
 signals:
     // Esc: back to editing.
     void Zurueck();
+    // What the game would have shown in a message box.
+    void Gemeldet(const QString& text);
 
 protected:
     bool event(QEvent* ereignis) override;
@@ -81,4 +83,5 @@ private:
     bool GanzNeu = true;
     std::unique_ptr<TZolk> DasSpiel;
     std::unique_ptr<TSpielpad> Pads;
+    QStringList Meldungen;
 };

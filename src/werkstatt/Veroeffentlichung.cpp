@@ -1,107 +1,261 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Veroeffentlichung.h"
 
+#include "Katalogtext.h"
 #include "Werkstattdatei.h"
 #include "Werkstattmodell.h"
+#include "Werkstattpruefung.h"
 #include "common/Ansi.h"
+#include "common/DateiSchreiber.h"
 #include "common/Spielordner.h"
+#include "level/Netzherunterlader.h"
+#include "level/Spielfelddatei.h"
 #include "werkzeuge/Katalogwerkzeug.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QSaveFile>
 #include <QTextStream>
+#include <algorithm>
+#include <optional>
 
 namespace {
 
 bool Schreiben(const QString& pfad, const QByteArray& inhalt) {
-    QSaveFile datei(pfad);
-    return datei.open(QIODevice::WriteOnly) && datei.write(inhalt) == inhalt.size() && datei.commit();
+    TDateiSchreiber datei;
+    datei.Bytes(inhalt);
+    return datei.Speichern(pfad);
+}
+
+std::optional<QByteArray> Inhalt(const QString& pfad) {
+    QFile datei(pfad);
+    if (!datei.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return datei.readAll();
+}
+
+// What the game downloads and reads: nothing larger than its cap, nothing its reader refuses.
+QString Sperrgrund(const TWerkstattmodell& modell) {
+    for (const TProblem& p : TWerkstattpruefung::Pruefen(modell))
+        if (p.Sperrt)
+            return QStringLiteral("Nicht veröffentlicht, das Spiel würde das Spielfeld ablehnen: ") + p.Text;
+    const qsizetype groesse = SpielfeldKodieren(modell.Daten()).size();
+    if (groesse > Downloadgrenze::Spielfeld)
+        return QString("Nicht veröffentlicht: das Spielfeld wird %1 Bytes groß (%2 MiB), das Spiel lädt höchstens "
+                       "%3 Bytes (%4 MiB) von einem Server.")
+            .arg(groesse)
+            .arg(static_cast<double>(groesse) / (1 << 20), 0, 'f', 1)
+            .arg(Downloadgrenze::Spielfeld)
+            .arg(Downloadgrenze::Spielfeld >> 20);
+    return {};
 }
 
 } // namespace
 
+QString TVeroeffentlichung::Namensfehler(const QString& name) {
+    const QString erlaubt = QStringLiteral(
+        "Der Name darf nur Buchstaben, Ziffern, Leerzeichen, - und _ enthalten, höchstens 64 Zeichen, ohne "
+        "Leerzeichen am Anfang oder Ende; Buchstaben sind die, die Windows-1252 kennt (A–Z, a–z, ÄÖÜäöüß, "
+        "ÀÁÂÃÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕØÙÚÛÝÞàáâãåæçèéêëìíîïðñòóôõøùúûýþÿ, Š š Ž ž Œ œ Ÿ).");
+    if (name.trimmed().isEmpty() || name != name.trimmed() || name.size() > 64)
+        return erlaubt;
+    QStringList falsch;
+    for (const QChar z : name) {
+        const QString zeichen(z);
+        const bool ansi = AnsiZuText(TextZuAnsi(zeichen)) == zeichen;
+        if ((!ansi || (!z.isLetterOrNumber() && z != ' ' && z != '-' && z != '_')) &&
+            !falsch.contains(QStringLiteral("„") + zeichen + QStringLiteral("“")))
+            falsch.append(QStringLiteral("„") + zeichen + QStringLiteral("“"));
+    }
+    if (falsch.isEmpty())
+        return {};
+    return erlaubt + QStringLiteral(" Nicht erlaubt: ") + falsch.join(QStringLiteral(", ")) + QStringLiteral(".");
+}
+
 bool TVeroeffentlichung::NameGueltig(const QString& name) {
-    if (name.trimmed().isEmpty() || name != name.trimmed() || name.size() > 64 || AnsiZuText(TextZuAnsi(name)) != name)
-        return false;
-    for (QChar z : name)
-        if (!z.isLetterOrNumber() && z != ' ' && z != '-' && z != '_')
-            return false;
-    return true;
+    return Namensfehler(name).isEmpty();
+}
+
+TWeitergabe TVeroeffentlichung::InsSpiel(const TWerkstattmodell& modell, const TSpielordner& ordner,
+                                         const QString& name, bool ersetzen, const QStringList& eigene, QString& ziel,
+                                         QString& fehler) {
+    if (const QString grund = Namensfehler(name); !grund.isEmpty()) {
+        fehler = grund;
+        return TWeitergabe::Fehler;
+    }
+    if (ordner.Leer()) {
+        fehler = QStringLiteral("Der Spielfeldordner des Spiels ist nicht bekannt.");
+        return TWeitergabe::Fehler;
+    }
+    const QString datei = QStringLiteral("Spielfelder/") + name + QStringLiteral(".spf");
+    ziel = ordner.BenutzerDatei(datei);
+    const QString mitgeliefert = QDir(ordner.Daten).filePath(datei);
+    const bool einOrdner = QFileInfo(ordner.Daten).absoluteFilePath() == QFileInfo(ordner.Benutzer).absoluteFilePath();
+    if (!ordner.Daten.isEmpty() && QFileInfo::exists(mitgeliefert)) {
+        if (!einOrdner) {
+            fehler = QString("„%1“ ist ein mitgeliefertes Spielfeld des Spiels; ein eigenes unter diesem Namen würde es "
+                             "in der Spielfeldauswahl verdecken. Bitte einen anderen Namen wählen.")
+                         .arg(name);
+            return TWeitergabe::Fehler;
+        }
+        if (!eigene.contains(QFileInfo(ziel).absoluteFilePath())) {
+            fehler = QString("„%1“ ist ein Spielfeld des Spiels, das die Werkstatt nicht geschrieben hat; ein eigenes "
+                             "unter diesem Namen würde es ersetzen. Bitte einen anderen Namen wählen.")
+                         .arg(name);
+            return TWeitergabe::Fehler;
+        }
+    }
+    if (QFileInfo::exists(ziel) && !ersetzen) {
+        fehler = QString("Im Spiel gibt es schon ein eigenes Spielfeld „%1“ (%2).").arg(name, ziel);
+        return TWeitergabe::Rueckfrage;
+    }
+    if (!SpielordnerAnlegen(ordner)) {
+        fehler = QStringLiteral("Der Spielfeldordner des Spiels lässt sich nicht anlegen.");
+        return TWeitergabe::Fehler;
+    }
+    return TWerkstattdatei::SpielfeldSpeichern(modell, ziel, fehler) ? TWeitergabe::Erledigt : TWeitergabe::Fehler;
 }
 
 bool TVeroeffentlichung::InsSpiel(const TWerkstattmodell& modell, const TSpielordner& ordner, const QString& name,
                                   QString& ziel, QString& fehler) {
-    if (!NameGueltig(name)) {
-        fehler = QStringLiteral("Der Name darf nur Buchstaben, Ziffern, Leerzeichen, - und _ enthalten.");
-        return false;
-    }
-    if (ordner.Leer() || !SpielordnerAnlegen(ordner)) {
-        fehler = QStringLiteral("Der Spielfeldordner des Spiels lässt sich nicht anlegen.");
-        return false;
-    }
-    ziel = ordner.BenutzerDatei(QStringLiteral("Spielfelder/") + name + QStringLiteral(".spf"));
-    return TWerkstattdatei::SpielfeldSpeichern(modell, ziel, fehler);
+    return InsSpiel(modell, ordner, name, false, {}, ziel, fehler) == TWeitergabe::Erledigt;
 }
 
-bool TVeroeffentlichung::Veroeffentlichen(const TWerkstattmodell& modell, const QString& katalogquelle,
-                                          const QString& name, int32_t nummer, const QString& zielordner,
-                                          const QString& basis, QString& bericht, QString& fehler) {
-    if (!NameGueltig(name)) {
-        fehler = QStringLiteral("Der Name darf nur Buchstaben, Ziffern, Leerzeichen, - und _ enthalten.");
-        return false;
+int32_t TVeroeffentlichung::Nummervorschlag(const QString& katalogquelle, const QString& name, int32_t eigene) {
+    TKatalogtext katalog;
+    QString fehler;
+    const std::optional<QByteArray> text = Inhalt(katalogquelle);
+    if (!text || !katalog.Lesen(*text, fehler))
+        return eigene;
+    int64_t hoechste = 0;
+    bool eigeneFrei = eigene != 0;
+    for (const TKatalogtext::TEintrag& e : katalog.Eintraege()) {
+        const int64_t nummer = e.Werte.value(QStringLiteral("nummer")).toInteger();
+        if (e.Werte.value(QStringLiteral("name")).toString() == name)
+            return static_cast<int32_t>(nummer);
+        hoechste = std::max(hoechste, nummer);
+        eigeneFrei = eigeneFrei && nummer != eigene;
     }
-    QFile datei(katalogquelle);
-    if (!datei.open(QIODevice::ReadOnly)) {
+    if (eigeneFrei || hoechste >= std::numeric_limits<int32_t>::max())
+        return eigene;
+    return static_cast<int32_t>(hoechste + 1);
+}
+
+TWeitergabe TVeroeffentlichung::Veroeffentlichen(const TWerkstattmodell& modell, const QString& katalogquelle,
+                                                 const QString& name, int32_t nummer, const QString& zielordner,
+                                                 const QString& basis, bool ersetzen, QString& bericht,
+                                                 QString& fehler) {
+    if (const QString grund = Namensfehler(name); !grund.isEmpty()) {
+        fehler = grund;
+        return TWeitergabe::Fehler;
+    }
+    if (nummer == 0) {
+        fehler = QStringLiteral("Die Nummer 0 nennt kein Spielfeld.");
+        return TWeitergabe::Fehler;
+    }
+    if (const QString grund = Sperrgrund(modell); !grund.isEmpty()) {
+        fehler = grund;
+        return TWeitergabe::Fehler;
+    }
+
+    // The catalogue source as its maker wrote it, or a new one.
+    const std::optional<QByteArray> alt = Inhalt(katalogquelle);
+    if (!alt && QFileInfo::exists(katalogquelle)) {
         fehler = QStringLiteral("Die Katalogquelle lässt sich nicht lesen: ") + katalogquelle;
-        return false;
+        return TWeitergabe::Fehler;
     }
-    const QByteArray alt = datei.readAll();
-    datei.close();
-    QJsonParseError lesefehler;
-    QJsonDocument dokument = QJsonDocument::fromJson(alt, &lesefehler);
-    if (!dokument.isObject()) {
-        fehler = QStringLiteral("Die Katalogquelle ist kein JSON-Objekt: ") + lesefehler.errorString();
-        return false;
+    if (!alt && basis.isEmpty()) {
+        fehler = QStringLiteral("Die Katalogquelle gibt es noch nicht; für eine neue fehlt die Adresse des Servers.");
+        return TWeitergabe::Fehler;
+    }
+    TKatalogtext katalog;
+    if (!katalog.Lesen(alt ? *alt : TKatalogtext::Neu(basis), fehler))
+        return TWeitergabe::Fehler;
+
+    // This playfield's entry, or the entries it would clash with.
+    std::optional<size_t> gleich;
+    std::optional<size_t> gleicherName;
+    std::optional<size_t> gleicheNummer;
+    for (size_t i = 0; i < katalog.Eintraege().size(); ++i) {
+        const QJsonObject& e = katalog.Eintraege()[i].Werte;
+        const bool n = e.value(QStringLiteral("name")).toString() == name;
+        const bool z = e.value(QStringLiteral("nummer")).toInteger() == nummer;
+        if (n && z)
+            gleich = i;
+        else if (n)
+            gleicherName = i;
+        else if (z)
+            gleicheNummer = i;
+    }
+    std::optional<size_t> eintrag = gleich;
+    if (!gleich && (gleicherName || gleicheNummer)) {
+        QStringList klaenge;
+        const auto beschreiben = [&](size_t i) {
+            const QJsonObject& e = katalog.Eintraege()[i].Werte;
+            return QString("„%1“ mit der Nummer %2")
+                .arg(e.value(QStringLiteral("name")).toString())
+                .arg(e.value(QStringLiteral("nummer")).toInteger());
+        };
+        if (gleicherName && gleicheNummer) {
+            fehler = QString("Der Katalog hat schon %1 und %2: Name und Nummer gehören verschiedenen Spielfeldern. "
+                             "Bitte einen anderen Namen oder eine andere Nummer wählen.")
+                         .arg(beschreiben(*gleicherName), beschreiben(*gleicheNummer));
+            return TWeitergabe::Fehler;
+        }
+        eintrag = gleicherName ? gleicherName : gleicheNummer;
+        if (!ersetzen) {
+            fehler = QString("Der Katalog hat schon %1. Ersetzen macht daraus „%2“ mit der Nummer %3; Spieler, die das "
+                             "alte Spielfeld geladen haben, verlieren es.")
+                         .arg(beschreiben(*eintrag), name)
+                         .arg(nummer);
+            return TWeitergabe::Rueckfrage;
+        }
+        katalog.Setzen(*eintrag, QStringLiteral("nummer"), nummer);
+        katalog.Setzen(*eintrag, QStringLiteral("name"), name);
     }
 
-    // The playfield's source beside the others.
+    // The playfield's file: the entry's own, as a playfield file or a source.
     const QDir ordner = QFileInfo(katalogquelle).absoluteDir();
-    const QString relativ = QStringLiteral("spielfelder/") + name + QStringLiteral(".json");
-    if (!ordner.mkpath(QStringLiteral("spielfelder")) ||
-        !TWerkstattdatei::QuelleSpeichern(modell, ordner.filePath(relativ), fehler)) {
-        if (fehler.isEmpty())
-            fehler = QStringLiteral("Der Ordner spielfelder lässt sich nicht anlegen.");
-        return false;
+    QString datei;
+    bool alsSpielfeld = false;
+    if (eintrag) {
+        const QJsonObject& e = katalog.Eintraege()[*eintrag].Werte;
+        alsSpielfeld = e.contains(QStringLiteral("datei"));
+        datei = e.value(alsSpielfeld ? QStringLiteral("datei") : QStringLiteral("quelle")).toString();
     }
-
-    QJsonObject katalog = dokument.object();
-    QJsonArray spielfelder = katalog.value(QStringLiteral("spielfelder")).toArray();
-    bool gefunden = false;
-    for (qsizetype i = 0; i < spielfelder.size(); ++i) {
-        QJsonObject eintrag = spielfelder[i].toObject();
-        if (eintrag.value(QStringLiteral("name")).toString() != name &&
-            eintrag.value(QStringLiteral("nummer")).toInteger() != nummer)
-            continue;
-        eintrag[QStringLiteral("nummer")] = nummer;
-        eintrag[QStringLiteral("name")] = name;
-        eintrag[QStringLiteral("quelle")] = relativ;
-        spielfelder[i] = eintrag;
-        gefunden = true;
-        break;
+    if (datei.isEmpty()) {
+        alsSpielfeld = false;
+        datei = QStringLiteral("spielfelder/") + name + QStringLiteral(".json");
+        if (eintrag)
+            katalog.Setzen(*eintrag, QStringLiteral("quelle"), datei);
+        else
+            katalog.Anhaengen({{QStringLiteral("nummer"), nummer},
+                               {QStringLiteral("name"), name},
+                               {QStringLiteral("quelle"), datei}});
     }
-    if (!gefunden)
-        spielfelder.append(QJsonObject{{QStringLiteral("nummer"), nummer},
-                                       {QStringLiteral("name"), name},
-                                       {QStringLiteral("quelle"), relativ}});
-    katalog[QStringLiteral("spielfelder")] = spielfelder;
-    if (!Schreiben(katalogquelle, QJsonDocument(katalog).toJson(QJsonDocument::Indented))) {
+    const QString pfad = ordner.filePath(datei);
+    const std::optional<QByteArray> altDatei = Inhalt(pfad);
+    if (!QDir().mkpath(QFileInfo(pfad).absolutePath())) {
+        fehler = QStringLiteral("Der Ordner lässt sich nicht anlegen: ") + QFileInfo(pfad).absolutePath();
+        return TWeitergabe::Fehler;
+    }
+    if (!(alsSpielfeld ? TWerkstattdatei::SpielfeldSpeichern(modell, pfad, fehler)
+                       : TWerkstattdatei::QuelleSpeichern(modell, pfad, fehler)))
+        return TWeitergabe::Fehler;
+    const auto zuruecknehmen = [&] {
+        if (alt)
+            Schreiben(katalogquelle, *alt);
+        else
+            QFile::remove(katalogquelle);
+        if (altDatei)
+            Schreiben(pfad, *altDatei);
+        else
+            QFile::remove(pfad);
+    };
+    if ((!alt || katalog.Text() != *alt) && !Schreiben(katalogquelle, katalog.Text())) {
+        zuruecknehmen();
         fehler = QStringLiteral("Die Katalogquelle lässt sich nicht schreiben: ") + katalogquelle;
-        return false;
+        return TWeitergabe::Fehler;
     }
 
     // The served folder, built by the catalogue tool.
@@ -114,12 +268,19 @@ bool TVeroeffentlichung::Veroeffentlichen(const TWerkstattmodell& modell, const 
     QTextStream fehlerstrom(&meldung);
     if (Katalogwerkzeug::Bauen(argumente, ausstrom, fehlerstrom) != 0) {
         fehlerstrom.flush();
-        Schreiben(katalogquelle, alt);
+        zuruecknehmen();
         fehler = QStringLiteral("Der Katalog lässt sich nicht bauen; die Katalogquelle bleibt, wie sie war: ") +
                  meldung.trimmed();
-        return false;
+        return TWeitergabe::Fehler;
     }
     ausstrom.flush();
     bericht = aus.trimmed();
-    return true;
+    return TWeitergabe::Erledigt;
+}
+
+bool TVeroeffentlichung::Veroeffentlichen(const TWerkstattmodell& modell, const QString& katalogquelle,
+                                          const QString& name, int32_t nummer, const QString& zielordner,
+                                          const QString& basis, QString& bericht, QString& fehler) {
+    return Veroeffentlichen(modell, katalogquelle, name, nummer, zielordner, basis, false, bericht, fehler) ==
+           TWeitergabe::Erledigt;
 }

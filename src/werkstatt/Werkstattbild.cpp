@@ -28,7 +28,9 @@ uint8_t TWerkstattbild::Startrichtung() const {
 }
 
 void TWerkstattbild::Aufbauen(const TWerkstattmodell& modell) {
-    TSpielfelddaten daten = modell.Daten();
+    TSpielfelddaten daten = modell.Anzeigedaten();
+    Gezeigt = std::make_shared<const TSpielfelddaten>(modell.Werte());
+    GezeigtMauern = modell.MauernImBild();
     // The picture list and replacement pictures live on a server; the workshop shows the file.
     daten.BilderlistenAdresse.clear();
     daten.ErsatzbilderAdresse.clear();
@@ -36,9 +38,15 @@ void TWerkstattbild::Aufbauen(const TWerkstattmodell& modell) {
     QImage statusflaeche(1, 1, QImage::Format_RGB32);
     TLeinwand leinwand(statusflaeche);
     Level->LevelZeigen(leinwand, QSize(Level->BildBreite(), Level->BildHoehe() + 35));
-    // Shared with the level until the first edit draws into it.
-    Flaeche = Level->Arbeitsflaeche().Bilddaten();
+    // A copy of its own now, not at the first edit: on a large picture that copy (and the memory
+    // it touches for the first time) would hold up the edit.
+    Flaeche = Level->Arbeitsflaeche().Bilddaten().copy();
     Zelle = std::max<int32_t>(static_cast<int32_t>(Level->Zellgroesse()), 1);
+    // With the walls drawn into the picture a cell's background follows its code: it is made from
+    // the picture without walls.
+    Grund = modell.MauernImBild() ? modell.Werte().Spielfeldbild.Bild.Bilddaten().convertToFormat(
+                                        Level->Hintergrund().Bilddaten().format())
+                                  : QImage();
 
     Reichweite = 0;
     for (const TSpielfelddaten::TElementeintrag& e : daten.Elemente) {
@@ -77,6 +85,13 @@ bool TWerkstattbild::BereichZeichnen(const TWerkstattmodell& modell, const QRect
     // The background of the area, then every element whose picture reaches into it, column by
     // column as the game lists them at the load.
     QImage stueck = Level->Hintergrund().Bilddaten().copy(ziel);
+    if (!Grund.isNull()) {
+        QImage grund = Grund.copy(ziel);
+        if (grund.size() == stueck.size()) {
+            modell.MauernZeichnen(grund, ziel, Zelle);
+            stueck = grund;
+        }
+    }
     TLeinwand leinwand(stueck);
     const int32_t x0 = ziel.left() / Zelle;
     const int32_t y0 = ziel.top() / Zelle;
@@ -93,8 +108,35 @@ bool TWerkstattbild::BereichZeichnen(const TWerkstattmodell& modell, const QRect
     return true;
 }
 
+namespace {
+
+bool GleichesBild(const TBild& a, const TBild& b) {
+    return a.Transparent == b.Transparent && a.TransparenteFarbe == b.TransparenteFarbe &&
+           a.Bilddaten() == b.Bilddaten();
+}
+
+// Whether two sets of values give the same picture: a change of points, times or sounds draws
+// nothing anew. Unchanged pictures are shared between the steps, so this compares pointers.
+bool GleicheAnsicht(const TSpielfelddaten& a, const TSpielfelddaten& b) {
+    if (a.Version != b.Version || a.Spielfeldart != b.Spielfeldart || !(a.Startpositionen == b.Startpositionen) ||
+        a.Elemente.size() != b.Elemente.size() || !GleichesBild(a.Spielfeldbild.Bild, b.Spielfeldbild.Bild) ||
+        !GleichesBild(a.Kopfbild.Bild, b.Kopfbild.Bild) || !GleichesBild(a.Koerperbild.Bild, b.Koerperbild.Bild))
+        return false;
+    for (size_t i = 0; i < a.Elemente.size(); ++i)
+        if (a.Elemente[i].Kennfarbe != b.Elemente[i].Kennfarbe || !GleichesBild(a.Elemente[i].Bild.Bild, b.Elemente[i].Bild.Bild))
+            return false;
+    return true;
+}
+
+} // namespace
+
 std::vector<QRect> TWerkstattbild::Aktualisieren(TWerkstattmodell& modell) {
     const TAenderungen aenderungen = modell.AenderungenAbholen();
+    if (aenderungen.Werte && !aenderungen.ZellenGeaendert && Gezeigt && modell.MauernImBild() == GezeigtMauern &&
+        GleicheAnsicht(*Gezeigt, modell.Werte())) {
+        Gezeigt = std::make_shared<const TSpielfelddaten>(modell.Werte());
+        return {};
+    }
     if (!aenderungen.Werte && aenderungen.Zellen.size() <= HoechstensEinzeln) {
         std::vector<QRect> bereiche;
         bool ganz = false;

@@ -3,6 +3,7 @@
 
 #include "level/Level.h"
 #include "level/Levelsteuerung.h"
+#include "level/Spielfelddaten.h"
 
 #include <QImage>
 #include <QRect>
@@ -50,6 +51,11 @@ private:
     int32_t Zelle = 1;
     // How many cells an element picture reaches beyond its own cell, at most.
     int32_t Reichweite = 0;
+    // The values the picture shows.
+    std::shared_ptr<const TSpielfelddaten> Gezeigt;
+    bool GezeigtMauern = false;
+    // The playfield picture without walls, while they are drawn into it.
+    QImage Grund;
     // The pixels the snake is drawn on.
     std::vector<QRect> Schlangenbereiche;
 };

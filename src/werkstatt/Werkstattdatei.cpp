@@ -5,6 +5,7 @@
 #include "Werkstattpruefung.h"
 #include "common/Ansi.h"
 #include "common/DateiLeser.h"
+#include "common/DateiSchreiber.h"
 #include "level/Grafik.h"
 #include "level/Spielfelddatei.h"
 #include "werkzeuge/Quellschreiber.h"
@@ -13,9 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
-#include <cstdio>
-#include <unistd.h>
 
 namespace {
 
@@ -83,32 +81,20 @@ bool TWerkstattdatei::SpielfeldSpeichern(const TWerkstattmodell& modell, const Q
         return false;
     }
     const TSpielfelddaten daten = modell.Daten();
-    const QByteArray bytes = SpielfeldKodieren(daten);
-
-    const QFileInfo ziel(pfad);
-    QTemporaryFile neu(ziel.absoluteDir().filePath(QStringLiteral(".") + ziel.fileName() + QStringLiteral(".XXXXXX")));
-    if (!neu.open() || neu.write(bytes) != bytes.size() || !neu.flush() || ::fsync(neu.handle()) != 0) {
+    TDateiSchreiber datei;
+    datei.Bytes(SpielfeldKodieren(daten));
+    // What the game will read: the bytes read back by its reader equal the playfield, before
+    // they take the old file's place in one rename.
+    TSpielfelddaten gelesen;
+    if (SpielfeldDekodieren(datei.Inhalt(), SpielfeldKennungstext, gelesen) != TLesestand::Gelesen ||
+        !GleicheWerte(daten, gelesen)) {
+        fehler = QStringLiteral("Die Datei liest sich nicht wie das Spielfeld; die alte bleibt: ") + pfad;
+        return false;
+    }
+    if (!datei.Speichern(pfad)) {
         fehler = QStringLiteral("Die Datei lässt sich nicht schreiben: ") + pfad;
         return false;
     }
-    neu.close();
-
-    // What the game will read: the new file from the disk.
-    std::optional<TDateiLeser> zurueck = TDateiLeser::Oeffnen(neu.fileName());
-    TSpielfelddaten gelesen;
-    if (!zurueck ||
-        SpielfeldDekodieren(zurueck->Bytes(zurueck->Rest()), SpielfeldKennungstext, gelesen) != TLesestand::Gelesen ||
-        !GleicheWerte(daten, gelesen)) {
-        fehler = QStringLiteral("Die geschriebene Datei liest sich nicht wie das Spielfeld; die alte bleibt: ") + pfad;
-        return false;
-    }
-    neu.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                       QFileDevice::ReadOther);
-    if (std::rename(QFile::encodeName(neu.fileName()).constData(), QFile::encodeName(ziel.absoluteFilePath()).constData()) != 0) {
-        fehler = QStringLiteral("Die Datei lässt sich nicht ersetzen: ") + pfad;
-        return false;
-    }
-    neu.setAutoRemove(false);
     return true;
 }
 

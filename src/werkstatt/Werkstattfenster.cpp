@@ -2,15 +2,16 @@
 #include "Werkstattfenster.h"
 
 #include "Auswahlbefehle.h"
+#include "Dateibefehle.h"
 #include "Groessendialog.h"
 #include "Neudialog.h"
 #include "Palette.h"
 #include "Probespiel.h"
+#include "Pruefdienst.h"
 #include "Verlaufsliste.h"
-#include "Veroeffentlichung.h"
-#include "Veroeffentlichungsdialog.h"
+#include "Werkstattfragen.h"
+#include "Wiederherstellung.h"
 #include "Werkstattansicht.h"
-#include "Werkstattdatei.h"
 #include "Werkstatthilfe.h"
 #include "Wertepanel.h"
 #include "level/Grafik.h"
@@ -40,7 +41,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QScreen>
 #include <QScrollBar>
@@ -53,9 +53,6 @@
 
 namespace {
 
-constexpr int HoechstensZuletzt = 8;
-const QString Filter = QStringLiteral("Spielfelder (*.spf *.json);;Alle Dateien (*)");
-
 QSettings Einstellungen() {
     return QSettings(QStringLiteral("Zolk"), QStringLiteral("Zolk Werkstatt"));
 }
@@ -65,6 +62,20 @@ QSettings Einstellungen() {
 TWerkstattfenster::TWerkstattfenster(TSpielordner spielordner, std::unique_ptr<TKlang> klang, QWidget* eltern)
     : QMainWindow(eltern), Spielordner(std::move(spielordner)) {
     setAcceptDrops(true);
+    TDateibefehle::THaken haken;
+    haken.Vorher = [this] { ZurueckZumBearbeiten(); };
+    haken.Geladen = [this] { Geladen(); };
+    haken.TitelSetzen = [this] { TitelSetzen(); };
+    haken.Pruefen = [this] { Pruefen(); };
+    haken.Gesichert = [this] {
+        if (Sicherung)
+            Sicherung->Erledigt();
+    };
+    haken.Statusmeldung = [this](const QString& text) { statusBar()->showMessage(text, 5000); };
+    haken.Dateiwahl = [this](bool speichern, const QString& titel, const QString& filter) {
+        return Dateiwahl(speichern, titel, filter);
+    };
+    Datei = std::make_unique<TDateibefehle>(*this, DasModell, Spielordner, std::move(haken));
     if (!klang)
         klang = std::make_unique<TKlangspieler>();
 
@@ -118,9 +129,11 @@ TWerkstattfenster::TWerkstattfenster(TSpielordner spielordner, std::unique_ptr<T
     Pruefzeit = new QTimer(this);
     Pruefzeit->setSingleShot(true);
     Pruefzeit->setInterval(300);
+    Pruefung = new TPruefdienst(this);
+    connect(Pruefung, &TPruefdienst::Geprueft, this, [this] { ProblemeZeigen(Pruefung->Ergebnis()); });
 
     Dateiwahl = [this](bool speichern, const QString& titel, const QString& filter) {
-        const QString ordner = Pfad.isEmpty() ? QString() : QFileInfo(Pfad).absolutePath();
+        const QString ordner = Datei->Pfad().isEmpty() ? QString() : QFileInfo(Datei->Pfad()).absolutePath();
         return speichern ? QFileDialog::getSaveFileName(this, titel, ordner, filter)
                          : QFileDialog::getOpenFileName(this, titel, ordner, filter);
     };
@@ -146,8 +159,9 @@ TWerkstattfenster::TWerkstattfenster(TSpielordner spielordner, std::unique_ptr<T
         if (i >= 0 && static_cast<size_t>(i) < Gefunden.size() && Gefunden[static_cast<size_t>(i)].X >= 0)
             DieAnsicht->ZelleMarkieren(Gefunden[static_cast<size_t>(i)].X, Gefunden[static_cast<size_t>(i)].Y);
     });
-    connect(Pruefzeit, &QTimer::timeout, this, [this] { Pruefen(); });
+    connect(Pruefzeit, &QTimer::timeout, this, [this] { Pruefung->Anfordern(DasModell); });
     connect(Probespiel, &TProbespiel::Zurueck, this, [this] { ZurueckZumBearbeiten(); });
+    connect(Probespiel, &TProbespiel::Gemeldet, this, [this](const QString& text) { statusBar()->showMessage(text); });
 
     QSettings einstellungen = Einstellungen();
     // The first start fills most of the screen, within it.
@@ -157,10 +171,9 @@ TWerkstattfenster::TWerkstattfenster(TSpielordner spielordner, std::unique_ptr<T
     restoreState(einstellungen.value(QStringLiteral("fenster/zustand")).toByteArray());
     Raster->setChecked(einstellungen.value(QStringLiteral("ansicht/raster"), false).toBool());
     ZoomWaehlen(einstellungen.value(QStringLiteral("ansicht/zoom"), 0.0).toDouble());
-    ZuletztAnzeigen();
     PinselAnzeigen();
     TitelSetzen();
-    Pruefen();
+    Pruefung->Anfordern(DasModell);
 }
 
 TWerkstattfenster::~TWerkstattfenster() = default;
@@ -168,15 +181,15 @@ TWerkstattfenster::~TWerkstattfenster() = default;
 void TWerkstattfenster::AktionenAnlegen() {
     QMenu* datei = menuBar()->addMenu(QStringLiteral("&Datei"));
     datei->addAction(QStringLiteral("&Neu …"), QKeySequence::New, this, [this] { NeuFragen(); });
-    datei->addAction(QStringLiteral("Ö&ffnen …"), QKeySequence::Open, this, [this] { OeffnenFragen(); });
-    Zuletzt = datei->addMenu(QStringLiteral("&Zuletzt geöffnet"));
+    datei->addAction(QStringLiteral("Ö&ffnen …"), QKeySequence::Open, this, [this] { Datei->OeffnenFragen(); });
+    Datei->ZuletztMenue(*datei->addMenu(QStringLiteral("&Zuletzt geöffnet")));
     datei->addSeparator();
     datei->addAction(QStringLiteral("&Speichern"), QKeySequence::Save, this, [this] { Speichern(); });
     datei->addAction(QStringLiteral("Speichern &unter …"), QKeySequence(QStringLiteral("Ctrl+Shift+S")), this,
-                     [this] { SpeichernUnterFragen(); });
-    datei->addAction(QStringLiteral("&Quelle speichern …"), this, [this] { QuelleSpeichernFragen(); });
+                     [this] { Datei->SpeichernUnterFragen(); });
+    datei->addAction(QStringLiteral("&Quelle speichern …"), this, [this] { Datei->QuelleSpeichernFragen(); });
     datei->addSeparator();
-    datei->addAction(QStringLiteral("Ins Spiel ü&bernehmen …"), this, [this] { InsSpielFragen(); });
+    datei->addAction(QStringLiteral("Ins Spiel ü&bernehmen …"), this, [this] { Datei->InsSpielFragen(); });
     datei->addAction(QStringLiteral("&Veröffentlichen …"), this, [this] { VeroeffentlichenFragen(); });
     datei->addSeparator();
     datei->addAction(QStringLiteral("&Beenden"), QKeySequence::Quit, this, [this] { close(); });
@@ -273,10 +286,11 @@ void TWerkstattfenster::AktionenAnlegen() {
 
     QMenu* spielfeld = menuBar()->addMenu(QStringLiteral("&Spielfeld"));
     spielfeld->addAction(QStringLiteral("&Größe ändern …"), this, [this] { GroesseFragen(); });
-    spielfeld->addAction(QStringLiteral("&Mauern ins Spielfeldbild zeichnen"), this, [this] {
-        DasModell.MauernZeichnen();
+    Mauerbild = spielfeld->addAction(QStringLiteral("&Mauern ins Spielfeldbild zeichnen"), this, [this](bool an) {
+        DasModell.MauernImBildSetzen(an);
         NachWertaenderung();
     });
+    Mauerbild->setCheckable(true);
     QAction* probe = spielfeld->addAction(QStringLiteral("&Ausprobieren"), QKeySequence(Qt::Key_F5), this,
                                           [this] { Ausprobieren(); });
     probe->setToolTip(QStringLiteral("Ausprobieren (F5)"));
@@ -468,6 +482,8 @@ void TWerkstattfenster::resizeEvent(QResizeEvent* ereignis) {
 void TWerkstattfenster::NachBearbeitung() {
     TitelSetzen();
     Pruefzeit->start();
+    if (Sicherung)
+        Sicherung->Geaendert();
     ZelleAnzeigen(ZelleX, ZelleY);
 }
 
@@ -480,11 +496,12 @@ void TWerkstattfenster::NachWertaenderung() {
 }
 
 void TWerkstattfenster::TitelSetzen() {
-    const QString name = Pfad.isEmpty() ? QStringLiteral("Unbenannt") : QFileInfo(Pfad).fileName();
+    const QString name = Datei->Pfad().isEmpty() ? QStringLiteral("Unbenannt") : QFileInfo(Datei->Pfad()).fileName();
     setWindowTitle(name + QStringLiteral("[*] – Zolk Werkstatt"));
     setWindowModified(DasModell.Geaendert());
     Rueckgaengig->setEnabled(DasModell.KannRueckgaengig());
     Wiederholen->setEnabled(DasModell.KannWiederholen());
+    Mauerbild->setChecked(DasModell.MauernImBild());
     Rueckgaengig->setText(DasModell.KannRueckgaengig() ? QStringLiteral("&Rückgängig: ") + DasModell.RueckgaengigTitel()
                                                        : QStringLiteral("&Rückgängig"));
     Wiederholen->setText(DasModell.KannWiederholen() ? QStringLiteral("&Wiederholen: ") + DasModell.WiederholenTitel()
@@ -527,7 +544,12 @@ QString TWerkstattfenster::Statustext() const {
 
 void TWerkstattfenster::Pruefen() {
     Pruefzeit->stop();
-    Gefunden = TWerkstattpruefung::Pruefen(DasModell);
+    Pruefung->Anfordern(DasModell);
+    Pruefung->Abwarten();
+}
+
+void TWerkstattfenster::ProblemeZeigen(std::vector<TProblem> probleme) {
+    Gefunden = std::move(probleme);
     Probleme->clear();
     for (const TProblem& p : Gefunden) {
         auto* eintrag = new QListWidgetItem((p.Sperrt ? QStringLiteral("Fehler: ") : QStringLiteral("Hinweis: ")) + p.Text);
@@ -543,102 +565,68 @@ void TWerkstattfenster::Melden(const QString& text) {
 }
 
 bool TWerkstattfenster::Oeffnen(const QString& pfad) {
-    TSpielfelddaten daten;
-    TQuellangaben angaben;
-    QString fehler;
-    if (!TWerkstattdatei::Laden(pfad, daten, fehler, &angaben)) {
-        Melden(fehler);
-        return false;
-    }
-    ZurueckZumBearbeiten();
-    DasModell.Uebernehmen(std::move(daten), std::move(angaben));
-    Pfad = QFileInfo(pfad).absoluteFilePath();
+    return Datei->Oeffnen(pfad);
+}
+
+void TWerkstattfenster::Geladen() {
     DieAnsicht->Neuaufbau();
     // A file opens fitted to the window.
     ZoomWaehlen(0.0);
     Panel->Anzeigen();
     PinselAnzeigen();
-    ZuletztMerken(Pfad);
     TitelSetzen();
-    Pruefen();
+    Pruefzeit->stop();
+    Pruefung->Anfordern(DasModell);
+}
+
+bool TWerkstattfenster::Wiederherstellen(const TSicherungskopie::TFund& fund) {
+    QString fehler;
+    ZurueckZumBearbeiten();
+    if (!TSicherungskopie::Laden(fund, DasModell, fehler)) {
+        Melden(fehler);
+        return false;
+    }
+    Datei->Zuordnen(fund.Pfad);
+    Geladen();
     return true;
+}
+
+void TWerkstattfenster::WiederherstellungEinrichten(const QString& ordner, bool anbieten) {
+    if (Sicherung)
+        return;
+    Sicherung = new TWiederherstellung(*this, ordner);
+    if (anbieten)
+        QTimer::singleShot(0, Sicherung, [this] { Sicherung->Anbieten(); });
+}
+
+void TWerkstattfenster::DateiPruefen() {
+    if (!ProbeLaeuft())
+        Datei->DateiPruefen();
+}
+
+void TWerkstattfenster::changeEvent(QEvent* ereignis) {
+    QMainWindow::changeEvent(ereignis);
+    if (ereignis->type() == QEvent::ActivationChange && isActiveWindow())
+        QTimer::singleShot(0, this, [this] { DateiPruefen(); });
 }
 
 void TWerkstattfenster::Neu(int32_t spalten, int32_t zeilen, int32_t zelle, uint32_t version, uint8_t art) {
     ZurueckZumBearbeiten();
     DasModell.Neu(spalten, zeilen, zelle, version, art);
-    Pfad.clear();
-    DieAnsicht->Neuaufbau();
-    ZoomWaehlen(0.0);
-    Panel->Anzeigen();
-    PinselAnzeigen();
-    TitelSetzen();
-    Pruefen();
+    Datei->Zuordnen(QString());
+    Geladen();
 }
 
 bool TWerkstattfenster::Speichern() {
-    if (Pfad.isEmpty())
-        return SpeichernUnterFragen();
-    return TWerkstattdatei::IstQuelle(Pfad) ? QuelleSpeichern(Pfad) : SpeichernUnter(Pfad);
+    return Datei->Speichern();
 }
 
 bool TWerkstattfenster::SpeichernUnter(const QString& pfad) {
-    QString fehler;
-    if (!TWerkstattdatei::SpielfeldSpeichern(DasModell, pfad, fehler)) {
-        Pruefen();
-        Melden(fehler);
-        return false;
-    }
-    Pfad = QFileInfo(pfad).absoluteFilePath();
-    DasModell.GespeichertMarkieren();
-    ZuletztMerken(Pfad);
-    TitelSetzen();
-    statusBar()->showMessage(QStringLiteral("Gespeichert: ") + Pfad, 5000);
-    return true;
+    return Datei->SpeichernUnter(pfad);
 }
 
 bool TWerkstattfenster::QuelleSpeichern(const QString& pfad) {
-    QString fehler;
-    if (!TWerkstattdatei::QuelleSpeichern(DasModell, pfad, fehler)) {
-        Pruefen();
-        Melden(fehler);
-        return false;
-    }
-    if (Pfad.isEmpty() || TWerkstattdatei::IstQuelle(Pfad)) {
-        Pfad = QFileInfo(pfad).absoluteFilePath();
-        DasModell.GespeichertMarkieren();
-        TitelSetzen();
-    }
-    ZuletztMerken(QFileInfo(pfad).absoluteFilePath());
-    statusBar()->showMessage(QStringLiteral("Quelle gespeichert: ") + pfad, 5000);
-    return true;
-}
-
-bool TWerkstattfenster::SpeichernUnterFragen() {
-    QString pfad = Dateiwahl(true, QStringLiteral("Spielfeld speichern unter"),
-                             QStringLiteral("Spielfelddateien (*.spf);;Alle Dateien (*)"));
-    if (pfad.isEmpty())
-        return false;
-    if (QFileInfo(pfad).suffix().isEmpty())
-        pfad += QStringLiteral(".spf");
-    return TWerkstattdatei::IstQuelle(pfad) ? QuelleSpeichern(pfad) : SpeichernUnter(pfad);
-}
-
-void TWerkstattfenster::QuelleSpeichernFragen() {
-    QString pfad = Dateiwahl(true, QStringLiteral("Quelle speichern"), QStringLiteral("Spielfeldquellen (*.json)"));
-    if (pfad.isEmpty())
-        return;
-    if (!TWerkstattdatei::IstQuelle(pfad))
-        pfad += QStringLiteral(".json");
-    QuelleSpeichern(pfad);
-}
-
-void TWerkstattfenster::OeffnenFragen() {
-    if (!AenderungenSichern())
-        return;
-    const QString pfad = Dateiwahl(false, QStringLiteral("Spielfeld öffnen"), Filter);
-    if (!pfad.isEmpty())
-        Oeffnen(pfad);
+    return Datei->QuelleSpeichern(pfad);
 }
 
 void TWerkstattfenster::NeuFragen() {
@@ -661,7 +649,7 @@ void TWerkstattfenster::Neu(const TNeuwahl& wahl) {
     if (wahl.Vorlage == TVorlage::Spielfeld) {
         // A copy to start from: the bundled file itself is never saved over.
         if (Oeffnen(wahl.Vorlagendatei)) {
-            Pfad.clear();
+            Datei->Zuordnen(QString());
             DasModell.WerteAendern(QStringLiteral("Vorlage"), DasModell.Werte());
             TitelSetzen();
         }
@@ -682,30 +670,18 @@ void TWerkstattfenster::Neu(const TNeuwahl& wahl) {
 }
 
 bool TWerkstattfenster::AenderungenSichern() {
-    if (!DasModell.Geaendert())
-        return true;
-    QMessageBox frage(QMessageBox::Warning, QStringLiteral("Zolk Werkstatt"),
-                      QStringLiteral("Das Spielfeld wurde geändert. Sollen die Änderungen gespeichert werden?"),
-                      QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
-    frage.button(QMessageBox::Save)->setText(QStringLiteral("Speichern"));
-    frage.button(QMessageBox::Discard)->setText(QStringLiteral("Verwerfen"));
-    frage.button(QMessageBox::Cancel)->setText(QStringLiteral("Abbrechen"));
-    frage.setDefaultButton(QMessageBox::Save);
-    switch (frage.exec()) {
-    case QMessageBox::Save:
-        return Speichern();
-    case QMessageBox::Discard:
-        return true;
-    default:
-        return false;
-    }
+    return Datei->AenderungenSichern();
 }
 
 void TWerkstattfenster::closeEvent(QCloseEvent* ereignis) {
-    if (!AenderungenSichern()) {
+    // At a signal or the session's end the copy keeps the changes: no question.
+    const bool endet = Sicherung && Sicherung->Sitzungsende();
+    if (!endet && !AenderungenSichern()) {
         ereignis->ignore();
         return;
     }
+    if (Sicherung && !endet)
+        Sicherung->Erledigt();
     ZurueckZumBearbeiten();
     QSettings einstellungen = Einstellungen();
     einstellungen.setValue(QStringLiteral("fenster/geometrie"), saveGeometry());
@@ -728,36 +704,16 @@ void TWerkstattfenster::dropEvent(QDropEvent* ereignis) {
     const QString pfad = adressen.front().toLocalFile();
     // The prompt is modal: it runs after the drop has ended.
     QTimer::singleShot(0, this, [this, pfad] {
-        if (AenderungenSichern())
-            Oeffnen(pfad);
+        Datei->OeffnenNachFrage(pfad);
     });
 }
 
+const QString& TWerkstattfenster::Dateipfad() const {
+    return Datei->Pfad();
+}
+
 QStringList TWerkstattfenster::ZuletztGeoeffnet() const {
-    return Einstellungen().value(QStringLiteral("zuletzt")).toStringList();
-}
-
-void TWerkstattfenster::ZuletztMerken(const QString& pfad) {
-    QStringList liste = ZuletztGeoeffnet();
-    liste.removeAll(pfad);
-    liste.prepend(pfad);
-    while (liste.size() > HoechstensZuletzt)
-        liste.removeLast();
-    Einstellungen().setValue(QStringLiteral("zuletzt"), liste);
-    ZuletztAnzeigen();
-}
-
-void TWerkstattfenster::ZuletztAnzeigen() {
-    Zuletzt->clear();
-    const QStringList liste = ZuletztGeoeffnet();
-    for (qsizetype i = 0; i < liste.size(); ++i) {
-        const QString pfad = liste[i];
-        Zuletzt->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(pfad).fileName()), this, [this, pfad] {
-            if (AenderungenSichern())
-                Oeffnen(pfad);
-        });
-    }
-    Zuletzt->setEnabled(!liste.isEmpty());
+    return Datei->ZuletztGeoeffnet();
 }
 
 void TWerkstattfenster::Ausprobieren() {
@@ -816,55 +772,11 @@ void TWerkstattfenster::ZurueckZumBearbeiten() {
 }
 
 bool TWerkstattfenster::InsSpielUebernehmen(QString& ziel, QString& fehler) {
-    const QString name = Pfad.isEmpty() ? QStringLiteral("Mein Spielfeld") : QFileInfo(Pfad).completeBaseName();
-    return TVeroeffentlichung::InsSpiel(DasModell, Spielordner, name, ziel, fehler);
-}
-
-void TWerkstattfenster::InsSpielFragen() {
-    bool ok = false;
-    const QString vorschlag = Pfad.isEmpty() ? QStringLiteral("Mein Spielfeld") : QFileInfo(Pfad).completeBaseName();
-    const QString name = QInputDialog::getText(this, QStringLiteral("Ins Spiel übernehmen"),
-                                               QStringLiteral("Name in der Spielfeldauswahl:"), QLineEdit::Normal,
-                                               vorschlag, &ok);
-    if (!ok)
-        return;
-    QString ziel;
-    QString fehler;
-    if (!TVeroeffentlichung::InsSpiel(DasModell, Spielordner, name, ziel, fehler)) {
-        Melden(fehler);
-        return;
-    }
-    QMessageBox::information(this, QStringLiteral("Ins Spiel übernehmen"),
-                             QStringLiteral("Das Spielfeld liegt jetzt in %1.\nDas Spiel zeigt es beim nächsten Start "
-                                            "in der Spielfeldauswahl.")
-                                 .arg(ziel));
+    return Datei->InsSpielUebernehmen(ziel, fehler);
 }
 
 void TWerkstattfenster::VeroeffentlichenFragen() {
-    QSettings einstellungen = Einstellungen();
-    TVeroeffentlichungsdialog::TAngaben vorschlag;
-    vorschlag.Katalogquelle = einstellungen.value(QStringLiteral("server/katalog")).toString();
-    vorschlag.Serverordner = einstellungen.value(QStringLiteral("server/ordner")).toString();
-    vorschlag.Serveradresse =
-        einstellungen.value(QStringLiteral("server/basis"), QStringLiteral("http://127.0.0.1:8080/")).toString();
-    vorschlag.Name = Pfad.isEmpty() ? QStringLiteral("Mein Spielfeld") : QFileInfo(Pfad).completeBaseName();
-    vorschlag.Nummer = std::max(DasModell.Werte().SpielfeldKennung, 1);
-    TVeroeffentlichungsdialog dialog(
-        vorschlag,
-        [this] { return Dateiwahl(false, QStringLiteral("Katalogquelle"), QStringLiteral("Katalogquellen (*.json)")); },
-        this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    const TVeroeffentlichungsdialog::TAngaben a = dialog.Angaben();
-    einstellungen.setValue(QStringLiteral("server/katalog"), a.Katalogquelle);
-    einstellungen.setValue(QStringLiteral("server/ordner"), a.Serverordner);
-    einstellungen.setValue(QStringLiteral("server/basis"), a.Serveradresse);
-    QString bericht;
-    QString fehler;
-    if (!TVeroeffentlichung::Veroeffentlichen(DasModell, a.Katalogquelle, a.Name, a.Nummer, a.Serverordner,
-                                              a.Serveradresse, bericht, fehler)) {
-        Melden(fehler);
-        return;
-    }
-    QMessageBox::information(this, QStringLiteral("Veröffentlichen"), QStringLiteral("Veröffentlicht.\n") + bericht);
+    Werkstattfragen::Veroeffentlichen(
+        this, DasModell, Datei->Name(),
+        [this](const QString& titel, const QString& filter) { return Dateiwahl(false, titel, filter); });
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Sicherungskopie.h"
 #include "Werkstattmodell.h"
 #include "Werkstattpruefung.h"
 #include "common/Spielordner.h"
@@ -18,9 +19,12 @@ class QMenu;
 class QScrollArea;
 class QStackedWidget;
 class QTimer;
+class TDateibefehle;
 class TPalette;
 class TProbespiel;
 class TVerlaufsliste;
+class TPruefdienst;
+class TWiederherstellung;
 class TWerkstattansicht;
 class TWertepanel;
 struct TNeuwahl;
@@ -55,8 +59,21 @@ public:
     bool InsSpielUebernehmen(QString& ziel, QString& fehler);
     // Asks about unsaved changes; true when the caller may go on.
     bool AenderungenSichern();
-    // Runs the checks now (they run shortly after every edit by themselves).
+    // Runs the checks now (they run shortly after every edit by themselves, on a thread of
+    // their own).
     void Pruefen();
+    TPruefdienst& Pruefer() { return *Pruefung; }
+
+    // Keeps recovery copies of unsaved changes in `ordner` and answers SIGTERM, SIGINT, SIGHUP
+    // and the session's end with one; `anbieten` offers the copies left behind by a workshop that
+    // ended without saving.
+    void WiederherstellungEinrichten(const QString& ordner, bool anbieten = true);
+    TWiederherstellung* Wiederherstellung() { return Sicherung; }
+    // Takes a recovery copy in place of the playfield: changed, to be saved to the file it was.
+    bool Wiederherstellen(const TSicherungskopie::TFund& fund);
+    // Offers to load the file again when another program changed it (when the window gets the
+    // focus back).
+    void DateiPruefen();
 
     TWerkstattmodell& Modell() { return DasModell; }
     TWerkstattansicht& Ansicht() { return *DieAnsicht; }
@@ -65,7 +82,7 @@ public:
     QListWidget& Problemliste() { return *Probleme; }
     TPalette& Palette() { return *DiePalette; }
     TVerlaufsliste& Verlauf() { return *DerVerlauf; }
-    const QString& Dateipfad() const { return Pfad; }
+    const QString& Dateipfad() const;
     QString Statustext() const;
     QStringList ZuletztGeoeffnet() const;
     // Chooses a file: to save when `speichern`. The window puts in a file dialog; tests their own.
@@ -86,6 +103,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* ereignis) override;
+    void changeEvent(QEvent* ereignis) override;
     void dragEnterEvent(QDragEnterEvent* ereignis) override;
     void dropEvent(QDropEvent* ereignis) override;
     void resizeEvent(QResizeEvent* ereignis) override;
@@ -101,21 +119,17 @@ private:
     // After a command on the selection changed the model or the selection.
     void NachAuswahlbefehl();
     QStringList MitgelieferteSpielfelder() const;
-    void ZuletztMerken(const QString& pfad);
-    void ZuletztAnzeigen();
     void ZelleAnzeigen(int x, int y);
     void Melden(const QString& text);
     void NeuFragen();
-    void OeffnenFragen();
-    bool SpeichernUnterFragen();
-    void QuelleSpeichernFragen();
-    void InsSpielFragen();
     void VeroeffentlichenFragen();
     void GroesseFragen();
+    void ProblemeZeigen(std::vector<TProblem> probleme);
+    void Geladen();
 
     TSpielordner Spielordner;
     TWerkstattmodell DasModell;
-    QString Pfad;
+    std::unique_ptr<TDateibefehle> Datei;
     TWerkstattansicht* DieAnsicht = nullptr;
     QScrollArea* Flaeche = nullptr;
     TProbespiel* Probespiel = nullptr;
@@ -132,8 +146,10 @@ private:
     QAction* Rueckgaengig = nullptr;
     QAction* Wiederholen = nullptr;
     QAction* Raster = nullptr;
-    QMenu* Zuletzt = nullptr;
     QTimer* Pruefzeit = nullptr;
+    TPruefdienst* Pruefung = nullptr;
+    TWiederherstellung* Sicherung = nullptr;
+    QAction* Mauerbild = nullptr;
     double Zoomwahl = 0.0;
     int ZelleX = -1;
     int ZelleY = -1;

@@ -46,11 +46,29 @@ TBildeintrag Figur(int32_t zelle, TFarbe farbe, bool auge) {
     return e;
 }
 
+// Makes `eintrag` a PNG record of `bild`, keeping its transparency; the file's bytes only when
+// `kodieren` (the view needs the picture alone).
+void AlsPng(TBildeintrag& eintrag, const QImage& bild, bool kodieren) {
+    const bool transparent = eintrag.Bild.Transparent;
+    const TFarbe farbe = eintrag.Bild.TransparenteFarbe;
+    eintrag = TBildeintrag{};
+    eintrag.Kodierung = TBildkodierung::Bilddatei;
+    eintrag.Kodierbyte = 2;
+    eintrag.Dateiname = "spielfeld.png";
+    if (kodieren)
+        eintrag.Dateidaten = Rasterkodierung::Bilddatei(bild, "png");
+    eintrag.Bild.Uebernehmen(bild);
+    eintrag.Bild.Transparent = transparent;
+    eintrag.Bild.TransparenteFarbe = farbe;
+}
+
 } // namespace
 
 TWerkstattmodell::TWerkstattmodell() {
     Neu(32, 24, 20, 2, 1);
 }
+
+TWerkstattmodell::TWerkstattmodell(int32_t breite, int32_t hoehe) : Breite(breite), Hoehe(hoehe) {}
 
 void TWerkstattmodell::Neu(int32_t spalten, int32_t zeilen, int32_t zelle, uint32_t version, uint8_t art) {
     spalten = std::clamp(spalten, 1, TBildgrenzen::MaxSeite);
@@ -116,9 +134,12 @@ void TWerkstattmodell::Uebernehmen(TSpielfelddaten daten, TQuellangaben angaben)
     GespeicherterStand = 0;
     Geaenderte.clear();
     WerteGeaendert = true;
+    ZellenSeitAbholen = true;
+    MauernBild = false;
+    ++Zaehler;
 }
 
-TSpielfelddaten TWerkstattmodell::Daten() const {
+TSpielfelddaten TWerkstattmodell::Zusammenstellen(bool kodieren, bool mauern) const {
     TSpielfelddaten d = *AktuelleWerte;
     // Fields the file of that version and kind does not hold read back as the reader leaves them.
     if (d.Version == 0)
@@ -139,12 +160,22 @@ TSpielfelddaten TWerkstattmodell::Daten() const {
         d.BilderlistenAdresse.clear();
         d.ErsatzbilderAdresse.clear();
     }
+    if (mauern && MauernBild)
+        MauernEinsetzen(d.Spielfeldbild, kodieren);
     if (Zellen == Urzellen && Breite == Urbreite) {
         d.Raster = Urraster;
         return d;
     }
     const QImage bild = Rasterkodierung::RasterBild(Zellen, Breite, Hoehe);
     TBildeintrag& raster = d.Raster;
+    raster.Bild.Uebernehmen(bild);
+    if (!kodieren) {
+        if (raster.Kodierung == TBildkodierung::Rechtecke) {
+            raster.Breite = Breite;
+            raster.Hoehe = Hoehe;
+        }
+        return d;
+    }
     switch (raster.Kodierung) {
     case TBildkodierung::Rechtecke:
         raster.Breite = Breite;
@@ -165,8 +196,72 @@ TSpielfelddaten TWerkstattmodell::Daten() const {
         break;
     }
     }
-    raster.Bild.Uebernehmen(bild);
     return d;
+}
+
+TSpielfelddaten TWerkstattmodell::Daten() const {
+    return Zusammenstellen(true, true);
+}
+
+TSpielfelddaten TWerkstattmodell::Grunddaten() const {
+    return Zusammenstellen(true, false);
+}
+
+TSpielfelddaten TWerkstattmodell::Anzeigedaten() const {
+    return Zusammenstellen(false, true);
+}
+
+TWerkstattmodell TWerkstattmodell::Abbild() const {
+    TWerkstattmodell a(Breite, Hoehe);
+    a.Zellen = Zellen;
+    a.Urzellen = Urzellen;
+    a.Urbreite = Urbreite;
+    a.Urraster = Urraster;
+    a.AktuelleWerte = AktuelleWerte;
+    a.Angaben = Angaben;
+    a.MauernBild = MauernBild;
+    return a;
+}
+
+void TWerkstattmodell::MauernZeichnen(QImage& bild, const QRect& bereich, int32_t zelle) const {
+    if (zelle < 1)
+        return;
+    const QRgb stein = qRgb(0x8A, 0x7A, 0x66);
+    const QRgb kante = qRgb(0x4E, 0x42, 0x36);
+    const QRgb licht = qRgb(0xB0, 0xA0, 0x88);
+    const QRect flaeche = bereich.intersected(QRect(0, 0, Breite * zelle, Hoehe * zelle));
+    if (flaeche.isEmpty())
+        return;
+    const int32_t x0 = flaeche.left() / zelle;
+    const int32_t x1 = flaeche.right() / zelle;
+    const int32_t y0 = flaeche.top() / zelle;
+    const int32_t y1 = flaeche.bottom() / zelle;
+    for (int32_t y = y0; y <= y1; ++y)
+        for (int32_t x = x0; x <= x1; ++x) {
+            if (Zellen[Index(x, y)] != ZelleMauer)
+                continue;
+            const QRect block = QRect(x * zelle, y * zelle, zelle, zelle).intersected(flaeche);
+            for (int by = block.top(); by <= block.bottom(); ++by) {
+                auto* zeile = reinterpret_cast<QRgb*>(bild.scanLine(by - bereich.top()));
+                const int py = by - y * zelle;
+                for (int bx = block.left(); bx <= block.right(); ++bx) {
+                    const int px = bx - x * zelle;
+                    const bool rand = px == zelle - 1 || py == zelle - 1;
+                    const bool hell = px == 0 || py == 0;
+                    zeile[bx - bereich.left()] = rand ? kante : hell ? licht : stein;
+                }
+            }
+        }
+}
+
+void TWerkstattmodell::MauernEinsetzen(TBildeintrag& eintrag, bool kodieren) const {
+    const int32_t spalten = Breite;
+    const int32_t zelle = spalten > 0 ? eintrag.Bild.Breite() / spalten : 0;
+    if (zelle < 1)
+        return;
+    QImage bild = eintrag.Bild.Bilddaten().convertToFormat(QImage::Format_RGB32);
+    MauernZeichnen(bild, bild.rect(), zelle);
+    AlsPng(eintrag, bild, kodieren);
 }
 
 int32_t TWerkstattmodell::Code(int32_t x, int32_t y) const {
@@ -179,6 +274,8 @@ void TWerkstattmodell::Setzen(uint32_t index, int32_t code) {
         return;
     Strich.Zellen.push_back({index, zelle, code});
     zelle = code;
+    ++Zaehler;
+    ZellenSeitAbholen = true;
     if (!WerteGeaendert) {
         Geaenderte.push_back(index);
         if (Geaenderte.size() > HoechstensEinzeln) {
@@ -216,6 +313,7 @@ void TWerkstattmodell::StrichBeenden() {
 }
 
 void TWerkstattmodell::SchrittAbschliessen(TBearbeitungsschritt schritt) {
+    ++Zaehler;
     schritt.Nummer = NaechsteNummer++;
     Zurueck.push_back(std::move(schritt));
     Vor.clear();
@@ -343,9 +441,24 @@ void TWerkstattmodell::WerteSetzen(TBearbeitungsschritt& schritt, const TSpielfe
 }
 
 void TWerkstattmodell::WerteAendern(const QString& titel, const TSpielfelddaten& neu) {
+    WerteAendern(titel, neu, 0);
+}
+
+void TWerkstattmodell::WerteAendern(const QString& titel, const TSpielfelddaten& neu, uint64_t feld) {
     StrichBeenden();
+    if (feld != 0 && !Zurueck.empty() && Vor.empty() && Zurueck.back().Feld == feld &&
+        Zurueck.back().Nummer != GespeicherterStand) {
+        // The step keeps the values before the first change of the field.
+        TBearbeitungsschritt& letzter = Zurueck.back();
+        const auto vorher = letzter.WerteVorher;
+        WerteSetzen(letzter, neu);
+        letzter.WerteVorher = vorher;
+        ++Zaehler;
+        return;
+    }
     TBearbeitungsschritt schritt;
     schritt.Titel = titel;
+    schritt.Feld = feld;
     WerteSetzen(schritt, neu);
     SchrittAbschliessen(std::move(schritt));
 }
@@ -369,6 +482,7 @@ void TWerkstattmodell::KennfarbeAendern(size_t art, int32_t code) {
 void TWerkstattmodell::Anwenden(const TBearbeitungsschritt& schritt, bool rueckwaerts) {
     const auto setzen = [this](uint32_t index, int32_t code) {
         Zellen[index] = code;
+        ZellenSeitAbholen = true;
         if (!WerteGeaendert)
             Geaenderte.push_back(index);
     };
@@ -390,6 +504,12 @@ void TWerkstattmodell::Anwenden(const TBearbeitungsschritt& schritt, bool rueckw
         AktuelleWerte = werte;
         WerteGeaendert = true;
     }
+    const int8_t mauern = rueckwaerts ? schritt.MauernVorher : schritt.MauernNachher;
+    if (mauern >= 0) {
+        MauernBild = mauern != 0;
+        WerteGeaendert = true;
+    }
+    ++Zaehler;
 }
 
 bool TWerkstattmodell::Verschieben(std::vector<TBearbeitungsschritt>& von, std::vector<TBearbeitungsschritt>& nach,
@@ -411,42 +531,17 @@ bool TWerkstattmodell::Wiederholen() {
     return Verschieben(Vor, Zurueck, false);
 }
 
-void TWerkstattmodell::MauernZeichnen() {
-    TSpielfelddaten neu = Werte();
-    const int32_t zelle = Zellgroesse(Daten());
-    if (zelle < 1)
+void TWerkstattmodell::MauernImBildSetzen(bool an) {
+    if (an == MauernBild)
         return;
-    QImage bild = neu.Spielfeldbild.Bild.Bilddaten().convertToFormat(QImage::Format_RGB32);
-    const QRgb stein = qRgb(0x8A, 0x7A, 0x66);
-    const QRgb kante = qRgb(0x4E, 0x42, 0x36);
-    const QRgb licht = qRgb(0xB0, 0xA0, 0x88);
-    for (int32_t y = 0; y < Hoehe; ++y)
-        for (int32_t x = 0; x < Breite; ++x) {
-            if (Zellen[Index(x, y)] != ZelleMauer)
-                continue;
-            for (int32_t py = 0; py < zelle; ++py)
-                for (int32_t px = 0; px < zelle; ++px) {
-                    const int bx = x * zelle + px;
-                    const int by = y * zelle + py;
-                    if (bx >= bild.width() || by >= bild.height())
-                        continue;
-                    const bool rand = px == zelle - 1 || py == zelle - 1;
-                    const bool hell = px == 0 || py == 0;
-                    bild.setPixel(bx, by, rand ? kante : hell ? licht : stein);
-                }
-        }
-    TBildeintrag& eintrag = neu.Spielfeldbild;
-    const bool transparent = eintrag.Bild.Transparent;
-    const TFarbe farbe = eintrag.Bild.TransparenteFarbe;
-    eintrag = TBildeintrag{};
-    eintrag.Kodierung = TBildkodierung::Bilddatei;
-    eintrag.Kodierbyte = 2;
-    eintrag.Dateiname = "spielfeld.png";
-    eintrag.Dateidaten = Rasterkodierung::Bilddatei(bild, "png");
-    eintrag.Bild.Uebernehmen(bild);
-    eintrag.Bild.Transparent = transparent;
-    eintrag.Bild.TransparenteFarbe = farbe;
-    WerteAendern(QStringLiteral("Mauern ins Bild zeichnen"), neu);
+    StrichBeenden();
+    TBearbeitungsschritt schritt;
+    schritt.Titel = an ? QStringLiteral("Mauern ins Bild zeichnen") : QStringLiteral("Mauern nicht ins Bild zeichnen");
+    schritt.MauernVorher = MauernBild ? 1 : 0;
+    schritt.MauernNachher = an ? 1 : 0;
+    MauernBild = an;
+    WerteGeaendert = true;
+    SchrittAbschliessen(std::move(schritt));
 }
 
 int32_t TWerkstattmodell::FreieKennfarbe(int32_t wunsch) const {
@@ -468,6 +563,8 @@ int32_t TWerkstattmodell::FreieKennfarbe(int32_t wunsch) const {
 TAenderungen TWerkstattmodell::AenderungenAbholen() {
     TAenderungen a;
     a.Werte = WerteGeaendert;
+    a.ZellenGeaendert = ZellenSeitAbholen || !Geaenderte.empty();
+    ZellenSeitAbholen = false;
     if (!WerteGeaendert)
         a.Zellen = std::move(Geaenderte);
     Geaenderte.clear();
@@ -696,17 +793,7 @@ bool TWerkstattmodell::GroesseAendern(int32_t spalten, int32_t zeilen, TZolkElem
         }
         }
     }
-    TBildeintrag& eintrag = neu.Spielfeldbild;
-    const bool transparent = eintrag.Bild.Transparent;
-    const TFarbe farbe = eintrag.Bild.TransparenteFarbe;
-    eintrag = TBildeintrag{};
-    eintrag.Kodierung = TBildkodierung::Bilddatei;
-    eintrag.Kodierbyte = 2;
-    eintrag.Dateiname = "spielfeld.png";
-    eintrag.Dateidaten = Rasterkodierung::Bilddatei(bild, "png");
-    eintrag.Bild.Uebernehmen(bild);
-    eintrag.Bild.Transparent = transparent;
-    eintrag.Bild.TransparenteFarbe = farbe;
+    AlsPng(neu.Spielfeldbild, bild, true);
 
     bool passt = !neu.Startpositionen.empty();
     for (TZolkElemente& p : neu.Startpositionen) {

@@ -5,6 +5,8 @@
 #include "level/Spielfelddaten.h"
 #include "werkzeuge/Spielfeldquelle.h"
 
+#include <QImage>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -42,12 +44,19 @@ struct TBearbeitungsschritt {
     std::shared_ptr<const TSpielfelddaten> WerteNachher;
     std::shared_ptr<const TRasterstand> RasterVorher;
     std::shared_ptr<const TRasterstand> RasterNachher;
+    // Whether the walls are drawn into the playfield picture, before and after; -1: unchanged.
+    int8_t MauernVorher = -1;
+    int8_t MauernNachher = -1;
+    // Steps of one field in a row merge into one step: the field's key, 0 for none.
+    uint64_t Feld = 0;
 };
 
 // What changed since the view last asked: cells by index, or everything else.
 struct TAenderungen {
     std::vector<uint32_t> Zellen;
     bool Werte = false;
+    // Any cell changed, also when the values changed too (then Zellen is empty).
+    bool ZellenGeaendert = false;
 };
 
 // The playfield being edited in the workshop: the values of a playfield file and its grid as one
@@ -66,8 +75,18 @@ public:
     void Uebernehmen(TSpielfelddaten daten, TQuellangaben angaben = {});
     // The playfield as a file holds it: the grid stored in its record's encoding (the stored
     // record unchanged while the grid is as it was taken over; a grid picture of a lossy format
-    // becomes PNG) and decoded into Raster.Bild.
+    // becomes PNG) and decoded into Raster.Bild. With the walls drawn into the picture, the
+    // playfield picture is the picture of the values with the walls of the grid as it is now,
+    // stored as a PNG file record.
     TSpielfelddaten Daten() const;
+    // As Daten(), the playfield picture without the walls drawn in.
+    TSpielfelddaten Grunddaten() const;
+    // The playfield as the game shows it, for drawing: the pictures decoded as in Daten(), but
+    // nothing encoded (the grid's and the playfield picture's stored bytes are not those of the
+    // decoded side).
+    TSpielfelddaten Anzeigedaten() const;
+    // A copy of the playfield without its undo list, for the checks on another thread.
+    TWerkstattmodell Abbild() const;
 
     int32_t Spalten() const { return Breite; }
     int32_t Zeilen() const { return Hoehe; }
@@ -122,10 +141,20 @@ public:
     // Any change of the values: header, kinds, pictures, start cells.
     void WerteAendern(const QString& titel, const TSpielfelddaten& neu);
 
+    // Changes the values; a step of the same nonzero `feld` right after the last one (nothing
+    // undone, not saved between) merges into it.
+    void WerteAendern(const QString& titel, const TSpielfelddaten& neu, uint64_t feld);
+
     // The walls drawn into the playfield picture (the game shows the picture, not the codes): each
-    // wall cell as a stone-coloured block with a darker edge. The picture becomes a PNG file record.
-    // One step.
-    void MauernZeichnen();
+    // wall cell as a stone-coloured block with a darker edge, drawn whenever the file's picture is
+    // made, so walls drawn or erased later show as such. One step.
+    void MauernImBildSetzen(bool an);
+    bool MauernImBild() const { return MauernBild; }
+    // Draws the walls of the cells in `bereich` (pixels of the playfield picture) into `bild`,
+    // which holds that area of the picture with its top left at `bereich`'s.
+    void MauernZeichnen(QImage& bild, const QRect& bereich, int32_t zelle) const;
+    // The walls into the picture, as MauernImBildSetzen(true).
+    void MauernZeichnen() { MauernImBildSetzen(true); }
 
     // The cells of a line from one cell to another, each a neighbour of the one before when
     // `vierfach` (so a dragged snake does not move diagonally), else Bresenham's.
@@ -160,6 +189,10 @@ public:
     // Changed since the last save (or the load).
     bool Geaendert() const { return Stand() != GespeicherterStand; }
     void GespeichertMarkieren() { GespeicherterStand = Stand(); }
+    // Changed, until the next save: a playfield restored from a copy.
+    void UngespeichertMarkieren() { GespeicherterStand = UINT64_MAX; }
+    // A number that changes with every edit, undo and redo.
+    uint64_t Aenderungsstand() const { return Zaehler; }
 
     // Hands the changes since the last call to the view.
     TAenderungen AenderungenAbholen();
@@ -172,6 +205,11 @@ public:
     }
 
 private:
+    // An empty model of that size, for Abbild.
+    TWerkstattmodell(int32_t breite, int32_t hoehe);
+    TSpielfelddaten Zusammenstellen(bool kodieren, bool mauern) const;
+    // The playfield picture with the walls drawn in: a PNG file record (its bytes when `kodieren`).
+    void MauernEinsetzen(TBildeintrag& eintrag, bool kodieren) const;
     void Setzen(uint32_t index, int32_t code);
     void SchrittAbschliessen(TBearbeitungsschritt schritt);
     // Makes `neu` the values, noting the values before and after in the step.
@@ -204,4 +242,7 @@ private:
 
     std::vector<uint32_t> Geaenderte;
     bool WerteGeaendert = true;
+    bool MauernBild = false;
+    bool ZellenSeitAbholen = false;
+    uint64_t Zaehler = 0;
 };

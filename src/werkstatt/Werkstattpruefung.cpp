@@ -5,7 +5,10 @@
 #include "level/Grafik.h"
 #include "level/Spielfelddatei.h"
 #include "level/Spielfeldmatrix.h"
+#include "game/Leinwandfenster.h"
+#include "level/Netzherunterlader.h"
 
+#include <QLocale>
 #include <algorithm>
 #include <map>
 #include <set>
@@ -24,40 +27,160 @@ bool Begehbar(int32_t code) {
     return code >= 0 && code != ZelleZolk && code != ZelleMauer;
 }
 
+QString Zahl(int64_t n) {
+    // Thousands apart, as German readers write them.
+    return QLocale(QLocale::German).toString(static_cast<qlonglong>(n));
+}
+
+QString Groesse(const TBild& bild) {
+    return QStringLiteral("%1 × %2").arg(bild.Breite()).arg(bild.Hoehe());
+}
+
+int64_t Flaeche(const TBild& bild) {
+    return int64_t{bild.Breite()} * bild.Hoehe();
+}
+
+// The pixels the rectangles of a picture record of encoding 0 fill, clipped as the reader clips.
+int64_t Fuellpixel(const TBildeintrag& e) {
+    if (e.Kodierung != TBildkodierung::Rechtecke)
+        return 0;
+    int64_t summe = 0;
+    for (const TFarbrechteck& r : e.Rechtecke) {
+        const int64_t w = std::clamp(r.Rechts, 0, e.Breite) - std::clamp(r.Links, 0, e.Breite);
+        const int64_t h = std::clamp(r.Unten, 0, e.Hoehe) - std::clamp(r.Oben, 0, e.Hoehe);
+        if (w > 0 && h > 0)
+            summe += w * h;
+    }
+    return summe;
+}
+
+void Sperre(std::vector<TProblem>& probleme, const QString& text) {
+    probleme.push_back({TProblemart::BildZuGross, text, -1, -1, true});
+}
+
+// Each bound of the game's reader by its own figure and limit; whatever else it refuses last.
 void Leser(const TWerkstattmodell& modell, std::vector<TProblem>& probleme) {
-    const TSpielfelddaten& w = modell.Werte();
-    for (const auto& [bild, name] : {std::pair{&w.Kopfbild, "Das Kopfbild"}, std::pair{&w.Koerperbild, "Das Körperbild"}})
-        if (bild->Bild.Breite() > TBildgrenzen::MaxFigurenbreite || bild->Bild.Hoehe() > TBildgrenzen::MaxFigurenhoehe)
-            probleme.push_back({TProblemart::BildZuGross,
-                                QString("%1 ist %2 × %3 Pixel groß, erlaubt sind höchstens %4 × %5.")
-                                    .arg(QString::fromUtf8(name))
-                                    .arg(bild->Bild.Breite())
-                                    .arg(bild->Bild.Hoehe())
-                                    .arg(TBildgrenzen::MaxFigurenbreite)
-                                    .arg(TBildgrenzen::MaxFigurenhoehe),
-                                -1, -1, true});
-    if (int64_t{modell.Spalten()} * modell.Zeilen() > TBildgrenzen::MaxRasterzellen)
-        probleme.push_back({TProblemart::BildZuGross,
-                            QString("Das Raster hat mehr als %1 Zellen.").arg(TBildgrenzen::MaxRasterzellen), -1, -1,
-                            true});
-    // Whatever else the reader refuses: the bytes the file would hold, read by the game's reader.
     const TSpielfelddaten daten = modell.Daten();
+    const size_t vorher = probleme.size();
+    for (const auto& [bild, name] : {std::pair{&daten.Kopfbild, "Das Kopfbild"}, std::pair{&daten.Koerperbild, "Das Körperbild"}})
+        if (bild->Bild.Breite() > TBildgrenzen::MaxFigurenbreite || bild->Bild.Hoehe() > TBildgrenzen::MaxFigurenhoehe)
+            Sperre(probleme, QString("%1 ist %2 Pixel groß, höchstens %3 × %4.")
+                                 .arg(QString::fromUtf8(name), Groesse(bild->Bild))
+                                 .arg(TBildgrenzen::MaxFigurenbreite)
+                                 .arg(TBildgrenzen::MaxFigurenhoehe));
+    const int64_t zellen = int64_t{modell.Spalten()} * modell.Zeilen();
+    if (zellen > TBildgrenzen::MaxRasterzellen)
+        Sperre(probleme, QString("Das Raster hat %1 × %2 = %3 Zellen, höchstens %4.")
+                             .arg(modell.Spalten())
+                             .arg(modell.Zeilen())
+                             .arg(Zahl(zellen), Zahl(TBildgrenzen::MaxRasterzellen)));
+
+    std::vector<std::pair<const TBildeintrag*, QString>> bilder{{&daten.Raster, QStringLiteral("Raster")},
+                                                                 {&daten.Spielfeldbild, QStringLiteral("Spielfeldbild")},
+                                                                 {&daten.Kopfbild, QStringLiteral("Kopfbild")},
+                                                                 {&daten.Koerperbild, QStringLiteral("Körperbild")}};
+    for (size_t i = 0; i < daten.Elemente.size(); ++i)
+        bilder.emplace_back(&daten.Elemente[i].Bild, QStringLiteral("Bild von Element %1").arg(i + 1));
+    for (const auto& [e, name] : bilder)
+        if (e->Kodierung == TBildkodierung::Rechtecke &&
+            (e->Breite > TBildgrenzen::MaxSeite || e->Hoehe > TBildgrenzen::MaxSeite))
+            Sperre(probleme, QString("%1 %2 × %3 Pixel, aus Rechtecken höchstens %4 × %4.")
+                                 .arg(name)
+                                 .arg(e->Breite)
+                                 .arg(e->Hoehe)
+                                 .arg(TBildgrenzen::MaxSeite));
+
+    // All decoded pictures share one budget of pixels; the rectangles one of filled pixels.
+    const TBildgrenzen grenzen;
+    int64_t pixel = 0;
+    int64_t fuellung = 0;
+    QString groesste;
+    int64_t groesstePixel = -1;
+    for (const auto& [e, name] : bilder) {
+        pixel += Flaeche(e->Bild);
+        fuellung += Fuellpixel(*e);
+        if (Flaeche(e->Bild) > groesstePixel) {
+            groesstePixel = Flaeche(e->Bild);
+            groesste = name + QStringLiteral(" ") + Groesse(e->Bild) + QStringLiteral(" Pixel");
+        }
+    }
+    if (pixel > grenzen.PixelRest)
+        Sperre(probleme, QString("Die Bilder sind zu groß: %1, alle Bilder zusammen %2 Pixel, höchstens %3 "
+                                 "(etwa ein Bild von 4096 × 4096).")
+                             .arg(groesste, Zahl(pixel), Zahl(grenzen.PixelRest)));
+    if (fuellung > grenzen.FuellRest)
+        Sperre(probleme, QString("Die Rechtecke der Bilder füllen zusammen %1 Pixel, höchstens %2.")
+                             .arg(Zahl(fuellung), Zahl(grenzen.FuellRest)));
+
+    // The element cells, and what drawing them costs at the load.
+    std::map<int32_t, int64_t> anzahl;
+    int64_t elementzellen = 0;
+    for (int32_t y = 0; y < modell.Zeilen(); ++y)
+        for (int32_t x = 0; x < modell.Spalten(); ++x) {
+            const int32_t code = modell.Code(x, y);
+            if (code > ZelleMauer && code % 2 == 0) {
+                ++elementzellen;
+                ++anzahl[code];
+            }
+        }
+    if (elementzellen > TBildgrenzen::MaxElementzellen)
+        Sperre(probleme, QString("Das Raster hat %1 Elementzellen, höchstens %2.")
+                             .arg(Zahl(elementzellen), Zahl(TBildgrenzen::MaxElementzellen)));
+    int64_t zeichenpixel = 0;
+    for (const TSpielfelddaten::TElementeintrag& e : daten.Elemente) {
+        const auto treffer = anzahl.find(e.Kennfarbe);
+        if (treffer == anzahl.end())
+            continue;
+        zeichenpixel += treffer->second * TBildgrenzen::Zeichenpixel(e.Bild.Bild, daten.Spielfeldbild.Bild.Breite(),
+                                                                   daten.Spielfeldbild.Bild.Hoehe());
+        anzahl.erase(treffer);
+    }
+    if (zeichenpixel > TBildgrenzen::MaxElementzeichenpixel)
+        Sperre(probleme, QString("Die Elemente zu zeichnen kostet %1 Pixel (Elementbilder mal Elementzellen), "
+                                 "höchstens %2.")
+                             .arg(Zahl(zeichenpixel), Zahl(TBildgrenzen::MaxElementzeichenpixel)));
+    const int64_t teile = std::max<int64_t>(static_cast<int64_t>(daten.Startpositionen.size()) - 2, 0);
+    const int64_t figur = Flaeche(daten.Kopfbild.Bild) + teile * Flaeche(daten.Koerperbild.Bild);
+    if (figur > TBildgrenzen::MaxFigurenpixel)
+        Sperre(probleme, QString("Die Schlange aufzustellen kostet %1 Pixel (Kopfbild %2, %3 Körperteile zu %4), "
+                                 "höchstens %5.")
+                             .arg(Zahl(figur), Groesse(daten.Kopfbild.Bild))
+                             .arg(teile)
+                             .arg(Groesse(daten.Koerperbild.Bild), Zahl(TBildgrenzen::MaxFigurenpixel)));
+
+    // Whatever else the reader refuses: the bytes the file would hold, read by the game's reader.
+    const QByteArray bytes = SpielfeldKodieren(daten);
     TSpielfelddaten gelesen;
-    const TLesestand stand = SpielfeldDekodieren(SpielfeldKodieren(daten), SpielfeldKennungstext, gelesen);
-    if (stand != TLesestand::Gelesen)
+    const TLesestand stand = SpielfeldDekodieren(bytes, SpielfeldKennungstext, gelesen);
+    if (stand == TLesestand::LeeresRaster)
         probleme.push_back({TProblemart::LeserLehntAb,
-                            stand == TLesestand::LeeresRaster
-                                ? QStringLiteral("Das Raster hat keine Spalten; das Spiel lädt die Datei nicht.")
-                                : QStringLiteral("Das Spiel würde die Datei ablehnen: ein Bild lässt sich nicht "
-                                                 "lesen oder die Bilder und Elemente kosten mehr, als der Leser "
-                                                 "erlaubt."),
+                            QStringLiteral("Das Raster hat keine Spalten; das Spiel lädt die Datei nicht."), -1, -1,
+                            true});
+    else if (stand != TLesestand::Gelesen && probleme.size() == vorher)
+        probleme.push_back({TProblemart::LeserLehntAb,
+                            QStringLiteral("Ein Bild der Datei lässt sich nicht lesen (PNG, JPEG und BMP liest das "
+                                           "Spiel)."),
                             -1, -1, true});
+    if (bytes.size() > Downloadgrenze::Spielfeld)
+        probleme.push_back({TProblemart::DateiZuGross,
+                            QString("Die Datei wird %1 Bytes groß; von einem Server lädt das Spiel höchstens %2 Bytes "
+                                    "(16 MiB).")
+                                .arg(Zahl(bytes.size()), Zahl(Downloadgrenze::Spielfeld)),
+                            -1, -1, false});
     if (Zellgroesse(daten) < 1)
         probleme.push_back({TProblemart::BildZuSchmal,
                             QString("Das Spielfeldbild ist %1 Pixel breit, schmaler als die %2 Spalten des Rasters.")
                                 .arg(daten.Spielfeldbild.Bild.Breite())
                                 .arg(modell.Spalten()),
                             -1, -1, true});
+    else if (const double zelle = TWerkstattpruefung::Spielzelle(daten); zelle < 4)
+        probleme.push_back({TProblemart::ZellenZuKlein,
+                            QString("Das Spiel zeigt eine Zelle in seinem Fenster (%1 × %2) nur %3 Pixel groß, "
+                                    "kleiner als 4 Pixel.")
+                                .arg(TLeinwandfenster::Breite)
+                                .arg(TLeinwandfenster::Hoehe)
+                                .arg(QLocale(QLocale::German).toString(zelle, 'f', 1)),
+                            -1, -1, false});
 }
 
 } // namespace
@@ -173,6 +296,21 @@ std::vector<TProblem> TWerkstattpruefung::Pruefen(const TWerkstattmodell& modell
 
     std::stable_partition(probleme.begin(), probleme.end(), [](const TProblem& p) { return p.Sperrt; });
     return probleme;
+}
+
+double TWerkstattpruefung::Spielzelle(const TSpielfelddaten& daten) {
+    // As the level places its picture: whole multiples while it fits, else shrunk to fit.
+    constexpr int64_t Statusband = 35;
+    const int64_t w = TLeinwandfenster::Breite;
+    const int64_t h = TLeinwandfenster::Hoehe - Statusband;
+    const int64_t bb = daten.Spielfeldbild.Bild.Breite();
+    const int64_t bh = daten.Spielfeldbild.Bild.Hoehe();
+    const int32_t zelle = Zellgroesse(daten);
+    if (bb <= 0 || bh <= 0)
+        return zelle;
+    if (w >= bb && h >= bh)
+        return static_cast<double>(zelle * std::min(w / bb, h / bh));
+    return zelle * std::min(static_cast<double>(w) / static_cast<double>(bb), static_cast<double>(h) / static_cast<double>(bh));
 }
 
 bool TWerkstattpruefung::Gesperrt(const std::vector<TProblem>& probleme) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 class TWerkstattmodell;
+struct TSpielfelddaten;
 
 // What the checks find wrong with a playfield.
 enum class TProblemart {
@@ -20,6 +21,8 @@ enum class TProblemart {
     BildZuGross,        // a picture beyond the reader's bounds
     BildZuSchmal,       // the playfield picture narrower than the grid: no cell size
     LeserLehntAb,       // the playfield reader refuses the file
+    DateiZuGross,       // larger than the game downloads from a server
+    ZellenZuKlein,      // the game's window would show a cell smaller than 4 pixels
 };
 
 struct TProblem {
@@ -39,4 +42,6 @@ public:
     // to a bound, then counted.
     static std::vector<TProblem> Pruefen(const TWerkstattmodell& modell);
     static bool Gesperrt(const std::vector<TProblem>& probleme);
+    // The size in pixels the game's window (at its first size) shows a cell of the playfield.
+    static double Spielzelle(const TSpielfelddaten& daten);
 };

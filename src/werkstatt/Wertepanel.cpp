@@ -167,9 +167,10 @@ TWertepanel::TWertepanel(TWerkstattmodell& modell, QWidget* eltern) : QTabWidget
     connect(weg, &QPushButton::clicked, this, [this] { ArtEntfernen(); });
     connect(bild, &QPushButton::clicked, this, [this] { ArtBildImportieren(); });
     connect(Motiv, &QComboBox::activated, this, [this](int i) { ArtMotivWaehlen(i); });
-    for (QSpinBox* feld : {Code, Punkte})
-        connect(feld, &QSpinBox::valueChanged, this, [this] { ArtUebernehmen(); });
-    connect(Leben, &QDoubleSpinBox::valueChanged, this, [this] { ArtUebernehmen(); });
+    // Steps of one spin box in a row are one undo step.
+    connect(Code, &QSpinBox::valueChanged, this, [this] { ArtUebernehmen(); });
+    connect(Punkte, &QSpinBox::valueChanged, this, [this] { Feldweise(Punkte, [this] { ArtUebernehmen(); }); });
+    connect(Leben, &QDoubleSpinBox::valueChanged, this, [this] { Feldweise(Leben, [this] { ArtUebernehmen(); }); });
     connect(Art, &QComboBox::activated, this, [this] { ArtUebernehmen(); });
     connect(Transparent, &QCheckBox::toggled, this, [this] { ArtUebernehmen(); });
     connect(Transparenzfarbe, &QLineEdit::editingFinished, this, [this] { ArtUebernehmen(); });
@@ -178,7 +179,7 @@ TWertepanel::TWertepanel(TWerkstattmodell& modell, QWidget* eltern) : QTabWidget
     connect(farbe, &QPushButton::clicked, this, [this] { ArtFarbeWaehlen(); });
 
     for (QSpinBox* feld : {Kennung, Schrittdauer, Zeitvorgabe, Zeitbonus, Nachfolgerkennung})
-        connect(feld, &QSpinBox::valueChanged, this, [this] { EinstellungenUebernehmen(); });
+        connect(feld, &QSpinBox::valueChanged, this, [this, feld] { Feldweise(feld, [this] { EinstellungenUebernehmen(); }); });
     for (QComboBox* feld : {Version, Spielfeldart})
         connect(feld, &QComboBox::activated, this, [this] { EinstellungenUebernehmen(); });
     for (QLineEdit* feld : {Schrittsound->lineEdit(), Unfallsound->lineEdit(), Nachfolgerdatei, Freispielliste,
@@ -272,8 +273,17 @@ void TWertepanel::ArtZeigen() {
     Zeigt = false;
 }
 
+void TWertepanel::Feldweise(const QWidget* feld, const std::function<void()>& uebernehmen) {
+    // The field and, for a kind's field, the kind: steps of the same field of another kind are
+    // not one.
+    Feldschluessel = (static_cast<uint64_t>(reinterpret_cast<uintptr_t>(feld)) << 12) ^
+                     static_cast<uint64_t>(Arten->currentRow() + 1);
+    uebernehmen();
+    Feldschluessel = 0;
+}
+
 void TWertepanel::Aendern(const QString& titel, const TSpielfelddaten& neu) {
-    Modell.WerteAendern(titel, neu);
+    Modell.WerteAendern(titel, neu, Feldschluessel);
     Anzeigen();
     emit Geaendert();
 }

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QTabWidget>
+#include <cstdint>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -38,6 +40,8 @@ signals:
 
 private:
     void Aendern(const QString& titel, const TSpielfelddaten& neu);
+    // Runs `uebernehmen` with the changes merging with the last step of the same field.
+    void Feldweise(const QWidget* feld, const std::function<void()>& uebernehmen);
     void ArtZeigen();
     void ArtUebernehmen();
     void EinstellungenUebernehmen();
@@ -51,6 +55,7 @@ private:
 
     TWerkstattmodell& Modell;
     bool Zeigt = false;
+    uint64_t Feldschluessel = 0;
 
     QListWidget* Arten;
     QSpinBox* Code;

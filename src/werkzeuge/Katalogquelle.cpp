@@ -179,6 +179,10 @@ TKatalogeintrag TKatalogleser::SpielfeldLesen(const QJsonObject& s, const QStrin
         daten.ErsatzbilderAdresse = Adresse(listenpfad);
     }
     const QByteArray datei = SpielfeldKodieren(daten);
+    if (datei.size() > Downloadgrenze::Spielfeld)
+        Fehler(feld, QString("das Spielfeld wird %1 Bytes groß, das Spiel lädt höchstens %2")
+                         .arg(datei.size())
+                         .arg(Downloadgrenze::Spielfeld));
     TSpielfelddaten probe;
     if (SpielfeldDekodieren(datei, SpielfeldKennungstext, probe) != TLesestand::Gelesen)
         Fehler(feld, "das gebaute Spielfeld ist nicht lesbar");

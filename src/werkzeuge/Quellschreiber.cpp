@@ -5,6 +5,7 @@
 #include "Rasterkodierung.h"
 
 #include "common/Ansi.h"
+#include "common/DateiSchreiber.h"
 #include "level/Grafik.h"
 #include "level/Spielfelddaten.h"
 
@@ -12,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QSaveFile>
 #include <QStringList>
 #include <algorithm>
 #include <charconv>
@@ -152,8 +152,9 @@ QString TSchreiber::DateiAblegen(const QString& rolle, const QString& name, cons
     const QString relativ = Bildordner + "/" + rolle + "/" + name;
     if (!Ordner.mkpath(Bildordner + "/" + rolle))
         throw TSchreibfehler{"Ordner '" + Bildordner + "/" + rolle + "' nicht anlegbar"};
-    QSaveFile datei(Ordner.filePath(relativ));
-    if (!datei.open(QIODevice::WriteOnly) || datei.write(bytes) != bytes.size() || !datei.commit())
+    TDateiSchreiber datei;
+    datei.Bytes(bytes);
+    if (!datei.Speichern(Ordner.filePath(relativ)))
         throw TSchreibfehler{"Datei '" + relativ + "' nicht schreibbar"};
     return relativ;
 }
@@ -361,9 +362,9 @@ QString TSchreiber::Quelle(const TSpielfelddaten& d) const {
 bool TQuellschreiber::Schreiben(const TSpielfelddaten& daten, const QString& pfad, QString& fehler,
                                 const TQuellangaben& angaben) {
     try {
-        const QByteArray text = TSchreiber(pfad, angaben).Quelle(daten).toUtf8();
-        QSaveFile datei(pfad);
-        if (!datei.open(QIODevice::WriteOnly) || datei.write(text) != text.size() || !datei.commit())
+        TDateiSchreiber datei;
+        datei.Bytes(TSchreiber(pfad, angaben).Quelle(daten).toUtf8());
+        if (!datei.Speichern(pfad))
             throw TSchreibfehler{"nicht schreibbar"};
     } catch (const TSchreibfehler& f) {
         fehler = QFileInfo(pfad).fileName() + ": " + f.Text;

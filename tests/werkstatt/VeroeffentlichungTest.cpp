@@ -5,12 +5,15 @@
 #include "game/Spielfeldpruefung.h"
 #include "highscore/Bestenliste.h"
 #include "highscore/Spielernamenfrage.h"
+#include "level/Spielfelddatei.h"
 #include "level/Spielfeldmatrix.h"
 #include "selection/Katalog.h"
 #include "werkstatt/Veroeffentlichung.h"
 #include "werkstatt/Werkstattdatei.h"
 #include "werkstatt/Werkstattmodell.h"
+#include "werkzeuge/Quellschreiber.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -27,6 +30,11 @@ TWerkstattmodell Probemodell() {
     TWerkstattmodell m;
     m.Uebernehmen(Plan({"......", "..g...", "....g."}, {{0, 0}, {1, 0}, {2, 0}}));
     return m;
+}
+
+bool TQuellschreiberHilfe(const TWerkstattmodell& m, const QString& pfad) {
+    QString fehler;
+    return TWerkstattdatei::QuelleSpeichern(m, pfad, fehler);
 }
 
 TSpielfelddaten Lesen(const QString& pfad) {
@@ -111,6 +119,214 @@ TEST(Veroeffentlichung, onto_a_server_through_the_catalogue_tool) {
     EXPECT_FALSE(TVeroeffentlichung::Veroeffentlichen(m, quelle, "Mein Feld", 4001, server, QString(), bericht, fehler));
     EXPECT_EQ(DateiInhalt(quelle), kaputt);
     EXPECT_FALSE(TVeroeffentlichung::Veroeffentlichen(m, quelle, "Mein.Feld", 4001, server, QString(), bericht, fehler));
+}
+
+// A catalogue source as a maker writes it: its own indentation and key order, one entry on a line
+// and one spread over lines.
+const QByteArray Handkatalog = R"({
+  "spielfelder": [
+    {"name": "Winter", "nummer": 3001, "quelle": "winter.json"},
+    {
+      "name": "Herbst",
+      "nummer": 3002,
+      "datei": "herbst.spf"
+    }
+  ],
+  "basis": "http://127.0.0.1:8080/"
+}
+)";
+
+// What `neu` holds beyond `alt`: empty unless `neu` is `alt` with one piece put in.
+QByteArray Eingefuegt(const QByteArray& alt, const QByteArray& neu) {
+    qsizetype vorn = 0;
+    while (vorn < alt.size() && vorn < neu.size() && alt[vorn] == neu[vorn])
+        ++vorn;
+    const qsizetype hinten = alt.size() - vorn;
+    if (neu.size() < alt.size() || neu.right(hinten) != alt.right(hinten))
+        return {};
+    return neu.mid(vorn, neu.size() - alt.size());
+}
+
+// Two new playfields published one after the other with what the dialog suggests: both stay in
+// the catalogue and on the server; the catalogue source only gains the new entry's text.
+TEST(Veroeffentlichung, two_new_playfields_with_the_defaults_both_stay) {
+    QTemporaryDir ordner;
+    const QString quelle = ordner.filePath("katalog.json");
+    DateiAnlegen(quelle, Handkatalog);
+    TWerkstattmodell winter = Probemodell();
+    ASSERT_TRUE(TQuellschreiberHilfe(winter, ordner.filePath("winter.json")));
+    QString fehler;
+    ASSERT_TRUE(TWerkstattdatei::SpielfeldSpeichern(winter, ordner.filePath("herbst.spf"), fehler));
+    const QString server = ordner.filePath("server");
+
+    TWerkstattmodell erstes = Probemodell();
+    TWerkstattmodell zweites = Probemodell();
+    zweites.Linie(0, 1, 5, 1, ZelleMauer);
+    const int32_t eigene = erstes.Werte().SpielfeldKennung;
+    const int32_t nummer1 = TVeroeffentlichung::Nummervorschlag(quelle, "Erstes", eigene);
+    EXPECT_EQ(nummer1, eigene); // free in this catalogue
+    QString bericht;
+    const QByteArray vorher = DateiInhalt(quelle);
+    ASSERT_EQ(TVeroeffentlichung::Veroeffentlichen(erstes, quelle, "Erstes", nummer1, server, QString(), false, bericht,
+                                                   fehler),
+              TWeitergabe::Erledigt)
+        << fehler.toStdString();
+    const QByteArray nachErstem = DateiInhalt(quelle);
+    // Laid out as the last entry, its keys in that entry's order.
+    EXPECT_EQ(Eingefuegt(vorher, nachErstem),
+              QByteArray(",\n    {\n      \"name\": \"Erstes\",\n      \"nummer\": " + QByteArray::number(nummer1) +
+                         ",\n      \"quelle\": \"spielfelder/Erstes.json\"\n    }"));
+
+    const int32_t nummer2 = TVeroeffentlichung::Nummervorschlag(quelle, "Zweites", zweites.Werte().SpielfeldKennung);
+    EXPECT_EQ(nummer2, nummer1 + 1);
+    // The same number forced: asked, and nothing is touched.
+    EXPECT_EQ(TVeroeffentlichung::Veroeffentlichen(zweites, quelle, "Zweites", nummer1, server, QString(), false,
+                                                   bericht, fehler),
+              TWeitergabe::Rueckfrage);
+    EXPECT_TRUE(fehler.contains("„Erstes“ mit der Nummer " + QString::number(nummer1))) << fehler.toStdString();
+    EXPECT_EQ(DateiInhalt(quelle), nachErstem);
+    EXPECT_FALSE(QFile::exists(ordner.filePath("spielfelder/Zweites.json")));
+    ASSERT_EQ(TVeroeffentlichung::Veroeffentlichen(zweites, quelle, "Zweites", nummer2, server, QString(), false,
+                                                   bericht, fehler),
+              TWeitergabe::Erledigt)
+        << fehler.toStdString();
+    EXPECT_FALSE(Eingefuegt(nachErstem, DateiInhalt(quelle)).isEmpty());
+
+    const TKataloglesung lesung =
+        TKatalog::Lesen(DateiInhalt(QDir(server).filePath("daten/zolk/spielfelder/Spielfelder.dat")));
+    ASSERT_EQ(lesung.Eintraege.size(), 4u);
+    EXPECT_EQ(lesung.Eintraege[2].Name, "Erstes");
+    EXPECT_EQ(lesung.Eintraege[3].Name, "Zweites");
+    const auto servierte = [&](const TKatalogeintrag& e) {
+        return QDir(server).filePath(QUrl(QString::fromStdString(e.Adresse)).path().mid(1));
+    };
+    EXPECT_TRUE(TWerkstattdatei::GleicheWerte(Lesen(servierte(lesung.Eintraege[2])), erstes.Daten()));
+    EXPECT_TRUE(TWerkstattdatei::GleicheWerte(Lesen(servierte(lesung.Eintraege[3])), zweites.Daten()));
+
+    // Published again, an entry named by "datei" keeps it: its file is written, the text stays.
+    const QByteArray jetzt = DateiInhalt(quelle);
+    ASSERT_EQ(TVeroeffentlichung::Veroeffentlichen(zweites, quelle, "Herbst", 3002, server, QString(), false, bericht,
+                                                   fehler),
+              TWeitergabe::Erledigt)
+        << fehler.toStdString();
+    EXPECT_EQ(DateiInhalt(quelle), jetzt);
+    EXPECT_TRUE(TWerkstattdatei::GleicheWerte(Lesen(ordner.filePath("herbst.spf")), zweites.Daten()));
+    // A clash replaced on request changes the values of that entry alone.
+    ASSERT_EQ(TVeroeffentlichung::Veroeffentlichen(zweites, quelle, "Winter", 3005, server, QString(), true, bericht,
+                                                   fehler),
+              TWeitergabe::Erledigt)
+        << fehler.toStdString();
+    QByteArray erwartet = jetzt;
+    erwartet.replace("\"nummer\": 3001", "\"nummer\": 3005");
+    EXPECT_EQ(DateiInhalt(quelle), erwartet);
+}
+
+// A catalogue source that does not exist yet is made with the server's address; without one it
+// is refused with the reason.
+TEST(Veroeffentlichung, a_missing_catalogue_source_is_made) {
+    QTemporaryDir ordner;
+    const QString quelle = ordner.filePath("neu/katalog.json");
+    QDir().mkpath(ordner.filePath("neu"));
+    const TWerkstattmodell m = Probemodell();
+    QString bericht;
+    QString fehler;
+    EXPECT_EQ(TVeroeffentlichung::Veroeffentlichen(m, quelle, "Mein Feld", 5000, ordner.filePath("server"), QString(),
+                                                   false, bericht, fehler),
+              TWeitergabe::Fehler);
+    EXPECT_TRUE(fehler.contains("Adresse des Servers")) << fehler.toStdString();
+    EXPECT_FALSE(QFile::exists(quelle));
+    ASSERT_EQ(TVeroeffentlichung::Veroeffentlichen(m, quelle, "Mein Feld", 5000, ordner.filePath("server"),
+                                                   "http://127.0.0.1:9999/", false, bericht, fehler),
+              TWeitergabe::Erledigt)
+        << fehler.toStdString();
+    EXPECT_EQ(DateiInhalt(quelle), QByteArray("{\n    \"basis\": \"http://127.0.0.1:9999/\",\n    \"spielfelder\": [\n"
+                                              "        {\"nummer\": 5000, \"name\": \"Mein Feld\", \"quelle\": "
+                                              "\"spielfelder/Mein Feld.json\"}\n    ]\n}\n"));
+    EXPECT_EQ(TKatalog::Lesen(DateiInhalt(ordner.filePath("server/daten/zolk/spielfelder/Spielfelder.dat")))
+                  .Eintraege.size(),
+              1u);
+}
+
+// Larger than the game downloads: refused with the size and the limit, nothing written.
+TEST(Veroeffentlichung, a_playfield_beyond_the_download_cap_is_refused_with_its_figures) {
+    QTemporaryDir ordner;
+    const QString quelle = ordner.filePath("katalog.json");
+    DateiAnlegen(quelle, Handkatalog);
+    TWerkstattmodell m = Probemodell();
+    // Noise a PNG cannot squeeze: 2400 x 2400 pixels of three bytes each, about 17 MB.
+    QImage rauschen(2400, 2400, QImage::Format_RGB32);
+    uint32_t zufall = 7;
+    for (int y = 0; y < rauschen.height(); ++y) {
+        auto* zeile = reinterpret_cast<QRgb*>(rauschen.scanLine(y));
+        for (int x = 0; x < rauschen.width(); ++x) {
+            zufall = zufall * 1664525u + 1013904223u;
+            zeile[x] = 0xFF000000u | (zufall >> 8);
+        }
+    }
+    TSpielfelddaten werte = m.Werte();
+    werte.Spielfeldbild = TBildeintrag{};
+    werte.Spielfeldbild.Kodierung = TBildkodierung::Bilddatei;
+    werte.Spielfeldbild.Kodierbyte = 2;
+    werte.Spielfeldbild.Dateiname = "rauschen.png";
+    QBuffer puffer(&werte.Spielfeldbild.Dateidaten);
+    puffer.open(QIODevice::WriteOnly);
+    rauschen.save(&puffer, "PNG");
+    werte.Spielfeldbild.Bild.Uebernehmen(rauschen);
+    m.WerteAendern("Rauschen", werte);
+    QString bericht;
+    QString fehler;
+    EXPECT_EQ(TVeroeffentlichung::Veroeffentlichen(m, quelle, "Laut", 5000, ordner.filePath("server"), QString(), false,
+                                                   bericht, fehler),
+              TWeitergabe::Fehler);
+    EXPECT_TRUE(fehler.contains(QString::number(SpielfeldKodieren(m.Daten()).size()) + " Bytes")) << fehler.toStdString();
+    EXPECT_TRUE(fehler.contains("höchstens 16777216 Bytes (16 MiB)")) << fehler.toStdString();
+    EXPECT_EQ(DateiInhalt(quelle), Handkatalog);
+    EXPECT_FALSE(QFile::exists(ordner.filePath("server")));
+}
+
+// Into the game: a bundled playfield's name is refused with the reason, an existing own one is
+// replaced only on request.
+TEST(Veroeffentlichung, into_the_game_nothing_is_replaced_without_asking) {
+    QTemporaryDir ordner;
+    const TWerkstattmodell m = Probemodell();
+    Schreiben(ordner.filePath("daten"), "03 Frühling.spf", Plan({"...."}, {{0, 0}, {1, 0}, {2, 0}}));
+    const QByteArray mitgeliefert = DateiInhalt(ordner.filePath("daten/Spielfelder/03 Frühling.spf"));
+    const TSpielordner getrennt(ordner.filePath("benutzer"), ordner.filePath("daten"));
+    const TSpielordner eins(ordner.filePath("daten"));
+    QString ziel;
+    QString fehler;
+    EXPECT_EQ(TVeroeffentlichung::InsSpiel(m, getrennt, "03 Frühling", true, {}, ziel, fehler), TWeitergabe::Fehler);
+    EXPECT_TRUE(fehler.contains("verdecken")) << fehler.toStdString();
+    EXPECT_EQ(TVeroeffentlichung::InsSpiel(m, eins, "03 Frühling", true, {}, ziel, fehler), TWeitergabe::Fehler);
+    EXPECT_TRUE(fehler.contains("ersetzen")) << fehler.toStdString();
+    EXPECT_EQ(DateiInhalt(ordner.filePath("daten/Spielfelder/03 Frühling.spf")), mitgeliefert);
+    EXPECT_FALSE(QFile::exists(ordner.filePath("benutzer/Spielfelder/03 Frühling.spf")));
+
+    // Twice under the default name: the second is asked for.
+    ASSERT_EQ(TVeroeffentlichung::InsSpiel(m, getrennt, "Mein Spielfeld", false, {}, ziel, fehler),
+              TWeitergabe::Erledigt);
+    TWerkstattmodell anders = Probemodell();
+    anders.Linie(0, 1, 3, 1, ZelleMauer);
+    EXPECT_EQ(TVeroeffentlichung::InsSpiel(anders, getrennt, "Mein Spielfeld", false, {}, ziel, fehler),
+              TWeitergabe::Rueckfrage);
+    EXPECT_TRUE(TWerkstattdatei::GleicheWerte(Lesen(ziel), m.Daten()));
+    EXPECT_EQ(TVeroeffentlichung::InsSpiel(anders, getrennt, "Mein Spielfeld", true, {}, ziel, fehler),
+              TWeitergabe::Erledigt);
+    EXPECT_TRUE(TWerkstattdatei::GleicheWerte(Lesen(ziel), anders.Daten()));
+    // In a folder of both, a file an earlier take-over wrote may be replaced on request.
+    const QString eigen = QFileInfo(ordner.filePath("daten/Spielfelder/03 Frühling.spf")).absoluteFilePath();
+    EXPECT_EQ(TVeroeffentlichung::InsSpiel(m, eins, "03 Frühling", false, {eigen}, ziel, fehler),
+              TWeitergabe::Rueckfrage);
+}
+
+// A refused name says which letters are allowed and which of its own are not.
+TEST(Veroeffentlichung, a_refused_name_names_its_letters) {
+    const QString text = TVeroeffentlichung::Namensfehler(QString::fromUtf8("Żółw Łąka"));
+    EXPECT_TRUE(text.contains("Windows-1252")) << text.toStdString();
+    for (const char* z : {"„Ż“", "„ł“", "„Ł“", "„ą“"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(z))) << z;
+    EXPECT_FALSE(text.contains(QString::fromUtf8("„ó“")));
+    EXPECT_TRUE(TVeroeffentlichung::Namensfehler(QString::fromUtf8("Größe Ærø")).isEmpty());
 }
 
 } // namespace

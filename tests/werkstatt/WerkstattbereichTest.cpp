@@ -143,6 +143,51 @@ TEST(Werkstattbereich, a_size_change_moves_the_snake_and_sizes_the_picture) {
     EXPECT_EQ(m.Schrittanzahl(), 1u);
 }
 
+// One history of every kind of step: walls drawn into the picture (a setting), two steps of one
+// field (merged into one), a size change and a wall in the new columns. The file's picture follows
+// the grid as it is at each point, a copy for the checks makes the same file, and undo and redo walk
+// the whole way back and forth.
+TEST(Werkstattbereich, walls_in_the_picture_merged_values_and_a_size_change_in_one_history) {
+    TWerkstattmodell m;
+    m.Uebernehmen(Kleinfeld());
+    std::vector<QByteArray> staende{SpielfeldKodieren(m.Daten())};
+    const auto merken = [&] {
+        staende.push_back(SpielfeldKodieren(m.Daten()));
+        EXPECT_EQ(SpielfeldKodieren(m.Abbild().Daten()), staende.back());
+    };
+    m.MauernImBildSetzen(true);
+    merken();
+    for (int32_t zeit : {61, 62}) {
+        TSpielfelddaten w = m.Werte();
+        w.Zeitvorgabe = zeit;
+        m.WerteAendern("Zeit", w, 7);
+    }
+    merken();
+    ASSERT_TRUE(m.GroesseAendern(12, 5, TZolkElemente(0, 0), Zelle, TBildanpassung::Mitwandern));
+    merken();
+    m.Pinseln(10, 2, ZelleMauer);
+    merken();
+    ASSERT_EQ(m.Schrittanzahl(), 4u);
+
+    const TSpielfelddaten d = m.Daten();
+    EXPECT_EQ(d.Zeitvorgabe, 62);
+    EXPECT_EQ(d.Spielfeldbild.Bild.Breite(), 12 * Zelle);
+    // The new wall is in the file's picture, the free cell beside it is not.
+    EXPECT_NE(d.Spielfeldbild.Bild.Farbwert(10 * Zelle + 1, 2 * Zelle + 1),
+              d.Spielfeldbild.Bild.Farbwert(9 * Zelle + 1, 2 * Zelle + 1));
+
+    for (size_t i = staende.size() - 1; i > 0; --i) {
+        ASSERT_TRUE(m.Rueckgaengig());
+        EXPECT_EQ(SpielfeldKodieren(m.Daten()), staende[i - 1]) << "undo to " << i - 1;
+    }
+    EXPECT_FALSE(m.MauernImBild());
+    EXPECT_FALSE(m.Geaendert());
+    for (size_t i = 1; i < staende.size(); ++i) {
+        ASSERT_TRUE(m.Wiederholen());
+        EXPECT_EQ(SpielfeldKodieren(m.Daten()), staende[i]) << "redo to " << i;
+    }
+}
+
 // Copy in one workshop, paste in another through the clipboard's data: the same cells arrive, a
 // picture goes along, and the snake's start is not copied with them.
 TEST(Werkstattbereich, clipboard_round_trip_between_two_workshops) {

@@ -6,6 +6,9 @@
 #include "common/Leinwand.h"
 #include "game/Klang.h"
 #include "game/Zolk.h"
+#include "level/Level.h"
+#include "level/Levelsteuerung.h"
+#include "level/Spielfelddatei.h"
 #include "level/Spielfeldmatrix.h"
 #include "werkstatt/Neudialog.h"
 #include "werkstatt/Palette.h"
@@ -15,8 +18,13 @@
 #include "werkstatt/Werkstattdatei.h"
 #include "werkstatt/Werkstattfenster.h"
 #include "werkstatt/Wertepanel.h"
+#include "werkstatt/Wiederherstellung.h"
 
 #include <QAbstractButton>
+#include <QInputDialog>
+#include <QPointer>
+#include <QTimer>
+#include <deque>
 #include <QAction>
 #include <QClipboard>
 #include <QPushButton>
@@ -75,12 +83,30 @@ protected:
 
     // A drag with the left button over the view from one cell to another, through every cell
     // of the row between.
+    // Walls round the goal at (7, 4), drawn with the mouse: the goal cannot be reached.
+    void ZielEinmauern() {
+        Fenster->PinselWaehlen(1);
+        Fenster->WerkzeugWaehlen(2);
+        Ziehen({6, 3}, {8, 3});
+        Ziehen({6, 5}, {8, 5});
+        Fenster->WerkzeugWaehlen(0);
+        Ziehen({6, 4}, {6, 4});
+        Ziehen({8, 4}, {8, 4});
+    }
+
     void Ziehen(TZolkElemente von, TZolkElemente bis) {
         TWerkstattansicht& ansicht = Fenster->Ansicht();
         QTest::mousePress(&ansicht, Qt::LeftButton, {}, ansicht.Zellmitte(von.X(), von.Y()));
         for (const TZolkElemente& z : TWerkstattmodell::Linienzellen(von.X(), von.Y(), bis.X(), bis.Y(), false))
             QTest::mouseMove(&ansicht, ansicht.Zellmitte(z.X(), z.Y()));
         QTest::mouseRelease(&ansicht, Qt::LeftButton, {}, ansicht.Zellmitte(bis.X(), bis.Y()));
+    }
+
+    // The window active again after a dialog, its view focused: shortcuts reach it.
+    void Aktivieren() {
+        QApplication::setActiveWindow(Fenster.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(Fenster.get()));
+        Fenster->Ansicht().setFocus();
     }
 
     void Taste(int taste, Qt::KeyboardModifiers umschalter = {}) {
@@ -242,14 +268,7 @@ TEST_F(Werkstattfenster, unsaved_changes_are_asked_for_before_they_are_lost) {
 }
 
 TEST_F(Werkstattfenster, a_problem_clicked_marks_its_cell_and_a_dropped_file_opens) {
-    Fenster->PinselWaehlen(1);
-    Fenster->WerkzeugWaehlen(2);
-    // Walls round the goal at (7, 4).
-    Ziehen({6, 3}, {8, 3});
-    Ziehen({6, 5}, {8, 5});
-    Fenster->WerkzeugWaehlen(0);
-    Ziehen({6, 4}, {6, 4});
-    Ziehen({8, 4}, {8, 4});
+    ZielEinmauern();
     Fenster->Pruefen();
     QListWidget& liste = Fenster->Problemliste();
     ASSERT_GE(liste.count(), 1);
@@ -567,4 +586,300 @@ TEST_F(Werkstattfenster, digits_choose_the_brush_but_not_while_a_field_is_typed_
     EXPECT_EQ(punkte->value(), 2);
     EXPECT_EQ(Fenster->Palette().Code(Fenster->Palette().currentRow()), ZelleFrei);
 }
+// Answers modal dialogs one after the other, each with its own step; remembers their texts.
+class TDialogfolge {
+public:
+    std::deque<std::function<void(QWidget*)>> Schritte;
+    QStringList Texte;
+
+    void Starten() { QTimer::singleShot(20, &Kontext, [this] { Pruefen(); }); }
+    bool Fertig() const { return Schritte.empty(); }
+
+    static std::function<void(QWidget*)> Knopf(const QString& text) {
+        return [text](QWidget* w) {
+            for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+                if (b->text() == text) {
+                    b->click();
+                    return;
+                }
+            ADD_FAILURE() << "kein Knopf " << text.toStdString();
+            w->close();
+        };
+    }
+    static std::function<void(QWidget*)> Name(const QString& name, QString* vorschlag = nullptr) {
+        return [name, vorschlag](QWidget* w) {
+            auto* dialog = qobject_cast<QInputDialog*>(w);
+            ASSERT_NE(dialog, nullptr);
+            if (vorschlag)
+                *vorschlag = dialog->textValue();
+            dialog->setTextValue(name);
+            dialog->accept();
+        };
+    }
+
+private:
+    void Pruefen() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal != Zuletzt && !Schritte.empty()) {
+            Zuletzt = modal;
+            if (auto* box = qobject_cast<QMessageBox*>(modal))
+                Texte.append(box->text());
+            auto schritt = std::move(Schritte.front());
+            Schritte.pop_front();
+            schritt(modal);
+        } else if (!modal) {
+            Zuletzt = nullptr;
+        }
+        if (!Schritte.empty())
+            QTimer::singleShot(20, &Kontext, [this] { Pruefen(); });
+    }
+
+    QPointer<QWidget> Zuletzt;
+    QObject Kontext;
+};
+
+QAction* Aktion(QWidget& fenster, const QString& text) {
+    for (QAction* a : fenster.findChildren<QAction*>())
+        if (a->text().contains(text))
+            return a;
+    ADD_FAILURE() << text.toStdString();
+    return nullptr;
+}
+
+// "Ins Spiel übernehmen": the document's name is suggested; the name of a playfield the game
+// brings is refused with the reason; an existing own one is replaced only after "Ersetzen".
+TEST_F(Werkstattfenster, taking_over_replaces_nothing_without_asking) {
+    const QString spielfelder = Ordner.filePath("spiel/Spielfelder");
+    const QString mitgeliefert =
+        Schreiben(Ordner.filePath("spiel"), "03 Frühling.spf", Plan({"...."}, {{0, 0}, {1, 0}, {2, 0}}));
+    const QByteArray mitgeliefertBytes = DateiInhalt(mitgeliefert);
+    QAction* uebernehmen = Aktion(*Fenster, "Ins Spiel");
+
+    TDialogfolge folge;
+    QString vorschlag;
+    folge.Schritte = {TDialogfolge::Name("03 Frühling", &vorschlag), TDialogfolge::Knopf("OK"),
+                      TDialogfolge::Name("Probe"), TDialogfolge::Knopf("OK")};
+    folge.Starten();
+    uebernehmen->trigger();
+    EXPECT_TRUE(folge.Fertig()) << folge.Texte.join("|").toStdString();
+    EXPECT_EQ(vorschlag, "Probe");
+    ASSERT_GE(folge.Texte.size(), 1);
+    EXPECT_TRUE(folge.Texte[0].contains("ersetzen")) << folge.Texte[0].toStdString();
+    EXPECT_EQ(DateiInhalt(mitgeliefert), mitgeliefertBytes);
+    const QString ziel = QDir(spielfelder).filePath("Probe.spf");
+    const QByteArray erste = DateiInhalt(ziel);
+    ASSERT_FALSE(erste.isEmpty());
+
+    // Changed and taken over again under the same name: asked; "Abbrechen" keeps the file.
+    Fenster->PinselWaehlen(1);
+    Ziehen({0, 5}, {3, 5});
+    folge.Schritte = {TDialogfolge::Name("Probe"), TDialogfolge::Knopf("Abbrechen")};
+    folge.Starten();
+    uebernehmen->trigger();
+    EXPECT_TRUE(folge.Fertig());
+    EXPECT_TRUE(folge.Texte.back().contains("schon ein eigenes Spielfeld „Probe“")) << folge.Texte.back().toStdString();
+    EXPECT_EQ(DateiInhalt(ziel), erste);
+    folge.Schritte = {TDialogfolge::Name("Probe"), TDialogfolge::Knopf("Ersetzen"), TDialogfolge::Knopf("OK")};
+    folge.Starten();
+    uebernehmen->trigger();
+    EXPECT_TRUE(folge.Fertig());
+    TSpielfelddaten d;
+    QString fehler;
+    ASSERT_TRUE(TWerkstattdatei::Laden(ziel, d, fehler));
+    EXPECT_TRUE(TWerkstattdatei::GleicheWerte(d, Fenster->Modell().Daten()));
+}
+
+// A file another program changed since it was opened: Ctrl+S asks before writing over it, and
+// when the window gets the focus back the file is offered to be loaded again.
+TEST_F(Werkstattfenster, a_file_changed_outside_is_not_written_over_without_asking) {
+    Fenster->PinselWaehlen(1);
+    Ziehen({0, 5}, {3, 5});
+    QTest::qWait(5); // another time stamp
+    Schreiben(Ordner.path(), "Probe.spf", Plan({"......", "..g...", "......"}, {{0, 0}, {1, 0}, {2, 0}}));
+    const QByteArray aussen = DateiInhalt(Datei);
+
+    TDialogfolge folge;
+    folge.Schritte = {TDialogfolge::Knopf("Abbrechen")};
+    folge.Starten();
+    Fenster->Ansicht().setFocus();
+    Taste(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(folge.Fertig());
+    EXPECT_TRUE(folge.Texte.back().contains("von einem anderen Programm geändert")) << folge.Texte.back().toStdString();
+    EXPECT_EQ(DateiInhalt(Datei), aussen);
+    EXPECT_TRUE(Fenster->isWindowModified());
+
+    // The focus back: "Neu laden" takes the file as it is now; asked once for that state.
+    folge.Schritte = {TDialogfolge::Knopf("Neu laden")};
+    folge.Starten();
+    Fenster->DateiPruefen();
+    EXPECT_TRUE(folge.Fertig());
+    EXPECT_EQ(Fenster->Modell().Spalten(), 6);
+    EXPECT_FALSE(Fenster->isWindowModified());
+    Fenster->DateiPruefen(); // nothing to ask
+
+    // Changed outside once more, then saved with "Überschreiben".
+    Ziehen({0, 2}, {2, 2});
+    QTest::qWait(5);
+    Schreiben(Ordner.path(), "Probe.spf", Plan({"....", ".g.."}, {{0, 0}, {1, 0}, {2, 0}}));
+    folge.Schritte = {TDialogfolge::Knopf("Überschreiben")};
+    folge.Starten();
+    EXPECT_TRUE(Fenster->Speichern());
+    EXPECT_TRUE(folge.Fertig());
+    TSpielfelddaten d;
+    QString fehler;
+    ASSERT_TRUE(TWerkstattdatei::Laden(Datei, d, fehler));
+    EXPECT_TRUE(TWerkstattdatei::GleicheWerte(d, Fenster->Modell().Daten()));
+    // Saved by the workshop itself: the next save asks nothing.
+    Ziehen({0, 1}, {1, 1});
+    Aktivieren();
+    Taste(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(Fenster->isWindowModified());
+}
+
+class TSteuerungOhneTakt final : public TLevelsteuerung {
+public:
+    uint8_t Richtung() const override { return Wert; }
+    void RichtungSetzen(uint8_t richtung) override { Wert = richtung; }
+    uint8_t Startrichtung() const override { return 1; }
+    void LevelwerteZeichnen(TLeinwand&) override {}
+    void PunkteZeichnen(TLeinwand&) override {}
+    uint8_t Wert = 1;
+};
+
+QImage Pixel(const QImage& bild) {
+    return bild.convertToFormat(QImage::Format_RGB32);
+}
+
+// Walls drawn into the picture stay live: erased and added after, they show as such in the
+// workshop, its try and the game, pixel for pixel.
+TEST_F(Werkstattfenster, walls_drawn_into_the_picture_stay_live) {
+    TWerkstattmodell& m = Fenster->Modell();
+    Fenster->PinselWaehlen(1);
+    Ziehen({0, 3}, {6, 3});
+    Aktion(*Fenster, "Mauern ins Spielfeldbild")->trigger();
+    EXPECT_TRUE(m.MauernImBild());
+    const QImage grund = Pixel(m.Werte().Spielfeldbild.Bild.Bilddaten());
+    Fenster->PinselWaehlen(0); // free: the eraser
+    Ziehen({2, 3}, {3, 3});
+    Fenster->PinselWaehlen(1);
+    Ziehen({8, 1}, {8, 2});
+
+    const QImage werkstatt = Pixel(Fenster->Ansicht().Bild().Bild());
+    // In the file's picture an erased wall is the ground again, an added one is drawn.
+    const QImage datei = Pixel(m.Daten().Spielfeldbild.Bild.Bilddaten());
+    const QRect frei(2 * Zelle, 3 * Zelle, 2 * Zelle, Zelle);
+    EXPECT_EQ(datei.copy(frei), grund.copy(frei));
+    EXPECT_NE(datei.copy(QRect(8 * Zelle, 1 * Zelle, Zelle, Zelle)), grund.copy(QRect(8 * Zelle, 1 * Zelle, Zelle, Zelle)));
+    EXPECT_NE(datei.copy(QRect(0, 3 * Zelle, Zelle, Zelle)), grund.copy(QRect(0, 3 * Zelle, Zelle, Zelle)));
+
+    Fenster->Ansicht().setFocus();
+    Taste(Qt::Key_F5);
+    ASSERT_TRUE(Fenster->ProbeLaeuft());
+    const QImage probe = Pixel(Fenster->Probe().Spiel()->Level().Arbeitsflaeche().Bilddaten());
+    Taste(Qt::Key_Escape);
+    Taste(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_FALSE(Fenster->isWindowModified());
+
+    TSteuerungOhneTakt steuerung;
+    QImage flaeche(920, 710, QImage::Format_RGB32);
+    TLeinwand leinwand(flaeche);
+    TLevel spiel(TSpielordner(), steuerung, [](const QString&, const QString&) { return TAntwort::OK; });
+    ASSERT_TRUE(spiel.SpielfeldLesen(Datei, SpielfeldKennungstext, leinwand));
+    spiel.LevelZeigen(leinwand, QSize(920, 710));
+    const QImage gespielt = Pixel(spiel.Arbeitsflaeche().Bilddaten());
+    EXPECT_EQ(werkstatt, probe);
+    EXPECT_EQ(werkstatt, gespielt);
+}
+
+// A try the game would refuse names its reason in the window, once.
+TEST_F(Werkstattfenster, a_refused_try_says_why_once) {
+    TSpielfelddaten w = Fenster->Modell().Werte();
+    w.Startpositionen.resize(2);
+    Fenster->Modell().WerteAendern("kurz", w);
+    TDialogfolge folge;
+    folge.Schritte = {TDialogfolge::Knopf("OK")};
+    folge.Starten();
+    Fenster->Ausprobieren();
+    EXPECT_TRUE(folge.Fertig());
+    ASSERT_EQ(folge.Texte.size(), 1);
+    EXPECT_EQ(folge.Texte[0].count("ablehnen"), 1) << folge.Texte[0].toStdString();
+    EXPECT_TRUE(folge.Texte[0].contains("mindestens drei Startzellen")) << folge.Texte[0].toStdString();
+    EXPECT_FALSE(Fenster->ProbeLaeuft());
+}
+
+// Steps of one spin box in a row are one undo step; another field starts a new one.
+TEST_F(Werkstattfenster, steps_of_one_field_are_one_undo_step) {
+    TWerkstattmodell& m = Fenster->Modell();
+    Fenster->Werte().ArtWaehlen(0);
+    auto* punkte = Fenster->Werte().findChild<QSpinBox*>("Punkte");
+    ASSERT_NE(punkte, nullptr);
+    const int vorher = punkte->value();
+    for (int i = 0; i < 5; ++i)
+        punkte->stepUp();
+    EXPECT_EQ(m.Werte().Elemente[0].Punkte, vorher + 5);
+    EXPECT_EQ(m.Schrittanzahl(), 1u);
+    Fenster->Ansicht().setFocus();
+    Taste(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(m.Werte().Elemente[0].Punkte, vorher);
+    EXPECT_EQ(punkte->value(), vorher);
+    EXPECT_FALSE(m.KannRueckgaengig());
+}
+
+// The checks run off the window's thread: an edit returns at once, the list follows.
+TEST_F(Werkstattfenster, the_checks_follow_an_edit) {
+    ZielEinmauern();
+    QElapsedTimer uhr;
+    uhr.start();
+    const auto erstes = [&] {
+        return Fenster->Problemliste().count() > 0 ? Fenster->Problemliste().item(0)->text() : QString();
+    };
+    while (!erstes().contains("(7, 4)") && uhr.elapsed() < 10000)
+        QTest::qWait(20);
+    EXPECT_TRUE(erstes().contains("(7, 4)")) << erstes().toStdString();
+}
+
+// Unsaved changes are kept in a recovery copy in the workshop's own folder; a workshop that
+// ended without saving has its copy offered at the next start, the maker's file untouched.
+TEST_F(Werkstattfenster, a_recovery_copy_is_offered_after_an_end_without_saving) {
+    const QString kopien = Ordner.filePath("kopien");
+    const QByteArray datei = DateiInhalt(Datei);
+    Fenster->WiederherstellungEinrichten(kopien, false);
+    Fenster->PinselWaehlen(1);
+    Ziehen({0, 5}, {4, 5});
+    Aktion(*Fenster, "Mauern ins Spielfeldbild")->trigger();
+    Fenster->Wiederherstellung()->Sichern();
+    const TSpielfelddaten bearbeitet = Fenster->Modell().Daten();
+    const QString eigene = QString::number(QCoreApplication::applicationPid());
+    ASSERT_TRUE(QFile::exists(QDir(kopien).filePath(eigene + ".json")));
+    // A running workshop's copy is not offered.
+    EXPECT_TRUE(TSicherungskopie::Liegengebliebene(kopien).empty());
+    // As if this workshop had been killed: its copy under a process that no longer runs.
+    for (const char* endung : {".spf", ".json"})
+        ASSERT_TRUE(QFile::rename(QDir(kopien).filePath(eigene + endung), QDir(kopien).filePath(QString("2147483646") + endung)));
+    Fenster->Modell().GespeichertMarkieren();
+    Fenster.reset();
+    EXPECT_EQ(DateiInhalt(Datei), datei);
+
+    Fenster = Oeffnen(Datei);
+    Fenster->WiederherstellungEinrichten(kopien, false);
+    TDialogfolge folge;
+    folge.Schritte = {TDialogfolge::Knopf("Wiederherstellen")};
+    folge.Starten();
+    EXPECT_TRUE(Fenster->Wiederherstellung()->Anbieten());
+    EXPECT_TRUE(folge.Fertig());
+    EXPECT_TRUE(folge.Texte[0].contains("„Probe.spf“")) << folge.Texte[0].toStdString();
+    EXPECT_TRUE(TWerkstattdatei::GleicheWerte(Fenster->Modell().Daten(), bearbeitet));
+    EXPECT_TRUE(Fenster->Modell().MauernImBild());
+    EXPECT_TRUE(Fenster->isWindowModified());
+    EXPECT_EQ(Fenster->Dateipfad(), QFileInfo(Datei).absoluteFilePath());
+    EXPECT_EQ(DateiInhalt(Datei), datei);
+    EXPECT_FALSE(QFile::exists(QDir(kopien).filePath("2147483646.json")));
+    // The restored work has its own copy until it is saved.
+    EXPECT_TRUE(Fenster->Wiederherstellung()->Kopie().Vorhanden());
+    EXPECT_TRUE(Fenster->Speichern());
+    EXPECT_FALSE(Fenster->isWindowModified());
+    EXPECT_FALSE(Fenster->Wiederherstellung()->Kopie().Vorhanden());
+    EXPECT_TRUE(QDir(kopien).entryList(QDir::Files).isEmpty());
+}
+
 } // namespace

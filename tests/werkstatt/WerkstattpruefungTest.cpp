@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "../level/Spielfeldbau.h"
 #include "level/Grafik.h"
+#include "level/Spielfelddatei.h"
 #include "werkstatt/Werkstattmodell.h"
 #include "werkstatt/Werkstattpruefung.h"
 
+#include <QStringList>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -101,6 +103,92 @@ TEST(Werkstattpruefung, walls_block_the_way_to_a_goal_but_elements_do_not) {
     EXPECT_EQ(unerreichbar({"....#g", "....#.", "######"}), 1);
     // The only way leads over a plain element, which the snake eats.
     EXPECT_EQ(unerreichbar({"....#g", "....p.", "######"}), 0);
+}
+
+// A rectangle picture of one colour, as the reader decodes it.
+TBildeintrag Flaechenbild(int32_t breite, int32_t hoehe) {
+    TBildeintrag e;
+    e.Kodierung = TBildkodierung::Rechtecke;
+    e.Breite = breite;
+    e.Hoehe = hoehe;
+    e.Rechtecke = {{0x2020E0, 0, 0, breite, hoehe}};
+    e.Bild.NeueGroesse(breite, hoehe);
+    e.Bild.Bilddaten().fill(RgbAusFarbe(0x2020E0));
+    return e;
+}
+
+// Every bound of the game's reader, and the cells the game's window would draw too small: each
+// problem names its figure and the limit, once.
+TEST(Werkstattpruefung, limits_say_their_numbers) {
+    struct TGrenzfall {
+        const char* Name;
+        std::function<void(TWerkstattmodell&)> Machen;
+        QString Text;
+        bool Sperrt;
+    };
+    const TGrenzfall faelle[] = {
+        {"pictures beyond the pixel budget",
+         [](TWerkstattmodell& m) {
+             TSpielfelddaten w = m.Werte();
+             w.Spielfeldbild = Flaechenbild(4096, 4096);
+             m.WerteAendern("groß", w);
+         },
+         "Die Bilder sind zu groß: Spielfeldbild 4096 × 4096 Pixel, alle Bilder zusammen 16.778.616 Pixel, höchstens "
+         "16.777.216",
+         true},
+        {"grid beyond its cells", [](TWerkstattmodell& m) { m.Neu(2100, 2100, 1, 2, 1); },
+         "Das Raster hat 2100 × 2100 = 4.410.000 Zellen, höchstens 4.194.304.", true},
+        {"head picture too wide",
+         [](TWerkstattmodell& m) {
+             TSpielfelddaten w = m.Werte();
+             w.Kopfbild = Flaechenbild(2049, 1);
+             m.WerteAendern("Kopf", w);
+         },
+         "Das Kopfbild ist 2049 × 1 Pixel groß, höchstens 2048 × 2048.", true},
+        {"snake too costly to set up",
+         [](TWerkstattmodell& m) {
+             TSpielfelddaten w = m.Werte();
+             w.Koerperbild = Flaechenbild(2048, 2048);
+             w.Startpositionen.clear();
+             for (int32_t x = 0; x < 20; ++x)
+                 w.Startpositionen.emplace_back(x, 1);
+             m.WerteAendern("Schlange", w);
+         },
+         "höchstens 67.108.864", true},
+        {"elements too costly to draw",
+         [](TWerkstattmodell& m) {
+             m.Neu(1024, 256, 1, 2, 1);
+             TSpielfelddaten w = m.Werte();
+             TSpielfelddaten::TElementeintrag e;
+             e.Kennfarbe = 200;
+             e.Art = 1;
+             e.Bild = Flaechenbild(32, 32);
+             w.Elemente.push_back(e);
+             m.WerteAendern("Elemente", w);
+             m.Rechteck(0, 2, 1023, 255, 200);
+         },
+         "Die Elemente zu zeichnen kostet 266.338.304 Pixel (Elementbilder mal Elementzellen), höchstens 134.217.728.",
+         true},
+        {"cells too small in the game's window", [](TWerkstattmodell& m) { m.Neu(1024, 1024, 2, 2, 1); },
+         "Das Spiel zeigt eine Zelle in seinem Fenster (920 × 710) nur 0,7 Pixel groß, kleiner als 4 Pixel.", false},
+    };
+    for (const TGrenzfall& fall : faelle) {
+        SCOPED_TRACE(fall.Name);
+        TWerkstattmodell m;
+        m.Neu(40, 30, 10, 2, 1);
+        fall.Machen(m);
+        const std::vector<TProblem> probleme = TWerkstattpruefung::Pruefen(m);
+        QStringList texte;
+        for (const TProblem& p : probleme)
+            texte.append(p.Text);
+        const auto treffer = std::find_if(probleme.begin(), probleme.end(),
+                                          [&](const TProblem& p) { return p.Text.contains(fall.Text); });
+        ASSERT_NE(treffer, probleme.end()) << texte.join('\n').toStdString();
+        EXPECT_EQ(treffer->Sperrt, fall.Sperrt);
+        // Said once: no second entry for the same refusal, no generic one beside it.
+        EXPECT_EQ(texte.filter(fall.Text).size(), 1);
+        EXPECT_TRUE(texte.filter("lässt sich nicht lesen").isEmpty()) << texte.join('\n').toStdString();
+    }
 }
 
 } // namespace

@@ -99,5 +99,7 @@ int main(int argc, char* argv[]) {
     const QStringList dateien = befehlszeile.positionalArguments();
     if (!dateien.isEmpty())
         fenster.Oeffnen(dateien.front());
+    fenster.WiederherstellungEinrichten(QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+                                            .filePath(QStringLiteral("zolk-werkstatt")));
     return anwendung.exec();
 }

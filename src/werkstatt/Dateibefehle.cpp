@@ -1,0 +1,210 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Dateibefehle.h"
+
+#include "Veroeffentlichung.h"
+#include "Werkstattdatei.h"
+#include "Werkstattfragen.h"
+#include "Werkstattmodell.h"
+#include "common/Spielordner.h"
+
+#include <QFileInfo>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QWidget>
+
+namespace {
+
+constexpr int HoechstensZuletzt = 8;
+const QString Filter = QStringLiteral("Spielfelder (*.spf *.json);;Alle Dateien (*)");
+
+QSettings Einstellungen() {
+    return QSettings(QStringLiteral("Zolk"), QStringLiteral("Zolk Werkstatt"));
+}
+
+} // namespace
+
+TDateibefehle::TDateibefehle(QWidget& eltern, TWerkstattmodell& modell, const TSpielordner& spielordner,
+                             THaken haken)
+    : Eltern(eltern), Modell(modell), Spielordner(spielordner), Haken(std::move(haken)) {}
+
+void TDateibefehle::ZuletztMenue(QMenu& menue) {
+    Zuletzt = &menue;
+    ZuletztAnzeigen();
+}
+
+void TDateibefehle::Melden(const QString& text) {
+    QMessageBox::warning(&Eltern, QStringLiteral("Zolk Werkstatt"), text);
+}
+
+void TDateibefehle::Zuordnen(const QString& pfad) {
+    Datei = pfad.isEmpty() ? QString() : QFileInfo(pfad).absoluteFilePath();
+    Stand = Angeboten = Datei.isEmpty() ? TDateistand{} : TDateistand::Von(Datei);
+}
+
+QString TDateibefehle::Name() const {
+    return Datei.isEmpty() ? QStringLiteral("Mein Spielfeld") : QFileInfo(Datei).completeBaseName();
+}
+
+bool TDateibefehle::Oeffnen(const QString& pfad) {
+    TSpielfelddaten daten;
+    TQuellangaben angaben;
+    QString fehler;
+    if (!TWerkstattdatei::Laden(pfad, daten, fehler, &angaben)) {
+        Melden(fehler);
+        return false;
+    }
+    Haken.Vorher();
+    Modell.Uebernehmen(std::move(daten), std::move(angaben));
+    Zuordnen(pfad);
+    Haken.Geladen();
+    ZuletztMerken(Datei);
+    Haken.Gesichert();
+    return true;
+}
+
+void TDateibefehle::OeffnenNachFrage(const QString& pfad) {
+    if (AenderungenSichern())
+        Oeffnen(pfad);
+}
+
+void TDateibefehle::OeffnenFragen() {
+    if (!AenderungenSichern())
+        return;
+    const QString pfad = Haken.Dateiwahl(false, QStringLiteral("Spielfeld öffnen"), Filter);
+    if (!pfad.isEmpty())
+        Oeffnen(pfad);
+}
+
+void TDateibefehle::DateiPruefen() {
+    if (Datei.isEmpty())
+        return;
+    const TDateistand jetzt = TDateistand::Von(Datei);
+    if (!jetzt.Vorhanden || jetzt == Stand || jetzt == Angeboten)
+        return;
+    Angeboten = jetzt;
+    if (Werkstattfragen::NeuLaden(&Eltern, Datei, Modell.Geaendert()))
+        Oeffnen(Datei);
+}
+
+bool TDateibefehle::Speichern() {
+    if (Datei.isEmpty())
+        return SpeichernUnterFragen();
+    // Another program's changes are not written over without a question.
+    if (const TDateistand jetzt = TDateistand::Von(Datei); jetzt.Vorhanden && !(jetzt == Stand)) {
+        if (!Werkstattfragen::UeberschreibenErlaubt(&Eltern, Datei))
+            return false;
+    }
+    return TWerkstattdatei::IstQuelle(Datei) ? QuelleSpeichern(Datei) : SpeichernUnter(Datei);
+}
+
+bool TDateibefehle::SpeichernUnter(const QString& pfad) {
+    QString fehler;
+    if (!TWerkstattdatei::SpielfeldSpeichern(Modell, pfad, fehler)) {
+        Haken.Pruefen();
+        Melden(fehler);
+        return false;
+    }
+    Modell.GespeichertMarkieren();
+    Zuordnen(pfad);
+    Haken.Gesichert();
+    ZuletztMerken(Datei);
+    Haken.TitelSetzen();
+    Haken.Statusmeldung(QStringLiteral("Gespeichert: ") + Datei);
+    return true;
+}
+
+bool TDateibefehle::QuelleSpeichern(const QString& pfad) {
+    QString fehler;
+    if (!TWerkstattdatei::QuelleSpeichern(Modell, pfad, fehler)) {
+        Haken.Pruefen();
+        Melden(fehler);
+        return false;
+    }
+    if (Datei.isEmpty() || TWerkstattdatei::IstQuelle(Datei)) {
+        Modell.GespeichertMarkieren();
+        Zuordnen(pfad);
+        Haken.Gesichert();
+        Haken.TitelSetzen();
+    }
+    ZuletztMerken(QFileInfo(pfad).absoluteFilePath());
+    Haken.Statusmeldung(QStringLiteral("Quelle gespeichert: ") + pfad);
+    return true;
+}
+
+bool TDateibefehle::SpeichernUnterFragen() {
+    QString pfad = Haken.Dateiwahl(true, QStringLiteral("Spielfeld speichern unter"),
+                                   QStringLiteral("Spielfelddateien (*.spf);;Alle Dateien (*)"));
+    if (pfad.isEmpty())
+        return false;
+    if (QFileInfo(pfad).suffix().isEmpty())
+        pfad += QStringLiteral(".spf");
+    return TWerkstattdatei::IstQuelle(pfad) ? QuelleSpeichern(pfad) : SpeichernUnter(pfad);
+}
+
+void TDateibefehle::QuelleSpeichernFragen() {
+    QString pfad =
+        Haken.Dateiwahl(true, QStringLiteral("Quelle speichern"), QStringLiteral("Spielfeldquellen (*.json)"));
+    if (pfad.isEmpty())
+        return;
+    if (!TWerkstattdatei::IstQuelle(pfad))
+        pfad += QStringLiteral(".json");
+    QuelleSpeichern(pfad);
+}
+
+bool TDateibefehle::AenderungenSichern() {
+    if (!Modell.Geaendert())
+        return true;
+    QMessageBox frage(QMessageBox::Warning, QStringLiteral("Zolk Werkstatt"),
+                      QStringLiteral("Das Spielfeld wurde geändert. Sollen die Änderungen gespeichert werden?"),
+                      QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, &Eltern);
+    frage.button(QMessageBox::Save)->setText(QStringLiteral("Speichern"));
+    frage.button(QMessageBox::Discard)->setText(QStringLiteral("Verwerfen"));
+    frage.button(QMessageBox::Cancel)->setText(QStringLiteral("Abbrechen"));
+    frage.setDefaultButton(QMessageBox::Save);
+    switch (frage.exec()) {
+    case QMessageBox::Save:
+        return Speichern();
+    case QMessageBox::Discard:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QStringList TDateibefehle::ZuletztGeoeffnet() const {
+    return Einstellungen().value(QStringLiteral("zuletzt")).toStringList();
+}
+
+void TDateibefehle::ZuletztMerken(const QString& pfad) {
+    QStringList liste = ZuletztGeoeffnet();
+    liste.removeAll(pfad);
+    liste.prepend(pfad);
+    while (liste.size() > HoechstensZuletzt)
+        liste.removeLast();
+    Einstellungen().setValue(QStringLiteral("zuletzt"), liste);
+    ZuletztAnzeigen();
+}
+
+void TDateibefehle::ZuletztAnzeigen() {
+    if (!Zuletzt)
+        return;
+    Zuletzt->clear();
+    const QStringList liste = ZuletztGeoeffnet();
+    for (qsizetype i = 0; i < liste.size(); ++i) {
+        const QString pfad = liste[i];
+        Zuletzt->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(pfad).fileName()), &Eltern,
+                           [this, pfad] { OeffnenNachFrage(pfad); });
+    }
+    Zuletzt->setEnabled(!liste.isEmpty());
+}
+
+bool TDateibefehle::InsSpielUebernehmen(QString& ziel, QString& fehler) {
+    return TVeroeffentlichung::InsSpiel(Modell, Spielordner, Name(), ziel, fehler);
+}
+
+void TDateibefehle::InsSpielFragen() {
+    // The document's own name.
+    Werkstattfragen::InsSpiel(&Eltern, Modell, Spielordner, Name());
+}

@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Dateistand.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QMenu;
+class QWidget;
+class TWerkstattmodell;
+struct TSpielordner;
+
+// The workshop's file commands: open, save as playfield or source, the recent files, the question
+// about unsaved changes, a file changed by another program, and the take-over into the game. It
+// keeps the document's file and that file's state; the window tells it what to do around them.
+class TDateibefehle {
+public:
+    struct THaken {
+        // Before the model takes another document: a try ends.
+        std::function<void()> Vorher;
+        // The model holds another document: the view, values, title and checks follow.
+        std::function<void()> Geladen;
+        std::function<void()> TitelSetzen;
+        std::function<void()> Pruefen;
+        // The work is in its file: the recovery copy is no longer needed.
+        std::function<void()> Gesichert;
+        std::function<void(const QString& text)> Statusmeldung;
+        // Chooses a file: to save when `speichern`.
+        std::function<QString(bool speichern, const QString& titel, const QString& filter)> Dateiwahl;
+    };
+
+    TDateibefehle(QWidget& eltern, TWerkstattmodell& modell, const TSpielordner& spielordner, THaken haken);
+
+    // The menu of the recent files, filled now and after each open and save.
+    void ZuletztMenue(QMenu& menue);
+
+    // Without asking about unsaved changes.
+    bool Oeffnen(const QString& pfad);
+    // After asking about unsaved changes.
+    void OeffnenNachFrage(const QString& pfad);
+    void OeffnenFragen();
+    // Saves to the current file in its format (a source for .json); false when it was refused.
+    bool Speichern();
+    bool SpeichernUnter(const QString& pfad);
+    bool QuelleSpeichern(const QString& pfad);
+    bool SpeichernUnterFragen();
+    void QuelleSpeichernFragen();
+    // Asks about unsaved changes; true when the caller may go on.
+    bool AenderungenSichern();
+    // Offers to load the file again when another program changed it since it was opened, saved
+    // or last offered.
+    void DateiPruefen();
+    // Copies the playfield into the game's playfield folder under the document's name.
+    bool InsSpielUebernehmen(QString& ziel, QString& fehler);
+    void InsSpielFragen();
+
+    // The document now belongs to `pfad` (none for a new one), as the file is now.
+    void Zuordnen(const QString& pfad);
+    const QString& Pfad() const { return Datei; }
+    // The document's name for the game and the catalogue: the file's base name.
+    QString Name() const;
+    QStringList ZuletztGeoeffnet() const;
+
+private:
+    void ZuletztMerken(const QString& pfad);
+    void ZuletztAnzeigen();
+    void Melden(const QString& text);
+
+    QWidget& Eltern;
+    TWerkstattmodell& Modell;
+    const TSpielordner& Spielordner;
+    THaken Haken;
+    QMenu* Zuletzt = nullptr;
+    QString Datei;
+    // The file as it was opened or saved, and as it was last offered to be loaded again.
+    TDateistand Stand;
+    TDateistand Angeboten;
+};

@@ -1,0 +1,136 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Werkstattfragen.h"
+
+#include "Veroeffentlichung.h"
+#include "Veroeffentlichungsdialog.h"
+#include "Werkstattmodell.h"
+#include "common/Spielordner.h"
+
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
+
+namespace Werkstattfragen {
+
+namespace {
+
+QSettings Einstellungen() {
+    return QSettings(QStringLiteral("Zolk"), QStringLiteral("Zolk Werkstatt"));
+}
+
+// A question with buttons of the given texts; gives the index of the one pressed, -1 for none.
+int Fragen(QWidget* eltern, const QString& titel, const QString& text, const QStringList& knoepfe, int standard) {
+    QMessageBox frage(QMessageBox::Warning, titel, text, QMessageBox::NoButton, eltern);
+    QList<QPushButton*> liste;
+    for (const QString& k : knoepfe)
+        liste.append(frage.addButton(k, liste.isEmpty() ? QMessageBox::AcceptRole : QMessageBox::RejectRole));
+    frage.setDefaultButton(liste.value(standard));
+    frage.setEscapeButton(liste.back());
+    frage.exec();
+    return static_cast<int>(liste.indexOf(qobject_cast<QPushButton*>(frage.clickedButton())));
+}
+
+} // namespace
+
+bool InsSpiel(QWidget* eltern, const TWerkstattmodell& modell, const TSpielordner& ordner, const QString& vorschlag) {
+    const QString titel = QStringLiteral("Ins Spiel übernehmen");
+    QSettings einstellungen = Einstellungen();
+    QStringList eigene = einstellungen.value(QStringLiteral("uebernommen")).toStringList();
+    QString name = vorschlag;
+    for (;;) {
+        bool ok = false;
+        name = QInputDialog::getText(eltern, titel, QStringLiteral("Name in der Spielfeldauswahl:"), QLineEdit::Normal,
+                                     name, &ok);
+        if (!ok)
+            return false;
+        QString ziel;
+        QString fehler;
+        TWeitergabe stand = TVeroeffentlichung::InsSpiel(modell, ordner, name, false, eigene, ziel, fehler);
+        if (stand == TWeitergabe::Rueckfrage) {
+            const int antwort = Fragen(eltern, titel, fehler + QStringLiteral("\nSoll es ersetzt werden?"),
+                                       {QStringLiteral("Ersetzen"), QStringLiteral("Anderer Name"),
+                                        QStringLiteral("Abbrechen")},
+                                       1);
+            if (antwort == 1)
+                continue;
+            if (antwort != 0)
+                return false;
+            stand = TVeroeffentlichung::InsSpiel(modell, ordner, name, true, eigene, ziel, fehler);
+        }
+        if (stand == TWeitergabe::Fehler) {
+            QMessageBox::warning(eltern, titel, fehler);
+            continue; // another name
+        }
+        const QString pfad = QFileInfo(ziel).absoluteFilePath();
+        if (!eigene.contains(pfad)) {
+            eigene.append(pfad);
+            einstellungen.setValue(QStringLiteral("uebernommen"), eigene);
+        }
+        QMessageBox::information(eltern, titel,
+                                 QStringLiteral("Das Spielfeld liegt jetzt in %1.\nDas Spiel zeigt es beim nächsten "
+                                                "Start in der Spielfeldauswahl.")
+                                     .arg(ziel));
+        return true;
+    }
+}
+
+void Veroeffentlichen(QWidget* eltern, const TWerkstattmodell& modell, const QString& vorschlag,
+                      const std::function<QString(const QString&, const QString&)>& dateiwahl) {
+    QSettings einstellungen = Einstellungen();
+    TVeroeffentlichungsdialog::TAngaben angaben;
+    angaben.Katalogquelle = einstellungen.value(QStringLiteral("server/katalog")).toString();
+    angaben.Serverordner = einstellungen.value(QStringLiteral("server/ordner")).toString();
+    angaben.Serveradresse =
+        einstellungen.value(QStringLiteral("server/basis"), QStringLiteral("http://127.0.0.1:8080/")).toString();
+    angaben.Name = vorschlag;
+    const int32_t eigene = modell.Werte().SpielfeldKennung;
+    TVeroeffentlichungsdialog dialog(
+        angaben, [&] { return dateiwahl(QStringLiteral("Katalogquelle"), QStringLiteral("Katalogquellen (*.json)")); },
+        [eigene](const QString& quelle, const QString& name) {
+            return TVeroeffentlichung::Nummervorschlag(quelle, name, eigene);
+        },
+        eltern);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const TVeroeffentlichungsdialog::TAngaben a = dialog.Angaben();
+    einstellungen.setValue(QStringLiteral("server/katalog"), a.Katalogquelle);
+    einstellungen.setValue(QStringLiteral("server/ordner"), a.Serverordner);
+    einstellungen.setValue(QStringLiteral("server/basis"), a.Serveradresse);
+    QString bericht;
+    QString fehler;
+    TWeitergabe stand = TVeroeffentlichung::Veroeffentlichen(modell, a.Katalogquelle, a.Name, a.Nummer,
+                                                             a.Serverordner, a.Serveradresse, false, bericht, fehler);
+    if (stand == TWeitergabe::Rueckfrage) {
+        if (Fragen(eltern, QStringLiteral("Veröffentlichen"), fehler,
+                   {QStringLiteral("Ersetzen"), QStringLiteral("Abbrechen")}, 1) != 0)
+            return;
+        stand = TVeroeffentlichung::Veroeffentlichen(modell, a.Katalogquelle, a.Name, a.Nummer, a.Serverordner,
+                                                     a.Serveradresse, true, bericht, fehler);
+    }
+    if (stand != TWeitergabe::Erledigt) {
+        QMessageBox::warning(eltern, QStringLiteral("Veröffentlichen"), fehler);
+        return;
+    }
+    QMessageBox::information(eltern, QStringLiteral("Veröffentlichen"), QStringLiteral("Veröffentlicht.\n") + bericht);
+}
+
+bool UeberschreibenErlaubt(QWidget* eltern, const QString& pfad) {
+    return Fragen(eltern, QStringLiteral("Zolk Werkstatt"),
+                  QStringLiteral("Die Datei %1 wurde seit dem Öffnen oder Speichern von einem anderen Programm "
+                                 "geändert. Soll sie trotzdem überschrieben werden?")
+                      .arg(pfad),
+                  {QStringLiteral("Überschreiben"), QStringLiteral("Abbrechen")}, 1) == 0;
+}
+
+bool NeuLaden(QWidget* eltern, const QString& pfad, bool ungespeichert) {
+    const QString text =
+        QStringLiteral("Die Datei %1 wurde von einem anderen Programm geändert. Soll sie neu geladen werden?").arg(pfad) +
+        (ungespeichert ? QStringLiteral("\nDie Änderungen in der Werkstatt gehen dabei verloren.") : QString());
+    return Fragen(eltern, QStringLiteral("Zolk Werkstatt"), text,
+                  {QStringLiteral("Neu laden"), QStringLiteral("Behalten")}, 1) == 0;
+}
+
+} // namespace Werkstattfragen
