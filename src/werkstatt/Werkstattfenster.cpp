@@ -42,6 +42,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QScrollArea>
+#include <QStyle>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
@@ -81,6 +82,7 @@ TWerkstattfenster::TWerkstattfenster(TSpielordner spielordner, std::unique_ptr<T
 
     DieAnsicht = new TWerkstattansicht(DasModell);
     Flaeche = new QScrollArea;
+    Flaeche->setObjectName(QStringLiteral("Spielfeldflaeche"));
     Flaeche->setWidget(DieAnsicht);
     Flaeche->setAlignment(Qt::AlignCenter);
     Flaeche->setBackgroundRole(QPalette::Dark);
@@ -102,7 +104,16 @@ TWerkstattfenster::TWerkstattfenster(TSpielordner spielordner, std::unique_ptr<T
     };
     auto* werteDock = new QDockWidget(QStringLiteral("Werte"), this);
     werteDock->setObjectName(QStringLiteral("Werte"));
-    werteDock->setWidget(Panel);
+    // The values scroll where the screen is lower than they are tall (1024 x 768), so that the
+    // window, its palette and its problems still fit on it.
+    auto* werteRolle = new QScrollArea;
+    werteRolle->setWidget(Panel);
+    werteRolle->setWidgetResizable(true);
+    werteRolle->setFrameShape(QFrame::NoFrame);
+    werteRolle->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    werteRolle->setMinimumWidth(Panel->minimumSizeHint().width() +
+                                werteRolle->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    werteDock->setWidget(werteRolle);
     addDockWidget(Qt::RightDockWidgetArea, werteDock);
 
     DiePalette = new TPalette(DasModell);
@@ -123,6 +134,8 @@ TWerkstattfenster::TWerkstattfenster(TSpielordner spielordner, std::unique_ptr<T
     problemDock->setObjectName(QStringLiteral("Probleme"));
     problemDock->setWidget(Probleme);
     addDockWidget(Qt::BottomDockWidgetArea, problemDock);
+    // The playfield and the values get the room; the problems and the palette a few lines each.
+    resizeDocks({problemDock, paletteDock}, {90, 110}, Qt::Vertical);
 
     Status = new QLabel;
     statusBar()->addWidget(Status, 1);

@@ -199,7 +199,7 @@ TEST_F(Werkstattfenster, undo_redo_save_and_reopen_by_keys) {
 TEST_F(Werkstattfenster, f5_plays_the_current_state_and_esc_returns_to_editing_where_it_was) {
     Fenster->PinselWaehlen(1);
     Ziehen({0, 3}, {4, 3}); // not saved
-    QScrollArea* flaeche = Fenster->findChild<QScrollArea*>();
+    QScrollArea* flaeche = Fenster->findChild<QScrollArea*>(QStringLiteral("Spielfeldflaeche"));
     ASSERT_NE(flaeche, nullptr);
     flaeche->horizontalScrollBar()->setValue(40);
     const int links = flaeche->horizontalScrollBar()->value();
@@ -395,7 +395,7 @@ TEST_F(Werkstattfenster, ctrl_wheel_zooms_about_the_mouse_and_keeps_the_cell_und
     Fenster->Neu(60, 40, 20, 2, 1);
     Fenster->ZoomWaehlen(1.0);
     TWerkstattansicht& ansicht = Fenster->Ansicht();
-    QScrollArea* flaeche = Fenster->findChild<QScrollArea*>();
+    QScrollArea* flaeche = Fenster->findChild<QScrollArea*>(QStringLiteral("Spielfeldflaeche"));
     ASSERT_NE(flaeche, nullptr);
     flaeche->horizontalScrollBar()->setValue(150);
     flaeche->verticalScrollBar()->setValue(120);
