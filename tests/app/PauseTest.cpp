@@ -147,7 +147,7 @@ TEST_F(PauseTest, m_switches_every_sound_off_and_on_says_so_and_is_kept_beside_t
 }
 
 TEST_F(PauseTest, a_broken_own_settings_file_means_sound_on_and_is_replaced_when_switched) {
-    DateiAnlegen(Ordner.filePath("Eigenes.ini"), QByteArray("\xFF\x00[Ton\nAn=false", 17));
+    DateiAnlegen(Ordner.filePath("Eigenes.ini"), QByteArray("\xFF\x00[Ton\nAn=false", 15));
     auto fenster = Fenster();
     EXPECT_TRUE(fenster->TonAn());
     QTest::keyClick(fenster.get(), Qt::Key_M);
