@@ -1,7 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "highscore/SpielernameEingabe.h"
+
 #include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -30,3 +36,13 @@ private:
 
     QObject Kontext; // ends the polling with the observer
 };
+
+// An answer for the name prompt of a result: types `name` and clicks OK.
+inline std::function<void(QWidget*)> NamenEingeben(const QString& name) {
+    return [name](QWidget* w) {
+        auto* dialog = qobject_cast<TSpielernameEingabe1*>(w);
+        ASSERT_NE(dialog, nullptr);
+        dialog->Edit1->setText(name);
+        QTest::mouseClick(dialog->OKBtn, Qt::LeftButton);
+    };
+}

@@ -62,23 +62,23 @@ void TAuswahlbefehle::Verschieben(TWerkzeugumgebung& u, int32_t dx, int32_t dy) 
 }
 
 void TAuswahlbefehle::Spiegeln(TWerkzeugumgebung& u, bool waagerecht) {
-    if (!u.Auswahl.Aktiv())
-        return;
-    TWerkstattauswahl& a = u.Auswahl;
-    const TWerkstattbereich zellen = u.Modell.Ausschnitt(a.Ort, a.Bereich);
-    const TWerkstattbereich neu = waagerecht ? zellen.Waagerecht() : zellen.Senkrecht();
-    u.Modell.BereichErsetzen(QStringLiteral("Spiegeln"), a.Ort, zellen, a.Ort, neu);
-    a.Bereich = neu;
-    a.Schritt = u.Modell.Stand();
+    Umbilden(u, QStringLiteral("Spiegeln"),
+             [waagerecht](const TWerkstattbereich& b) { return waagerecht ? b.Waagerecht() : b.Senkrecht(); });
 }
 
 void TAuswahlbefehle::Drehen(TWerkzeugumgebung& u, bool rechts) {
+    Umbilden(u, QStringLiteral("Drehen"),
+             [rechts](const TWerkstattbereich& b) { return rechts ? b.Rechtsgedreht() : b.Linksgedreht(); });
+}
+
+void TAuswahlbefehle::Umbilden(TWerkzeugumgebung& u, const QString& titel,
+                               const std::function<TWerkstattbereich(const TWerkstattbereich&)>& umbildung) {
     if (!u.Auswahl.Aktiv())
         return;
     TWerkstattauswahl& a = u.Auswahl;
     const TWerkstattbereich zellen = u.Modell.Ausschnitt(a.Ort, a.Bereich);
-    const TWerkstattbereich neu = rechts ? zellen.Rechtsgedreht() : zellen.Linksgedreht();
-    u.Modell.BereichErsetzen(QStringLiteral("Drehen"), a.Ort, zellen, a.Ort, neu);
+    const TWerkstattbereich neu = umbildung(zellen);
+    u.Modell.BereichErsetzen(titel, a.Ort, zellen, a.Ort, neu);
     a.Bereich = neu;
     a.Schritt = u.Modell.Stand();
 }

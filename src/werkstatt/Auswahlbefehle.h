@@ -3,6 +3,7 @@
 
 #include "Werkstattwerkzeug.h"
 
+#include <functional>
 #include <memory>
 
 class QMimeData;
@@ -27,6 +28,9 @@ public:
     static void AlsStempel(TWerkzeugumgebung& u);
 
 private:
+    // Replaces the selected cells in place by `umbildung` of them, as one undo step.
+    static void Umbilden(TWerkzeugumgebung& u, const QString& titel,
+                         const std::function<TWerkstattbereich(const TWerkstattbereich&)>& umbildung);
     // The selected codes: as lifted while the selection floats, else as the grid has them now.
     static TWerkstattbereich Zellen(const TWerkzeugumgebung& u);
     static bool Schwebt(const TWerkzeugumgebung& u);

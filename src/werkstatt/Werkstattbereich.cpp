@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Werkstattbereich.h"
 
+#include <utility>
+
 #include "level/Spielfeldmatrix.h"
 
 #include <QtEndian>
@@ -22,36 +24,31 @@ size_t TWerkstattbereich::Anzahl() const {
     return static_cast<size_t>(std::count_if(Codes.begin(), Codes.end(), [](int32_t c) { return c != Leer; }));
 }
 
-TWerkstattbereich TWerkstattbereich::Waagerecht() const {
-    TWerkstattbereich b(Spalten, Zeilen);
+template <typename TZiel>
+TWerkstattbereich TWerkstattbereich::Umgebildet(int32_t spalten, int32_t zeilen, TZiel ziel) const {
+    TWerkstattbereich b(spalten, zeilen);
     for (int32_t y = 0; y < Zeilen; ++y)
-        for (int32_t x = 0; x < Spalten; ++x)
-            b.Setzen(Spalten - 1 - x, y, Code(x, y));
+        for (int32_t x = 0; x < Spalten; ++x) {
+            const auto [zx, zy] = ziel(x, y);
+            b.Setzen(zx, zy, Code(x, y));
+        }
     return b;
+}
+
+TWerkstattbereich TWerkstattbereich::Waagerecht() const {
+    return Umgebildet(Spalten, Zeilen, [this](int32_t x, int32_t y) { return std::pair(Spalten - 1 - x, y); });
 }
 
 TWerkstattbereich TWerkstattbereich::Senkrecht() const {
-    TWerkstattbereich b(Spalten, Zeilen);
-    for (int32_t y = 0; y < Zeilen; ++y)
-        for (int32_t x = 0; x < Spalten; ++x)
-            b.Setzen(x, Zeilen - 1 - y, Code(x, y));
-    return b;
+    return Umgebildet(Spalten, Zeilen, [this](int32_t x, int32_t y) { return std::pair(x, Zeilen - 1 - y); });
 }
 
 TWerkstattbereich TWerkstattbereich::Rechtsgedreht() const {
-    TWerkstattbereich b(Zeilen, Spalten);
-    for (int32_t y = 0; y < Zeilen; ++y)
-        for (int32_t x = 0; x < Spalten; ++x)
-            b.Setzen(Zeilen - 1 - y, x, Code(x, y));
-    return b;
+    return Umgebildet(Zeilen, Spalten, [this](int32_t x, int32_t y) { return std::pair(Zeilen - 1 - y, x); });
 }
 
 TWerkstattbereich TWerkstattbereich::Linksgedreht() const {
-    TWerkstattbereich b(Zeilen, Spalten);
-    for (int32_t y = 0; y < Zeilen; ++y)
-        for (int32_t x = 0; x < Spalten; ++x)
-            b.Setzen(y, Spalten - 1 - x, Code(x, y));
-    return b;
+    return Umgebildet(Zeilen, Spalten, [this](int32_t x, int32_t y) { return std::pair(y, Spalten - 1 - x); });
 }
 
 QByteArray TWerkstattbereich::Bytes() const {

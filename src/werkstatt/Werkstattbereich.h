@@ -45,6 +45,9 @@ public:
     bool operator==(const TWerkstattbereich&) const = default;
 
 private:
+    // A region of `spalten` x `zeilen` holding each cell at the place `ziel(x, y)` gives.
+    template <typename TZiel>
+    TWerkstattbereich Umgebildet(int32_t spalten, int32_t zeilen, TZiel ziel) const;
     size_t Index(int32_t x, int32_t y) const {
         return static_cast<size_t>(y) * static_cast<size_t>(Spalten) + static_cast<size_t>(x);
     }

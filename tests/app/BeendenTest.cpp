@@ -92,12 +92,7 @@ protected:
 TEST_F(BeendenTest, results_and_changed_settings_are_on_disk_as_soon_as_they_arise) {
     auto fenster = Fenster();
     TDialogbeobachter name;
-    name.Antwort = [](QWidget* w) {
-        auto* dialog = qobject_cast<TSpielernameEingabe1*>(w);
-        ASSERT_NE(dialog, nullptr);
-        dialog->Edit1->setText(QStringLiteral("Jörg"));
-        QTest::mouseClick(dialog->OKBtn, Qt::LeftButton);
-    };
+    name.Antwort = NamenEingeben(QStringLiteral("Jörg"));
     name.Warten();
     SpielBisZumEnde(*fenster);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !fenster->Spiel()->Laeuft() && !fenster->Spiel()->AktionLaeuft(); }, 10000));
@@ -193,12 +188,7 @@ TEST_F(BeendenTest, a_close_during_the_crash_sound_waits_for_the_step_and_keeps_
         };
         // The close box's close asks for the name as every close does.
         TDialogbeobachter name;
-        name.Antwort = [](QWidget* w) {
-            auto* dialog = qobject_cast<TSpielernameEingabe1*>(w);
-            ASSERT_NE(dialog, nullptr);
-            dialog->Edit1->setText(QStringLiteral("Berta"));
-            QTest::mouseClick(dialog->OKBtn, Qt::LeftButton);
-        };
+        name.Antwort = NamenEingeben(QStringLiteral("Berta"));
         if (fall.Signal == 0)
             name.Warten();
 

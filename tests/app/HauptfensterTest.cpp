@@ -168,12 +168,7 @@ TEST_F(HauptfensterTest, whole_game_from_start_to_game_over_asks_the_name_once) 
     ASSERT_TRUE(fenster->Spiel()->Laeuft());
 
     TDialogbeobachter beobachter;
-    beobachter.Antwort = [](QWidget* w) {
-        auto* dialog = qobject_cast<TSpielernameEingabe1*>(w);
-        ASSERT_NE(dialog, nullptr);
-        dialog->Edit1->setText(QStringLiteral("Jörg"));
-        QTest::mouseClick(dialog->OKBtn, Qt::LeftButton);
-    };
+    beobachter.Antwort = NamenEingeben(QStringLiteral("Jörg"));
     beobachter.Warten();
     QTest::keyClick(fenster.get(), Qt::Key_Space);
     // One step eats the only goal; the play list is used up, so the game ends.

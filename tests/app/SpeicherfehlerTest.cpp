@@ -86,12 +86,7 @@ TEST_F(SpeicherfehlerTest, each_failed_save_is_told_when_it_happens_once_until_i
     // A result: told as it goes into the book.
     Meldungen.clear();
     TDialogbeobachter name;
-    name.Antwort = [](QWidget* w) {
-        auto* dialog = qobject_cast<TSpielernameEingabe1*>(w);
-        ASSERT_NE(dialog, nullptr);
-        dialog->Edit1->setText(QStringLiteral("Jörg"));
-        QTest::mouseClick(dialog->OKBtn, Qt::LeftButton);
-    };
+    name.Antwort = NamenEingeben(QStringLiteral("Jörg"));
     name.Warten();
     QTest::keyClick(fenster.get(), Qt::Key_S);
     QTest::keyClick(fenster.get(), Qt::Key_Space);

@@ -170,12 +170,7 @@ TEST_F(DownloadfensterTest, a_downloaded_playfield_is_played_and_later_runs_play
         EXPECT_EQ(fenster->Spiel()->Level().SpielfeldKennung(), 11);
 
         TDialogbeobachter beobachter;
-        beobachter.Antwort = [](QWidget* w) {
-            auto* dialog = qobject_cast<TSpielernameEingabe1*>(w);
-            ASSERT_NE(dialog, nullptr);
-            dialog->Edit1->setText(QStringLiteral("Mia"));
-            QTest::mouseClick(dialog->OKBtn, Qt::LeftButton);
-        };
+        beobachter.Antwort = NamenEingeben(QStringLiteral("Mia"));
         beobachter.Warten();
         QTest::keyClick(fenster.get(), Qt::Key_Space);
         ASSERT_TRUE(QTest::qWaitFor(
