@@ -300,7 +300,8 @@ TEST_F(SpielpadFensterTest, a_pad_pulled_out_during_an_attempt_pauses_it) {
 
     pad.reset();
     ASSERT_TRUE(QTest::qWaitFor([&] { return leser.Anzahl() == 0; }, 1000));
-    EXPECT_TRUE(spiel.Pausiert());
+    // A removal that a step's read finds pauses from the event loop right after that step.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spiel.Pausiert(); }, 1000));
     EXPECT_FALSE(leser.Liest());
     const int x = spiel.Level().Kopf().X();
     QTest::qWait(300);
