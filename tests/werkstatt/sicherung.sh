@@ -36,7 +36,7 @@ fenster_finden() { # PATTERN [TWENTIETHS]; sets `fenster`
 }
 # A wall painted with the mouse (pencil and wall brush are chosen at the start): the title gets '*'.
 malen() { # FILE_NAME
-    fenster_finden "^$1 .*Zolk Werkstatt" || fehler "kein Fenster $1"
+    fenster_finden "^$1\\*? .*Zolk Werkstatt" || fehler "kein Fenster $1"
     stillstehen "$fenster" 50 >/dev/null
     eval "$(xdotool getwindowgeometry --shell "$fenster")"
     xdotool mousemove --window "$fenster" $((WIDTH / 2 - 120 + ${2:-0})) $((HEIGHT / 2)) click 1
@@ -54,7 +54,7 @@ frage_da() { fenster_finden '^Zolk Werkstatt$' "${1:-100}"; }
 
 # --- 1a: a full folder -------------------------------------------------------------------
 cp "$spielfeld" "$ordner/Voll.spf"
-unshare -m bash -c 'mount -t tmpfs -o size=64k tmpfs "$1" && { dd if=/dev/zero of="$1/fuellung" bs=4k 2>/dev/null || true; } && exec "$2" "$3"' \
+unshare -m bash -c 'mount -t tmpfs -o size=8m tmpfs "$1" && { dd if=/dev/zero of="$1/fuellung" bs=64k 2>/dev/null || true; } && exec "$2" "$3"' \
     _ "$kopien" "$werkstatt" "$ordner/Voll.spf" >"$ordner/ausgabe-voll" 2>&1 &
 programm=$!
 pids+=($programm)
@@ -69,7 +69,7 @@ if frage_da 10; then fehler "voller Ordner: die Meldung kam ein zweites Mal"; fi
 nsenter -t "$programm" -m rm "$kopien/fuellung"
 malen Voll.spf 80
 for _ in $(seq 100); do nsenter -t "$programm" -m sh -c "ls '$kopien'/*.json" >/dev/null 2>&1 && break; sleep 0.05; done
-nsenter -t "$programm" -m sh -c "ls '$kopien'/*.json" >/dev/null 2>&1 || fehler "voller Ordner: mit Platz keine Kopie"
+nsenter -t "$programm" -m sh -c "ls '$kopien'/*.json" >/dev/null 2>&1 || { bild voll-fehler; nsenter -t "$programm" -m ls -la "$kopien"; fehler "voller Ordner: mit Platz keine Kopie"; }
 bild voll-wieder-gesichert
 enden "$programm" TERM
 echo "voller Ordner: gemeldet, mit Platz wieder gesichert"
