@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Testnginx.h"
 #include "Testzertifikate.h"
-#include "settings/Downloaddienst.h"
+#include "netz/Downloaddienst.h"
 
 #include <QApplication>
 #include <QDir>
