@@ -624,8 +624,11 @@ TDownloaddienst::TAbrufergebnis TDownloaddienst::Abrufen(const QUrl& url, int64_
     QObject kontext; // ends every connection with this request
     QTimer uhr;
     uhr.setSingleShot(true);
+    // Never before the deadline: a load whose time is up fetches nothing more.
+    uhr.setTimerType(Qt::PreciseTimer);
     QObject::connect(&uhr, &QTimer::timeout, &kontext, [&lauf] { lauf.Scheitern(); });
-    uhr.start(static_cast<int>(std::clamp<qint64>(frist.remainingTime(), 0, std::numeric_limits<int>::max())));
+    uhr.start(static_cast<int>(
+        std::clamp<qint64>((frist.remainingTimeNSecs() + 999999) / 1000000, 0, std::numeric_limits<int>::max())));
     QTimer wache;
     wache.setInterval(std::clamp(std::min(StilleMs, MindestmengeMs) / 8, 5, 250));
     QObject::connect(&wache, &QTimer::timeout, &kontext, [this, &lauf] {

@@ -110,7 +110,6 @@ TEST(Downloadschliessen, a_close_during_a_fetch_of_the_open_selection) {
         QTest::qWait(100);
         ASSERT_EQ(fenster->Katalog(), nullptr);
         ASSERT_EQ(server.AnzahlFuer(Katalogpfad), 1);
-        server.Anlegen(Katalogpfad, {200, "x", {}, TVerhalten::Stocken});
 
         bool lief = false;
         TDialogbeobachter beobachter;
@@ -125,6 +124,7 @@ TEST(Downloadschliessen, a_close_during_a_fetch_of_the_open_selection) {
                     dialog->close();
             });
             QTest::mouseClick(auswahl->CheckBox1, Qt::LeftButton); // free play: nothing fetched
+            server.Anlegen(Katalogpfad, {200, "x", {}, TVerhalten::Stocken});
             QTest::mouseClick(auswahl->CheckBox1, Qt::LeftButton); // the fetch that hangs
         };
         beobachter.Warten();
@@ -143,7 +143,7 @@ TEST(Downloadschliessen, a_close_during_a_fetch_of_the_open_selection) {
         EXPECT_EQ(beobachter.Geoeffnet, QStringLiteral("TSpielfeldAuswahl1"));
         EXPECT_TRUE(lief);
         EXPECT_FALSE(fenster->Downloaddienst().Laeuft());
-        EXPECT_EQ(server.AnzahlFuer(Katalogpfad), 2);
+        EXPECT_EQ(server.AnzahlFuer(Katalogpfad), 3); // the start, the selection's opening, free play
     }
 }
 

@@ -463,7 +463,7 @@ TEST_F(DownloadfensterTest, one_esc_ends_the_whole_load_it_belongs_to) {
         int angefragt = 0;
         for (const QByteArray& pfad : pfade)
             angefragt += Server.AnzahlFuer(pfad);
-        EXPECT_EQ(angefragt, 1);
+        EXPECT_EQ(angefragt, last == TLast::Bilder ? 2 : 1); // the first picture came
         EXPECT_FALSE(fenster->Spiel()->Laeuft());
         EXPECT_FALSE(fenster->DownloadLaeuft());
         EXPECT_FALSE(fenster->Downloaddienst().LadungBeendet()); // no load is open any more
@@ -500,7 +500,7 @@ TEST_F(DownloadfensterTest, a_walk_through_the_play_list_ends_at_its_deadline) {
 TEST_F(DownloadfensterTest, a_catalogue_broken_inside_never_empties_the_lists) {
     const QByteArray ganz = TKatalog::Schreiben({{21, "Heide", Adresse("/Heide.spf")}, {22, "Moor", Adresse("/Moor.spf")}});
     QByteArray luegt = ganz;
-    const qsizetype name = luegt.lastIndexOf("Moor");
+    const qsizetype name = luegt.indexOf("Moor"); // the name; its address follows
     ASSERT_GT(name, 4);
     qToLittleEndian<int32_t>(1 << 30, luegt.data() + name - 4);
     std::vector<TKatalogeintrag> viele;
