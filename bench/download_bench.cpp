@@ -394,7 +394,8 @@ void BM_EscLadung(benchmark::State& zustand) {
     fenster->Downloaddienst().StilleMs = 60000;
     fenster->Downloaddienst().FristMs = 120000;
     fenster->show();
-    QTest::qWaitForWindowExposed(fenster.get());
+    if (!QTest::qWaitForWindowExposed(fenster.get()))
+        zustand.SkipWithError("no window");
     QTest::qWait(100);
     double laengste = 0;
     size_t nachEsc = 0;
