@@ -10,7 +10,7 @@
 #include "common/DateiLeser.h"
 #include "common/Namensfolge.h"
 #include "common/Spielordner.h"
-#include "level/Netzherunterlader.h"
+#include "netz/Netzherunterlader.h"
 #include "level/Spielfelddatei.h"
 #include "werkzeuge/Katalogwerkzeug.h"
 #include "werkzeuge/Quellschreiber.h"
