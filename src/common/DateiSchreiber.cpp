@@ -66,14 +66,19 @@ bool TDateiSchreiber::Speichern(const QString& pfad) const {
 
 bool TDateiSchreiber::Ersetzen(const QString& pfad) const {
     const QFileInfo ziel(pfad);
-    const QByteArray name = QFile::encodeName(ziel.fileName());
-    if (name.isEmpty())
-        return false;
     // Everything below goes through the folder as it was opened: a link put in its place later
     // changes nothing.
     const int ordner = ::open(QFile::encodeName(ziel.absolutePath()).constData(),
                               O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (ordner < 0)
+        return false;
+    const bool gut = ErsetzenIn(ordner, QFile::encodeName(ziel.fileName()));
+    ::close(ordner);
+    return gut;
+}
+
+bool TDateiSchreiber::ErsetzenIn(int ordner, const QByteArray& name) const {
+    if (name.isEmpty() || name.contains('/') || name == "." || name == "..")
         return false;
     // Named like QSaveFile's new files, so that UeberresteEntfernen finds what a kill left.
     static constexpr char Zeichen[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
@@ -87,10 +92,8 @@ bool TDateiSchreiber::Ersetzen(const QString& pfad) const {
         if (datei < 0 && errno != EEXIST)
             break;
     }
-    if (datei < 0) {
-        ::close(ordner);
+    if (datei < 0)
         return false;
-    }
     bool gut = true;
     for (qsizetype geschrieben = 0; gut && geschrieben < Daten.size();) {
         const ssize_t n = ::write(datei, Daten.constData() + geschrieben, static_cast<size_t>(Daten.size() - geschrieben));
@@ -105,7 +108,6 @@ bool TDateiSchreiber::Ersetzen(const QString& pfad) const {
     gut = gut && ::renameat(ordner, neu.constData(), ordner, name.constData()) == 0;
     if (!gut)
         ::unlinkat(ordner, neu.constData(), 0);
-    ::close(ordner);
     return gut;
 }
 

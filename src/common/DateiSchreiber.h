@@ -28,6 +28,8 @@ public:
     // path's folder, which must be no link itself, and renamed over the path's name, so a link
     // standing there is replaced, never followed. False on any failure; nothing is left behind.
     bool Ersetzen(const QString& pfad) const;
+    // The same in an open folder (a descriptor): `name` is a name in it, no path.
+    bool ErsetzenIn(int ordner, const QByteArray& name) const;
 
     // Deletes what saves to the path left behind when the program was killed while writing:
     // the new files "<name>.XXXXXX" (six letters or digits) beside it, which were never renamed.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Namensfolge.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -81,3 +83,22 @@ QStringList Sortiert(const QStringList& namen) {
 }
 
 } // namespace Namensfolge
+
+bool Namensfolge::Gleich(const QString& a, const QString& b) {
+    return Gleichform(a) == Gleichform(b);
+}
+
+QString Namensfolge::Gleichform(const QString& name) {
+    return name.toCaseFolded();
+}
+
+QStringList Namensfolge::OhneGleiche(const QStringList& namen) {
+    QStringList bleiben;
+    QSet<QString> gesehen;
+    for (const QString& name : namen)
+        if (const QString form = Gleichform(name); !gesehen.contains(form)) {
+            gesehen.insert(form);
+            bleiben.append(name);
+        }
+    return bleiben;
+}

@@ -12,6 +12,14 @@
 // differ in nothing of that keep a fixed order by their characters.
 namespace Namensfolge {
 
+// Whether two names are one name for the game and the workshop: equal but for the case of their
+// letters ("03 frühling" and "03 Frühling"), as the game's playfield lists take them.
+bool Gleich(const QString& a, const QString& b);
+// A text that two names share exactly when they are Gleich.
+QString Gleichform(const QString& name);
+// The names with every name Gleich to an earlier one left out.
+QStringList OhneGleiche(const QStringList& namen);
+
 // A text whose plain comparison (QString::compare, case-sensitive) gives the order of the names.
 QString Schluessel(const QString& name);
 

@@ -343,10 +343,10 @@ void TSpielfeldAuswahl1::ListenAktualisieren(bool neueZumZiel) {
             ordner.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Unsorted));
     }
     if (ordnerDa) {
-        // A name in the user's and the bundled folder is one playfield, the user's.
-        gefunden.removeDuplicates();
+        // A name in the user's and the bundled folder is one playfield, the user's (its folder is
+        // read first); names that differ only in case are one name.
         // Sorted by name: the platform's own enumeration order is not at hand.
-        const QStringList eintraege = Namensfolge::Sortiert(gefunden);
+        const QStringList eintraege = Namensfolge::Sortiert(Namensfolge::OhneGleiche(gefunden));
         std::vector<std::string> namen;
         namen.reserve(static_cast<size_t>(eintraege.size()));
         for (const QString& eintrag : eintraege)

@@ -43,6 +43,12 @@ void TDateibefehle::Zuordnen(const QString& pfad) {
     Stand = Angeboten = Datei.isEmpty() ? TDateistand{} : TDateistand::Von(Datei);
 }
 
+void TDateibefehle::Zuordnen(const QString& pfad, const TDateistand& stand) {
+    Zuordnen(pfad);
+    if (!Datei.isEmpty())
+        Stand = stand;
+}
+
 QString TDateibefehle::Name() const {
     return Datei.isEmpty() ? QStringLiteral("Mein Spielfeld") : QFileInfo(Datei).completeBaseName();
 }

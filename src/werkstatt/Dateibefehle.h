@@ -58,6 +58,9 @@ public:
 
     // The document now belongs to `pfad` (none for a new one), as the file is now.
     void Zuordnen(const QString& pfad);
+    // The same for work based on the file as it was at `stand` (a recovery copy's): a file changed
+    // since is not written over without a question, and not offered to be loaded again.
+    void Zuordnen(const QString& pfad, const TDateistand& stand);
     const QString& Pfad() const { return Datei; }
     // The document's name for the game and the catalogue: the file's base name.
     QString Name() const;

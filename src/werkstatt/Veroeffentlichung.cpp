@@ -1,37 +1,47 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Veroeffentlichung.h"
 
+#include "Katalogordner.h"
 #include "Katalogtext.h"
 #include "Werkstattdatei.h"
 #include "Werkstattmodell.h"
 #include "Werkstattpruefung.h"
 #include "common/Ansi.h"
-#include "common/DateiSchreiber.h"
+#include "common/DateiLeser.h"
+#include "common/Namensfolge.h"
 #include "common/Spielordner.h"
 #include "netz/Netzherunterlader.h"
 #include "level/Spielfelddatei.h"
 #include "werkzeuge/Katalogwerkzeug.h"
+#include "werkzeuge/Quellschreiber.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
 #include <algorithm>
+#include <limits>
+#include <set>
 #include <optional>
 
 namespace {
-
-bool Schreiben(const QString& pfad, const QByteArray& inhalt) {
-    TDateiSchreiber datei;
-    datei.Bytes(inhalt);
-    return datei.Speichern(pfad);
-}
 
 std::optional<QByteArray> Inhalt(const QString& pfad) {
     QFile datei(pfad);
     if (!datei.open(QIODevice::ReadOnly))
         return std::nullopt;
     return datei.readAll();
+}
+
+// The file in the folder whose name the game takes for `name` (equal but for case), empty when none.
+QString GleichBenannte(const QString& ordner, const QString& name) {
+    const QDir dir(ordner);
+    if (QFileInfo::exists(dir.filePath(name)))
+        return dir.filePath(name);
+    for (const QString& eintrag : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (Namensfolge::Gleich(eintrag, name))
+            return dir.filePath(eintrag);
+    return {};
 }
 
 // What the game downloads and reads: nothing larger than its cap, nothing its reader refuses.
@@ -87,38 +97,71 @@ TWeitergabe TVeroeffentlichung::InsSpiel(const TWerkstattmodell& modell, const T
         fehler = QStringLiteral("Der Spielfeldordner des Spiels ist nicht bekannt.");
         return TWeitergabe::Fehler;
     }
-    const QString datei = QStringLiteral("Spielfelder/") + name + QStringLiteral(".spf");
-    ziel = ordner.BenutzerDatei(datei);
-    const QString mitgeliefert = QDir(ordner.Daten).filePath(datei);
+    const QString datei = name + QStringLiteral(".spf");
+    const QString benutzerordner = ordner.BenutzerDatei(QStringLiteral("Spielfelder"));
+    ziel = QDir(benutzerordner).filePath(datei);
     const bool einOrdner = QFileInfo(ordner.Daten).absoluteFilePath() == QFileInfo(ordner.Benutzer).absoluteFilePath();
-    if (!ordner.Daten.isEmpty() && QFileInfo::exists(mitgeliefert)) {
+    // The game takes names that differ only in case for one playfield.
+    const QString mitgeliefert =
+        ordner.Daten.isEmpty() ? QString() : GleichBenannte(QDir(ordner.Daten).filePath(QStringLiteral("Spielfelder")), datei);
+    if (!mitgeliefert.isEmpty()) {
+        const QString gefunden = QFileInfo(mitgeliefert).completeBaseName();
         if (!einOrdner) {
             fehler = QString("„%1“ ist ein mitgeliefertes Spielfeld des Spiels; ein eigenes unter diesem Namen würde es "
                              "in der Spielfeldauswahl verdecken. Bitte einen anderen Namen wählen.")
-                         .arg(name);
+                         .arg(gefunden);
             return TWeitergabe::Fehler;
         }
-        if (!eigene.contains(QFileInfo(ziel).absoluteFilePath())) {
+        if (!eigene.contains(QFileInfo(mitgeliefert).absoluteFilePath())) {
             fehler = QString("„%1“ ist ein Spielfeld des Spiels, das die Werkstatt nicht geschrieben hat; ein eigenes "
                              "unter diesem Namen würde es ersetzen. Bitte einen anderen Namen wählen.")
-                         .arg(name);
+                         .arg(gefunden);
             return TWeitergabe::Fehler;
         }
     }
-    if (QFileInfo::exists(ziel) && !ersetzen) {
-        fehler = QString("Im Spiel gibt es schon ein eigenes Spielfeld „%1“ (%2).").arg(name, ziel);
+    const QString vorhanden = GleichBenannte(benutzerordner, datei);
+    if (!vorhanden.isEmpty() && !ersetzen) {
+        fehler = QString("Im Spiel gibt es schon ein eigenes Spielfeld „%1“ (%2).")
+                     .arg(QFileInfo(vorhanden).completeBaseName(), vorhanden);
         return TWeitergabe::Rueckfrage;
     }
     if (!SpielordnerAnlegen(ordner)) {
         fehler = QStringLiteral("Der Spielfeldordner des Spiels lässt sich nicht anlegen.");
         return TWeitergabe::Fehler;
     }
-    return TWerkstattdatei::SpielfeldSpeichern(modell, ziel, fehler) ? TWeitergabe::Erledigt : TWeitergabe::Fehler;
+    if (!TWerkstattdatei::SpielfeldSpeichern(modell, ziel, fehler))
+        return TWeitergabe::Fehler;
+    // The one it replaces under another case of the name goes: the game would show only one.
+    if (!vorhanden.isEmpty() && QFileInfo(vorhanden).fileName() != datei)
+        QFile::remove(vorhanden);
+    return TWeitergabe::Erledigt;
 }
 
 bool TVeroeffentlichung::InsSpiel(const TWerkstattmodell& modell, const TSpielordner& ordner, const QString& name,
                                   QString& ziel, QString& fehler) {
     return InsSpiel(modell, ordner, name, false, {}, ziel, fehler) == TWeitergabe::Erledigt;
+}
+
+int32_t TVeroeffentlichung::FreieNummer(const TSpielordner& ordner, int32_t ab) {
+    std::set<int32_t> vergeben;
+    for (const QString& pfad : ordner.Lesordner(QStringLiteral("Spielfelder"))) {
+        const QDir dir(pfad);
+        for (const QString& name : dir.entryList({QStringLiteral("*.spf")}, QDir::Files)) {
+            std::optional<TDateiLeser> leser = TDateiLeser::Oeffnen(dir.filePath(name));
+            if (!leser)
+                continue;
+            // Only the head up to the number is read.
+            TSpielfelddaten kopf;
+            SpielfeldkopfLesen(*leser, SpielfeldKennungstext, kopf, [&](int32_t nummer) {
+                vergeben.insert(nummer);
+                return false;
+            });
+        }
+    }
+    int32_t nummer = std::max(ab, 1);
+    while (vergeben.count(nummer) && nummer < std::numeric_limits<int32_t>::max())
+        ++nummer;
+    return nummer;
 }
 
 int32_t TVeroeffentlichung::Nummervorschlag(const QString& katalogquelle, const QString& name, int32_t eigene) {
@@ -158,8 +201,20 @@ TWeitergabe TVeroeffentlichung::Veroeffentlichen(const TWerkstattmodell& modell,
         return TWeitergabe::Fehler;
     }
 
-    // The catalogue source as its maker wrote it, or a new one.
-    const std::optional<QByteArray> alt = Inhalt(katalogquelle);
+    // The catalogue source as its maker wrote it, or a new one. Everything is written beneath its
+    // folder only, and taken back when the publish fails.
+    const QFileInfo quellinfo(katalogquelle);
+    TKatalogordner ordner(quellinfo.absolutePath());
+    if (!ordner.Offen()) {
+        fehler = QStringLiteral("Der Ordner der Katalogquelle lässt sich nicht öffnen: ") + quellinfo.absolutePath();
+        return TWeitergabe::Fehler;
+    }
+    const QString katalogname = quellinfo.fileName();
+    if (const QString grund = ordner.Pruefen(katalogname); !grund.isEmpty()) {
+        fehler = QString("Die Katalogquelle „%1“ %2; nichts wurde geschrieben.").arg(katalogquelle, grund);
+        return TWeitergabe::Fehler;
+    }
+    const std::optional<QByteArray> alt = ordner.Lesen(katalogname);
     if (!alt && QFileInfo::exists(katalogquelle)) {
         fehler = QStringLiteral("Die Katalogquelle lässt sich nicht lesen: ") + katalogquelle;
         return TWeitergabe::Fehler;
@@ -215,7 +270,6 @@ TWeitergabe TVeroeffentlichung::Veroeffentlichen(const TWerkstattmodell& modell,
     }
 
     // The playfield's file: the entry's own, as a playfield file or a source.
-    const QDir ordner = QFileInfo(katalogquelle).absoluteDir();
     QString datei;
     bool alsSpielfeld = false;
     if (eintrag) {
@@ -233,27 +287,51 @@ TWeitergabe TVeroeffentlichung::Veroeffentlichen(const TWerkstattmodell& modell,
                                {QStringLiteral("name"), name},
                                {QStringLiteral("quelle"), datei}});
     }
-    const QString pfad = ordner.filePath(datei);
-    const std::optional<QByteArray> altDatei = Inhalt(pfad);
-    if (!QDir().mkpath(QFileInfo(pfad).absolutePath())) {
-        fehler = QStringLiteral("Der Ordner lässt sich nicht anlegen: ") + QFileInfo(pfad).absolutePath();
+
+    // Every file it consists of (a source's pictures in "NAME-bilder" beside it), each checked to
+    // lie beneath the catalogue's folder before the first is written.
+    const auto verweigert = [&](const QString& pfad, const QString& grund) {
+        return QString("Nicht veröffentlicht: der Eintrag „%1“ (Nummer %2) der Katalogquelle nennt mit „%3“ den Pfad "
+                       "„%4“, der %5. Veröffentlicht wird nur in den Ordner der Katalogquelle (%6); nichts wurde "
+                       "geschrieben.")
+            .arg(name)
+            .arg(nummer)
+            .arg(alsSpielfeld ? QStringLiteral("datei") : QStringLiteral("quelle"), pfad, grund,
+                 quellinfo.absolutePath());
+    };
+    if (const QString grund = ordner.Pruefen(datei); !grund.isEmpty()) {
+        fehler = verweigert(datei, grund);
         return TWeitergabe::Fehler;
     }
-    if (!(alsSpielfeld ? TWerkstattdatei::SpielfeldSpeichern(modell, pfad, fehler)
-                       : TWerkstattdatei::QuelleSpeichern(modell, pfad, fehler)))
-        return TWeitergabe::Fehler;
-    const auto zuruecknehmen = [&] {
-        if (alt)
-            Schreiben(katalogquelle, *alt);
-        else
-            QFile::remove(katalogquelle);
-        if (altDatei)
-            Schreiben(pfad, *altDatei);
-        else
-            QFile::remove(pfad);
-    };
-    if ((!alt || katalog.Text() != *alt) && !Schreiben(katalogquelle, katalog.Text())) {
-        zuruecknehmen();
+    TQuellschreiber::TDateien dateien;
+    if (alsSpielfeld) {
+        QByteArray bytes;
+        if (!TWerkstattdatei::SpielfeldBytes(modell, datei, bytes, fehler))
+            return TWeitergabe::Fehler;
+        dateien.emplace_back(datei, bytes);
+    } else {
+        if (!TQuellschreiber::Erzeugen(modell.Daten(), QDir(quellinfo.absolutePath()).filePath(datei), dateien, fehler,
+                                       modell.Quellangaben()))
+            return TWeitergabe::Fehler;
+        const QString unterordner = QFileInfo(datei).path();
+        if (unterordner != QLatin1String("."))
+            for (auto& [pfad, bytes] : dateien)
+                pfad = unterordner + QLatin1Char('/') + pfad;
+    }
+    for (const auto& [pfad, bytes] : dateien)
+        if (const QString grund = ordner.Pruefen(pfad); !grund.isEmpty()) {
+            fehler = verweigert(pfad, grund);
+            return TWeitergabe::Fehler;
+        }
+    for (const auto& [pfad, bytes] : dateien)
+        if (!ordner.Schreiben(pfad, bytes)) {
+            ordner.Zuruecknehmen();
+            fehler = QStringLiteral("Die Datei lässt sich nicht schreiben: ") +
+                     QDir(quellinfo.absolutePath()).filePath(pfad);
+            return TWeitergabe::Fehler;
+        }
+    if ((!alt || katalog.Text() != *alt) && !ordner.Schreiben(katalogname, katalog.Text())) {
+        ordner.Zuruecknehmen();
         fehler = QStringLiteral("Die Katalogquelle lässt sich nicht schreiben: ") + katalogquelle;
         return TWeitergabe::Fehler;
     }
@@ -268,7 +346,7 @@ TWeitergabe TVeroeffentlichung::Veroeffentlichen(const TWerkstattmodell& modell,
     QTextStream fehlerstrom(&meldung);
     if (Katalogwerkzeug::Bauen(argumente, ausstrom, fehlerstrom) != 0) {
         fehlerstrom.flush();
-        zuruecknehmen();
+        ordner.Zuruecknehmen();
         fehler = QStringLiteral("Der Katalog lässt sich nicht bauen; die Katalogquelle bleibt, wie sie war: ") +
                  meldung.trimmed();
         return TWeitergabe::Fehler;

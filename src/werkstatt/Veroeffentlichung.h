@@ -35,6 +35,10 @@ public:
     static bool InsSpiel(const TWerkstattmodell& modell, const TSpielordner& ordner, const QString& name,
                          QString& ziel, QString& fehler);
 
+    // A number no playfield in the game's folders has (bundled or the player's): the first from
+    // `ab` up. A copy of a playfield starts with it, so it is not taken for the one it came from.
+    static int32_t FreieNummer(const TSpielordner& ordner, int32_t ab);
+
     // The number a playfield of that name gets in the catalogue source: its entry's, else the
     // playfield's own when no entry has it, else the next one above every number there.
     static int32_t Nummervorschlag(const QString& katalogquelle, const QString& name, int32_t eigene);

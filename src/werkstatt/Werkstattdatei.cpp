@@ -75,22 +75,33 @@ bool TWerkstattdatei::Laden(const QString& pfad, TSpielfelddaten& daten, QString
     return false;
 }
 
-bool TWerkstattdatei::SpielfeldSpeichern(const TWerkstattmodell& modell, const QString& pfad, QString& fehler) {
+bool TWerkstattdatei::SpielfeldBytes(const TWerkstattmodell& modell, const QString& pfad, QByteArray& bytes,
+                                     QString& fehler) {
     if (const QString grund = Sperrgrund(modell); !grund.isEmpty()) {
         fehler = QStringLiteral("Nicht gespeichert, das Spiel würde die Datei ablehnen: ") + grund;
         return false;
     }
     const TSpielfelddaten daten = modell.Daten();
-    TDateiSchreiber datei;
-    datei.Bytes(SpielfeldKodieren(daten));
-    // What the game will read: the bytes read back by its reader equal the playfield, before
-    // they take the old file's place in one rename.
+    bytes = SpielfeldKodieren(daten);
+    // What the game will read: the bytes read back by its reader equal the playfield.
     TSpielfelddaten gelesen;
-    if (SpielfeldDekodieren(datei.Inhalt(), SpielfeldKennungstext, gelesen) != TLesestand::Gelesen ||
+    if (SpielfeldDekodieren(bytes, SpielfeldKennungstext, gelesen) != TLesestand::Gelesen ||
         !GleicheWerte(daten, gelesen)) {
         fehler = QStringLiteral("Die Datei liest sich nicht wie das Spielfeld; die alte bleibt: ") + pfad;
         return false;
     }
+    return true;
+}
+
+bool TWerkstattdatei::SpielfeldSpeichern(const TWerkstattmodell& modell, const QString& pfad, QString& fehler) {
+    TDateiSchreiber datei;
+    {
+        QByteArray bytes;
+        if (!SpielfeldBytes(modell, pfad, bytes, fehler))
+            return false;
+        datei.Bytes(bytes);
+    }
+    // Only then do they take the old file's place, in one rename.
     if (!datei.Speichern(pfad)) {
         fehler = QStringLiteral("Die Datei lässt sich nicht schreiben: ") + pfad;
         return false;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 struct TBildeintrag;
@@ -27,6 +28,8 @@ public:
     // there by the game's reader and compared with the playfield; only then does the new file
     // take the target's place, in one rename.
     static bool SpielfeldSpeichern(const TWerkstattmodell& modell, const QString& pfad, QString& fehler);
+    // The bytes SpielfeldSpeichern writes, checked the same way (`pfad` only names the file in `fehler`).
+    static bool SpielfeldBytes(const TWerkstattmodell& modell, const QString& pfad, QByteArray& bytes, QString& fehler);
     // Writes the source: the JSON, a picture still held by the file it came from named by that
     // file's path relative to the JSON's folder, every other picture as a file in "NAME-bilder"
     // beside it; nothing while the game would refuse the playfield.

@@ -10,6 +10,7 @@
 #include "Pruefdienst.h"
 #include "Verlaufsliste.h"
 #include "Werkstattfragen.h"
+#include "Veroeffentlichung.h"
 #include "Wiederherstellung.h"
 #include "Werkstattansicht.h"
 #include "Werkstatthilfe.h"
@@ -599,7 +600,10 @@ bool TWerkstattfenster::Wiederherstellen(const TSicherungskopie::TFund& fund) {
         Melden(fehler);
         return false;
     }
-    Datei->Zuordnen(fund.Pfad);
+    if (fund.StandBekannt)
+        Datei->Zuordnen(fund.Pfad, fund.Stand.Datei);
+    else
+        Datei->Zuordnen(fund.Pfad);
     Geladen();
     return true;
 }
@@ -663,8 +667,11 @@ void TWerkstattfenster::Neu(const TNeuwahl& wahl) {
         // A copy to start from: the bundled file itself is never saved over.
         if (Oeffnen(wahl.Vorlagendatei)) {
             Datei->Zuordnen(QString());
-            DasModell.WerteAendern(QStringLiteral("Vorlage"), DasModell.Werte());
-            TitelSetzen();
+            // A number of its own, so the copy is not taken for the playfield it came from.
+            TSpielfelddaten werte = DasModell.Werte();
+            werte.SpielfeldKennung = TVeroeffentlichung::FreieNummer(Spielordner, TWerkstattmodell::NeueNummer);
+            DasModell.WerteAendern(QStringLiteral("Vorlage"), werte);
+            NachWertaenderung();
         }
         return;
     }

@@ -6,12 +6,16 @@
 #include "Werkstattmodell.h"
 #include "common/Spielordner.h"
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
+#include <QStyle>
+#include <algorithm>
 
 namespace Werkstattfragen {
 
@@ -41,11 +45,22 @@ bool InsSpiel(QWidget* eltern, const TWerkstattmodell& modell, const TSpielordne
     QStringList eigene = einstellungen.value(QStringLiteral("uebernommen")).toStringList();
     QString name = vorschlag;
     for (;;) {
-        bool ok = false;
-        name = QInputDialog::getText(eltern, titel, QStringLiteral("Name in der Spielfeldauswahl:"), QLineEdit::Normal,
-                                     name, &ok);
-        if (!ok)
+        QInputDialog eingabe(eltern);
+        eingabe.setWindowTitle(titel);
+        eingabe.setLabelText(QStringLiteral("Name in der Spielfeldauswahl:"));
+        eingabe.setTextValue(name);
+        // Wide enough for its title in the frame beside the frame's buttons, and for a long name.
+        const QFontMetrics schrift(QApplication::font("QWorkspaceTitleBar"));
+        const int breite = std::max(eingabe.fontMetrics().horizontalAdvance(QString(40, QLatin1Char('M'))),
+                                    schrift.horizontalAdvance(titel) * 3 / 2 + 160);
+        // The dialog's layout sizes it after its field.
+        eingabe.setInputMode(QInputDialog::TextInput);
+        if (auto* feld = eingabe.findChild<QLineEdit*>())
+            feld->setMinimumWidth(breite - 2 * eingabe.style()->pixelMetric(QStyle::PM_LayoutLeftMargin));
+        eingabe.setMinimumWidth(breite);
+        if (eingabe.exec() != QDialog::Accepted)
             return false;
+        name = eingabe.textValue();
         QString ziel;
         QString fehler;
         TWeitergabe stand = TVeroeffentlichung::InsSpiel(modell, ordner, name, false, eigene, ziel, fehler);

@@ -76,7 +76,7 @@ void TWerkstattmodell::Neu(int32_t spalten, int32_t zeilen, int32_t zelle, uint3
     zelle = std::clamp(zelle, 1, TBildgrenzen::MaxSeite / spalten);
     TSpielfelddaten d;
     d.Version = std::min(version, 2u);
-    d.SpielfeldKennung = 5000;
+    d.SpielfeldKennung = NeueNummer;
     d.Zeitvorgabe = 60;
     d.Zeitbonus = 10;
     d.Spielfeldart = d.Version >= 2 ? art : (art != 0 ? 1 : 0);

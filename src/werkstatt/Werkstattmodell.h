@@ -64,6 +64,9 @@ struct TAenderungen {
 // what it changed.
 class TWerkstattmodell {
 public:
+    // The number a new playfield gets.
+    static constexpr int32_t NeueNummer = 5000;
+
     TWerkstattmodell();
 
     // A new playfield: a grid of free cells, a one-coloured playfield picture of cell size `zelle`,

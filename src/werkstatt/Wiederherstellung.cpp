@@ -7,17 +7,19 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSessionManager>
+#include <QStatusBar>
 #include <QTimer>
+#include <cstdio>
 
 TWiederherstellung::TWiederherstellung(TWerkstattfenster& fenster, QString ordner)
     : QObject(&fenster), Fenster(fenster), Ordner(std::move(ordner)),
-      Eigene(Ordner, QCoreApplication::applicationPid()), Uhr(new QTimer(this)) {
+      Eigene(Ordner), Uhr(new QTimer(this)) {
     Uhr->setSingleShot(true);
-    Uhr->setInterval(Abstand);
     connect(Uhr, &QTimer::timeout, this, [this] { Sichern(); });
     Signale = std::make_unique<TSignalwaechter>([this](int) { Beenden(); });
     if (auto* anwendung = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
@@ -25,13 +27,18 @@ TWiederherstellung::TWiederherstellung(TWerkstattfenster& fenster, QString ordne
             Sichern();
             Endet = true;
         });
+    // The lock at once: a folder where no copy can be kept is told before the work begins.
+    QString fehler;
+    if (!Eigene.Sperren(fehler))
+        QTimer::singleShot(0, this, [this, fehler] { Ergebnis(false, fehler); });
 }
 
 TWiederherstellung::~TWiederherstellung() = default;
 
 void TWiederherstellung::Geaendert() {
+    // The first copy soon, so that a disk where none can be written is noticed at once.
     if (!Uhr->isActive())
-        Uhr->start();
+        Uhr->start(Gesichert == 0 || Ungeschuetzt() ? Erstabstand : Abstand);
 }
 
 void TWiederherstellung::Erledigt() {
@@ -48,8 +55,45 @@ void TWiederherstellung::Sichern() {
     }
     if (Gesichert == modell.Aenderungsstand() && Eigene.Vorhanden())
         return;
-    if (Eigene.Schreiben(modell, Fenster.Dateipfad()))
+    QString fehler;
+    const bool geschrieben = Eigene.Schreiben(modell, Fenster.Dateipfad(), fehler);
+    if (geschrieben)
         Gesichert = modell.Aenderungsstand();
+    Ergebnis(geschrieben, fehler);
+}
+
+void TWiederherstellung::Ergebnis(bool geschrieben, const QString& fehler) {
+    if (geschrieben) {
+        Warnung.clear();
+        if (Anzeige)
+            Anzeige->hide();
+        return;
+    }
+    if (!Warnung.isEmpty() || Endet) {
+        if (Endet)
+            std::fprintf(stderr, "zolk-werkstatt: %s\n", qPrintable(fehler));
+        Warnung = fehler;
+        return;
+    }
+    // Told once, without waiting for an answer; the status bar keeps saying it.
+    Warnung = fehler;
+    if (!Anzeige) {
+        Anzeige = new QLabel;
+        Anzeige->setObjectName(QStringLiteral("Ungeschuetzt"));
+        Anzeige->setStyleSheet(QStringLiteral("QLabel { color: white; background: #b00000; padding: 0 6px; }"));
+        Anzeige->setText(QStringLiteral("Nicht geschützt: keine Sicherungskopie"));
+        Fenster.statusBar()->addPermanentWidget(Anzeige);
+    }
+    Anzeige->setToolTip(fehler);
+    Anzeige->show();
+    auto* meldung = new QMessageBox(
+        QMessageBox::Warning, QStringLiteral("Zolk Werkstatt"),
+        fehler + QStringLiteral("\n\nDie Arbeit ist nicht geschützt: endet die Werkstatt unerwartet, sind die "
+                                "ungespeicherten Änderungen verloren. Bitte speichern, oder Platz im Ordner schaffen; "
+                                "die Statusleiste zeigt es, bis wieder eine Sicherungskopie geschrieben ist."),
+        QMessageBox::Ok, &Fenster);
+    meldung->setAttribute(Qt::WA_DeleteOnClose);
+    meldung->open();
 }
 
 void TWiederherstellung::Beenden() {
@@ -64,11 +108,18 @@ bool TWiederherstellung::Anbieten() {
     for (const TSicherungskopie::TFund& fund : TSicherungskopie::Liegengebliebene(Ordner)) {
         const QString name = fund.Pfad.isEmpty() ? QStringLiteral("einem neuen Spielfeld")
                                                  : QStringLiteral("„%1“").arg(QFileInfo(fund.Pfad).fileName());
-        QMessageBox frage(QMessageBox::Question, QStringLiteral("Zolk Werkstatt"),
-                          QStringLiteral("Die Werkstatt wurde am %1 beendet, ohne die Änderungen an %2 zu speichern. "
-                                         "Eine Sicherungskopie ist da.")
-                              .arg(QLocale(QLocale::German).toString(fund.Zeit, QLocale::ShortFormat), name),
-                          QMessageBox::NoButton, &Fenster);
+        QString text = QStringLiteral("Die Werkstatt wurde am %1 beendet, ohne die Änderungen an %2 zu speichern. "
+                                      "Eine Sicherungskopie ist da.")
+                           .arg(QLocale(QLocale::German).toString(fund.Zeit, QLocale::ShortFormat), name);
+        // The maker's file changed since the copy: said before anything is restored over it.
+        const QString aenderung = TSicherungskopie::Aenderung(fund);
+        if (!aenderung.isEmpty())
+            text += QStringLiteral("\n\nDie Datei %1 ist nicht mehr die der Sicherungskopie: %2 (%3). "
+                                   "Wiederherstellen holt die Arbeit der Kopie zurück, die Datei bleibt, wie sie ist; "
+                                   "vor dem Speichern über sie wird gefragt.")
+                        .arg(name, aenderung, fund.Pfad);
+        QMessageBox frage(aenderung.isEmpty() ? QMessageBox::Question : QMessageBox::Warning,
+                          QStringLiteral("Zolk Werkstatt"), text, QMessageBox::NoButton, &Fenster);
         QPushButton* holen = frage.addButton(QStringLiteral("Wiederherstellen"), QMessageBox::AcceptRole);
         QPushButton* weg = frage.addButton(QStringLiteral("Verwerfen"), QMessageBox::DestructiveRole);
         frage.setDefaultButton(holen);
@@ -82,9 +133,10 @@ bool TWiederherstellung::Anbieten() {
             continue; // kept for the next start
         if (Fenster.Wiederherstellen(fund)) {
             wiederhergestellt = true;
-            // Our own copy first, then the old one goes.
+            // Our own copy first, then the old one goes; without our own it stays.
             Sichern();
-            TSicherungskopie::Verwerfen(fund);
+            if (!Ungeschuetzt() && Eigene.Vorhanden())
+                TSicherungskopie::Verwerfen(fund);
             break; // any others wait for the next start
         }
     }

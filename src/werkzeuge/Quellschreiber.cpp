@@ -95,9 +95,9 @@ bool Sicherername(const QString& name) {
 
 class TSchreiber {
 public:
-    TSchreiber(const QString& pfad, const TQuellangaben& angaben)
+    TSchreiber(const QString& pfad, const TQuellangaben& angaben, TQuellschreiber::TDateien& dateien)
         : Ordner(QFileInfo(pfad).absoluteDir()), Bildordner(QFileInfo(pfad).completeBaseName() + "-bilder"),
-          Angaben(angaben) {}
+          Angaben(angaben), Dateien(dateien) {}
 
     QString Quelle(const TSpielfelddaten& d) const;
 
@@ -105,6 +105,7 @@ private:
     QDir Ordner;
     QString Bildordner;
     const TQuellangaben& Angaben;
+    TQuellschreiber::TDateien& Dateien;
 
     QString Verweis(const TBildeintrag& e) const;
     QString DateiAblegen(const QString& rolle, const QString& name, const QByteArray& bytes) const;
@@ -150,12 +151,7 @@ QString TSchreiber::Verweis(const TBildeintrag& e) const {
 
 QString TSchreiber::DateiAblegen(const QString& rolle, const QString& name, const QByteArray& bytes) const {
     const QString relativ = Bildordner + "/" + rolle + "/" + name;
-    if (!Ordner.mkpath(Bildordner + "/" + rolle))
-        throw TSchreibfehler{"Ordner '" + Bildordner + "/" + rolle + "' nicht anlegbar"};
-    TDateiSchreiber datei;
-    datei.Bytes(bytes);
-    if (!datei.Speichern(Ordner.filePath(relativ)))
-        throw TSchreibfehler{"Datei '" + relativ + "' nicht schreibbar"};
+    Dateien.emplace_back(relativ, bytes);
     return relativ;
 }
 
@@ -359,16 +355,40 @@ QString TSchreiber::Quelle(const TSpielfelddaten& d) const {
 
 } // namespace
 
-bool TQuellschreiber::Schreiben(const TSpielfelddaten& daten, const QString& pfad, QString& fehler,
+bool TQuellschreiber::Erzeugen(const TSpielfelddaten& daten, const QString& pfad, TDateien& dateien, QString& fehler,
                                 const TQuellangaben& angaben) {
+    dateien.clear();
     try {
-        TDateiSchreiber datei;
-        datei.Bytes(TSchreiber(pfad, angaben).Quelle(daten).toUtf8());
-        if (!datei.Speichern(pfad))
-            throw TSchreibfehler{"nicht schreibbar"};
+        const QByteArray quelle = TSchreiber(pfad, angaben, dateien).Quelle(daten).toUtf8();
+        dateien.emplace_back(QFileInfo(pfad).fileName(), quelle);
     } catch (const TSchreibfehler& f) {
         fehler = QFileInfo(pfad).fileName() + ": " + f.Text;
+        dateien.clear();
         return false;
+    }
+    return true;
+}
+
+bool TQuellschreiber::Schreiben(const TSpielfelddaten& daten, const QString& pfad, QString& fehler,
+                                const TQuellangaben& angaben) {
+    TDateien dateien;
+    if (!Erzeugen(daten, pfad, dateien, fehler, angaben))
+        return false;
+    const QDir ordner = QFileInfo(pfad).absoluteDir();
+    for (const auto& [relativ, bytes] : dateien) {
+        const QString unterordner = QFileInfo(relativ).path();
+        if (!ordner.mkpath(unterordner)) {
+            fehler = QFileInfo(pfad).fileName() + ": Ordner '" + unterordner + "' nicht anlegbar";
+            return false;
+        }
+        TDateiSchreiber datei;
+        datei.Bytes(bytes);
+        if (!datei.Speichern(ordner.filePath(relativ))) {
+            fehler = QFileInfo(pfad).fileName() + ": " +
+                     (relativ == QFileInfo(pfad).fileName() ? QStringLiteral("nicht schreibbar")
+                                                            : "Datei '" + relativ + "' nicht schreibbar");
+            return false;
+        }
     }
     return true;
 }

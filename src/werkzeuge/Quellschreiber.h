@@ -3,7 +3,10 @@
 
 #include "Spielfeldquelle.h"
 
+#include <QByteArray>
 #include <QString>
+#include <utility>
+#include <vector>
 
 struct TSpielfelddaten;
 
@@ -21,4 +24,11 @@ public:
     // a number JSON cannot hold) or a file cannot be written.
     static bool Schreiben(const TSpielfelddaten& daten, const QString& pfad, QString& fehler,
                           const TQuellangaben& angaben = {});
+
+    // The files a source at `pfad` consists of, by their paths relative to its folder: the
+    // pictures stored beside it ("NAME-bilder/..."), then the JSON itself (its file name). Nothing
+    // is written; false with `fehler` as for Schreiben.
+    using TDateien = std::vector<std::pair<QString, QByteArray>>;
+    static bool Erzeugen(const TSpielfelddaten& daten, const QString& pfad, TDateien& dateien, QString& fehler,
+                         const TQuellangaben& angaben = {});
 };

@@ -152,13 +152,17 @@ TEST_F(GeteilteOrdner, selection_lists_the_players_and_the_bundled_playfields) {
     Spielfeld(Daten, "01 Wiese.spf", {.SpielfeldKennung = 1});
     Spielfeld(Benutzer, "01 Wiese.spf", {.SpielfeldKennung = 1});
     Spielfeld(Benutzer, "Mein Garten.spf", {.SpielfeldKennung = 7});
+    // A name that differs only in case is the same name, as the workshop takes it: the player's.
+    Spielfeld(Daten, "03 Frühling.spf", {.SpielfeldKennung = 3});
+    Spielfeld(Benutzer, "03 FRÜHLING.spf", {.SpielfeldKennung = 8});
     QDir(Benutzer.path()).mkpath(QStringLiteral("Spielfelder/Internet"));
     TSpielfeldAuswahl1 auswahl(Ordner, Buch);
     auswahl.ListenAktualisieren(false);
     std::vector<std::string> namen;
     for (int i = 0; i < auswahl.SrcList->count(); ++i)
         namen.push_back(auswahl.SrcList->item(i)->text().toStdString());
-    EXPECT_EQ(namen, (std::vector<std::string>{"01 Wiese.spf", "02 Wald.spf", "Mein Garten.spf"}));
+    EXPECT_EQ(namen,
+              (std::vector<std::string>{"01 Wiese.spf", "02 Wald.spf", "03 FRÜHLING.spf", "Mein Garten.spf"}));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "../level/Spielfeldbau.h"
 #include "Testhilfen.h"
 #include "common/Ansi.h"
+#include "common/Namensfolge.h"
 #include "game/Spielfeldpruefung.h"
 #include "highscore/Bestenliste.h"
 #include "highscore/Spielernamenfrage.h"
@@ -15,12 +16,16 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QDirIterator>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
+#include <map>
+#include <tuple>
 
 namespace {
 
@@ -319,6 +324,59 @@ TEST(Veroeffentlichung, into_the_game_nothing_is_replaced_without_asking) {
               TWeitergabe::Rueckfrage);
 }
 
+// Names are compared as the game's playfield list compares them: equal but for case is one name.
+// So a bundled playfield's name in other case is refused, and an own playfield of that name in
+// other case is asked for and replaced, leaving one file; the game's list shows one of them.
+TEST(Veroeffentlichung, names_equal_but_for_case_are_one_name_for_the_game_and_the_workshop) {
+    QTemporaryDir ordner;
+    const TWerkstattmodell m = Probemodell();
+    Schreiben(ordner.filePath("daten"), "03 Frühling.spf", Plan({"...."}, {{0, 0}, {1, 0}, {2, 0}}));
+    const TSpielordner getrennt(ordner.filePath("benutzer"), ordner.filePath("daten"));
+    const TSpielordner eins(ordner.filePath("daten"));
+    QString ziel;
+    QString fehler;
+    for (const char* name : {"03 frühling", "03 FRÜHLING", "03 fRüHlInG"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(TVeroeffentlichung::InsSpiel(m, getrennt, QString::fromUtf8(name), true, {}, ziel, fehler),
+                  TWeitergabe::Fehler);
+        EXPECT_TRUE(fehler.contains("„03 Frühling“ ist ein mitgeliefertes Spielfeld")) << fehler.toStdString();
+        EXPECT_EQ(TVeroeffentlichung::InsSpiel(m, eins, QString::fromUtf8(name), true, {}, ziel, fehler),
+                  TWeitergabe::Fehler);
+    }
+    EXPECT_FALSE(QDir(ordner.filePath("benutzer/Spielfelder")).exists() &&
+                 !QDir(ordner.filePath("benutzer/Spielfelder")).isEmpty());
+
+    ASSERT_EQ(TVeroeffentlichung::InsSpiel(m, getrennt, "Mein Feld", false, {}, ziel, fehler), TWeitergabe::Erledigt);
+    EXPECT_EQ(TVeroeffentlichung::InsSpiel(m, getrennt, "MEIN feld", false, {}, ziel, fehler), TWeitergabe::Rueckfrage);
+    EXPECT_TRUE(fehler.contains("„Mein Feld“")) << fehler.toStdString();
+    EXPECT_EQ(TVeroeffentlichung::InsSpiel(m, getrennt, "MEIN feld", true, {}, ziel, fehler), TWeitergabe::Erledigt);
+    EXPECT_EQ(QDir(ordner.filePath("benutzer/Spielfelder")).entryList(QDir::Files), QStringList{"MEIN feld.spf"});
+
+    // The one function both use.
+    EXPECT_TRUE(Namensfolge::Gleich("03 frühling.spf", "03 Frühling.spf"));
+    EXPECT_FALSE(Namensfolge::Gleich("03 Fruehling.spf", "03 Frühling.spf"));
+    EXPECT_EQ(Namensfolge::OhneGleiche({"a.spf", "B.spf", "A.spf", "b.SPF", "c.spf"}),
+              (QStringList{"a.spf", "B.spf", "c.spf"}));
+}
+
+// A copy of a playfield starts with a number no playfield of the game has, from a new one's up.
+TEST(Veroeffentlichung, a_free_number_is_one_no_playfield_of_the_game_has) {
+    QTemporaryDir ordner;
+    const TSpielordner spiel(ordner.filePath("benutzer"), ordner.filePath("daten"));
+    EXPECT_EQ(TVeroeffentlichung::FreieNummer(spiel, 5000), 5000);
+    TSpielfelddaten d = Plan({"...."}, {{0, 0}, {1, 0}, {2, 0}});
+    for (const auto& [ordnername, name, nummer] :
+         std::vector<std::tuple<const char*, const char*, int32_t>>{{"daten", "a.spf", 5000},
+                                                                    {"daten", "b.spf", 1001},
+                                                                    {"benutzer", "c.spf", 5001},
+                                                                    {"benutzer", "d.spf", 5003}}) {
+        d.SpielfeldKennung = nummer;
+        Schreiben(ordner.filePath(ordnername), name, d);
+    }
+    EXPECT_EQ(TVeroeffentlichung::FreieNummer(spiel, 5000), 5002);
+    EXPECT_EQ(TVeroeffentlichung::FreieNummer(spiel, 1001), 1002);
+}
+
 // A refused name says which letters are allowed and which of its own are not.
 TEST(Veroeffentlichung, a_refused_name_names_its_letters) {
     const QString text = TVeroeffentlichung::Namensfehler(QString::fromUtf8("Żółw Łąka"));
@@ -330,3 +388,158 @@ TEST(Veroeffentlichung, a_refused_name_names_its_letters) {
 }
 
 } // namespace
+
+namespace {
+
+// Everything beneath a folder, links not followed: each entry's kind and its bytes or target.
+std::map<QString, QByteArray> Bestand(const QString& wurzel) {
+    std::map<QString, QByteArray> bestand;
+    QDirIterator gang(wurzel, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                      QDirIterator::Subdirectories);
+    while (gang.hasNext()) {
+        const QFileInfo info(gang.next());
+        const QString name = QDir(wurzel).relativeFilePath(info.filePath());
+        if (info.isSymLink())
+            bestand[name] = "Verweis " + QFile::encodeName(info.symLinkTarget());
+        else if (info.isDir())
+            bestand[name] = "Ordner";
+        else
+            bestand[name] = DateiInhalt(info.filePath());
+    }
+    return bestand;
+}
+
+// A playfield whose picture is a PNG file of its own: its source stores it in "NAME-bilder".
+TWerkstattmodell ModellMitBild() {
+    TWerkstattmodell m = Probemodell();
+    QImage bild(12, 6, QImage::Format_RGB32);
+    bild.fill(QColor(30, 120, 60));
+    TSpielfelddaten werte = m.Werte();
+    werte.Spielfeldbild = TBildeintrag{};
+    werte.Spielfeldbild.Kodierung = TBildkodierung::Bilddatei;
+    werte.Spielfeldbild.Kodierbyte = 2;
+    werte.Spielfeldbild.Dateiname = "wiese.png";
+    QBuffer puffer(&werte.Spielfeldbild.Dateidaten);
+    puffer.open(QIODevice::WriteOnly);
+    bild.save(&puffer, "PNG");
+    werte.Spielfeldbild.Bild.Uebernehmen(bild);
+    m.WerteAendern("Bild", werte);
+    return m;
+}
+
+} // namespace
+
+// A catalogue's entries lead out of its folder in every way a path can: "..", an absolute path,
+// a link at the file, a link at a folder on the way, a link as the picture folder. Each is refused
+// before anything is written, naming the entry and the path; the files outside keep their bytes,
+// no folder appears beside them, and the catalogue's folder stays as it was.
+TEST(Veroeffentlichung, a_path_out_of_the_catalogue_folder_is_refused_with_nothing_written) {
+    QTemporaryDir wurzel;
+    const QString draussen = wurzel.filePath("draussen");
+    const QString katalogordner = wurzel.filePath("katalog");
+    QDir().mkpath(draussen);
+    QDir().mkpath(katalogordner + "/spielfelder");
+    const QByteArray opfer = "{\"nicht\": \"anfassen\"}\n";
+    DateiAnlegen(draussen + "/opfer.json", opfer);
+    DateiAnlegen(draussen + "/opfer.spf", opfer);
+    QDir().mkpath(draussen + "/bilder");
+    ASSERT_TRUE(QFile::link(draussen + "/opfer.json", katalogordner + "/spielfelder/verweis.json"));
+    ASSERT_TRUE(QFile::link(draussen, katalogordner + "/hinaus"));
+    ASSERT_TRUE(QFile::link(draussen + "/bilder", katalogordner + "/spielfelder/Mein Feld-bilder"));
+
+    struct TFall {
+        const char* Feld;
+        QString Pfad;
+        const char* Grund;
+    };
+    const std::vector<TFall> faelle{
+        {"quelle", "../draussen/opfer.json", "„..“"},
+        {"quelle", "spielfelder/../../draussen/opfer.json", "„..“"},
+        {"quelle", draussen + "/opfer.json", "absoluter Pfad"},
+        {"datei", "../draussen/opfer.spf", "„..“"},
+        {"datei", draussen + "/opfer.spf", "absoluter Pfad"},
+        {"quelle", "spielfelder/verweis.json", "symbolischer Verweis"},
+        {"quelle", "hinaus/opfer.json", "symbolischen Verweis „hinaus“"},
+        {"datei", "hinaus/opfer.spf", "symbolischen Verweis „hinaus“"},
+        {"quelle", "spielfelder/Mein Feld.json", "symbolischen Verweis „spielfelder/Mein Feld-bilder“"},
+    };
+    const TWerkstattmodell m = ModellMitBild();
+    for (const TFall& fall : faelle) {
+        SCOPED_TRACE(fall.Pfad.toStdString());
+        const QString quelle = katalogordner + "/katalog.json";
+        const QByteArray text = QString(R"({"basis": "http://127.0.0.1:8080/", "spielfelder": [)"
+                                        R"({"nummer": 4001, "name": "Mein Feld", "%1": "%2"}]})")
+                                    .arg(fall.Feld, fall.Pfad)
+                                    .toUtf8();
+        DateiAnlegen(quelle, text);
+        const auto drinnenVorher = Bestand(katalogordner);
+        const auto draussenVorher = Bestand(draussen);
+        QString bericht;
+        QString fehler;
+        EXPECT_EQ(TVeroeffentlichung::Veroeffentlichen(m, quelle, "Mein Feld", 4001, wurzel.filePath("server"),
+                                                       QString(), false, bericht, fehler),
+                  TWeitergabe::Fehler);
+        EXPECT_TRUE(fehler.contains("„Mein Feld“ (Nummer 4001)")) << fehler.toStdString();
+        EXPECT_TRUE(fehler.contains(fall.Grund)) << fehler.toStdString();
+        EXPECT_TRUE(fehler.contains("nichts wurde geschrieben")) << fehler.toStdString();
+        EXPECT_EQ(DateiInhalt(draussen + "/opfer.json"), opfer);
+        EXPECT_EQ(DateiInhalt(draussen + "/opfer.spf"), opfer);
+        EXPECT_EQ(Bestand(draussen), draussenVorher);
+        EXPECT_EQ(Bestand(katalogordner), drinnenVorher);
+        EXPECT_EQ(Bestand(wurzel.path()).count("server"), 0u);
+    }
+}
+
+// The catalogue source itself as a link is refused too; a catalogue in a folder reached through a
+// link (the maker's own choice) is published as usual.
+TEST(Veroeffentlichung, the_catalogue_folder_may_be_reached_through_a_link_its_source_may_not_be_one) {
+    QTemporaryDir wurzel;
+    QDir().mkpath(wurzel.filePath("echt"));
+    ASSERT_TRUE(QFile::link(wurzel.filePath("echt"), wurzel.filePath("verweis")));
+    const QByteArray leer = R"({"basis": "http://127.0.0.1:8080/", "spielfelder": []})";
+    DateiAnlegen(wurzel.filePath("echt/katalog.json"), leer);
+    const TWerkstattmodell m = ModellMitBild();
+    QString bericht;
+    QString fehler;
+    EXPECT_EQ(TVeroeffentlichung::Veroeffentlichen(m, wurzel.filePath("verweis/katalog.json"), "Mein Feld", 4001,
+                                                   wurzel.filePath("server"), QString(), false, bericht, fehler),
+              TWeitergabe::Erledigt)
+        << fehler.toStdString();
+    EXPECT_TRUE(QFile::exists(wurzel.filePath("echt/spielfelder/Mein Feld-bilder/bild/wiese.png")));
+
+    DateiAnlegen(wurzel.filePath("anderer.json"), leer);
+    ASSERT_TRUE(QFile::link(wurzel.filePath("anderer.json"), wurzel.filePath("echt/verweis.json")));
+    EXPECT_EQ(TVeroeffentlichung::Veroeffentlichen(m, wurzel.filePath("echt/verweis.json"), "Mein Feld", 4001,
+                                                   wurzel.filePath("server2"), QString(), false, bericht, fehler),
+              TWeitergabe::Fehler);
+    EXPECT_TRUE(fehler.contains("symbolischer Verweis")) << fehler.toStdString();
+    EXPECT_EQ(DateiInhalt(wurzel.filePath("anderer.json")), leer);
+}
+
+// A publish the catalogue tool refuses leaves the catalogue's folder byte for byte as it was: the
+// source, the playfield's JSON and its pictures, new ones removed and replaced ones put back,
+// folders made for them removed.
+TEST(Veroeffentlichung, a_failed_publish_takes_back_the_pictures_too) {
+    QTemporaryDir ordner;
+    const QString quelle = ordner.filePath("katalog.json");
+    const QByteArray kaputt = R"({"basis": "http://127.0.0.1:8080/", "spielfelder": [)"
+                              R"({"nummer": 1, "name": "Fehlt", "quelle": "fehlt.json"}]})";
+    const TWerkstattmodell m = ModellMitBild();
+    for (const bool vorher : {false, true}) {
+        SCOPED_TRACE(vorher ? "with an earlier publish" : "first publish");
+        if (vorher) {
+            // An earlier publish of the same playfield with another picture.
+            DateiAnlegen(ordner.filePath("spielfelder/Mein Feld.json"), "{}\n");
+            DateiAnlegen(ordner.filePath("spielfelder/Mein Feld-bilder/bild/wiese.png"), "alt");
+        }
+        DateiAnlegen(quelle, kaputt);
+        const auto bestand = Bestand(ordner.path());
+        QString bericht;
+        QString fehler;
+        EXPECT_EQ(TVeroeffentlichung::Veroeffentlichen(m, quelle, "Mein Feld", 4001, ordner.filePath("server"),
+                                                       QString(), false, bericht, fehler),
+                  TWeitergabe::Fehler);
+        EXPECT_TRUE(fehler.contains("lässt sich nicht bauen")) << fehler.toStdString();
+        EXPECT_EQ(Bestand(ordner.path()), bestand);
+    }
+}

@@ -22,6 +22,7 @@
 
 #include <QAbstractButton>
 #include <QInputDialog>
+#include <QLabel>
 #include <QPointer>
 #include <QTimer>
 #include <deque>
@@ -554,6 +555,12 @@ TEST_F(Werkstattfenster, a_walled_template_grown_by_four_columns_and_a_bundled_t
     EXPECT_EQ(m.Spalten(), 32);
     EXPECT_TRUE(Fenster->Dateipfad().isEmpty());
     EXPECT_TRUE(Fenster->isWindowModified());
+    // The copy has a number of its own, not the bundled playfield's.
+    TSpielfelddaten vorlage;
+    QString fehler;
+    ASSERT_TRUE(TWerkstattdatei::Laden(wahl.Vorlagendatei, vorlage, fehler));
+    EXPECT_NE(m.Werte().SpielfeldKennung, vorlage.SpielfeldKennung);
+    EXPECT_EQ(m.Werte().SpielfeldKennung, TWerkstattmodell::NeueNummer);
 }
 
 // F1 opens the guide.
@@ -657,12 +664,21 @@ TEST_F(Werkstattfenster, taking_over_replaces_nothing_without_asking) {
 
     TDialogfolge folge;
     QString vorschlag;
-    folge.Schritte = {TDialogfolge::Name("03 Frühling", &vorschlag), TDialogfolge::Knopf("OK"),
-                      TDialogfolge::Name("Probe"), TDialogfolge::Knopf("OK")};
+    // The bundled one's name in other case is the same name to the game.
+    int breite = 0;
+    int titelbreite = 0;
+    folge.Schritte = {[&](QWidget* w) {
+                          breite = w->width();
+                          titelbreite = w->fontMetrics().horizontalAdvance(w->windowTitle());
+                          TDialogfolge::Name("03 frühling", &vorschlag)(w);
+                      },
+                      TDialogfolge::Knopf("OK"), TDialogfolge::Name("Probe"), TDialogfolge::Knopf("OK")};
     folge.Starten();
     uebernehmen->trigger();
     EXPECT_TRUE(folge.Fertig()) << folge.Texte.join("|").toStdString();
     EXPECT_EQ(vorschlag, "Probe");
+    // Wide enough for its whole title beside the frame's buttons.
+    EXPECT_GE(breite, titelbreite + 160);
     ASSERT_GE(folge.Texte.size(), 1);
     EXPECT_TRUE(folge.Texte[0].contains("ersetzen")) << folge.Texte[0].toStdString();
     EXPECT_EQ(DateiInhalt(mitgeliefert), mitgeliefertBytes);
@@ -849,14 +865,11 @@ TEST_F(Werkstattfenster, a_recovery_copy_is_offered_after_an_end_without_saving)
     Aktion(*Fenster, "Mauern ins Spielfeldbild")->trigger();
     Fenster->Wiederherstellung()->Sichern();
     const TSpielfelddaten bearbeitet = Fenster->Modell().Daten();
-    const QString eigene = QString::number(QCoreApplication::applicationPid());
+    const QString eigene = Fenster->Wiederherstellung()->Kopie().Kennung();
     ASSERT_TRUE(QFile::exists(QDir(kopien).filePath(eigene + ".json")));
     // A running workshop's copy is not offered.
     EXPECT_TRUE(TSicherungskopie::Liegengebliebene(kopien).empty());
-    // As if this workshop had been killed: its copy under a process that no longer runs.
-    for (const char* endung : {".spf", ".json"})
-        ASSERT_TRUE(QFile::rename(QDir(kopien).filePath(eigene + endung), QDir(kopien).filePath(QString("2147483646") + endung)));
-    Fenster->Modell().GespeichertMarkieren();
+    // As if this workshop had been killed: gone without a close, its lock free.
     Fenster.reset();
     EXPECT_EQ(DateiInhalt(Datei), datei);
 
@@ -873,13 +886,82 @@ TEST_F(Werkstattfenster, a_recovery_copy_is_offered_after_an_end_without_saving)
     EXPECT_TRUE(Fenster->isWindowModified());
     EXPECT_EQ(Fenster->Dateipfad(), QFileInfo(Datei).absoluteFilePath());
     EXPECT_EQ(DateiInhalt(Datei), datei);
-    EXPECT_FALSE(QFile::exists(QDir(kopien).filePath("2147483646.json")));
+    EXPECT_FALSE(QFile::exists(QDir(kopien).filePath(eigene + ".json")));
     // The restored work has its own copy until it is saved.
     EXPECT_TRUE(Fenster->Wiederherstellung()->Kopie().Vorhanden());
     EXPECT_TRUE(Fenster->Speichern());
     EXPECT_FALSE(Fenster->isWindowModified());
     EXPECT_FALSE(Fenster->Wiederherstellung()->Kopie().Vorhanden());
-    EXPECT_TRUE(QDir(kopien).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(kopien).entryList({"*.json", "*.spf"}, QDir::Files).isEmpty());
+}
+
+// The maker's file changed after the copy was written: the offer names the change, and the
+// restored work is not saved over the newer file without a question.
+TEST_F(Werkstattfenster, a_restore_over_a_changed_file_asks_first) {
+    const QString kopien = Ordner.filePath("kopien");
+    Fenster->WiederherstellungEinrichten(kopien, false);
+    Fenster->PinselWaehlen(1);
+    Ziehen({0, 5}, {4, 5});
+    Fenster->Wiederherstellung()->Sichern();
+    Fenster.reset();
+    const QByteArray neuer = DateiInhalt(Datei) + "von einem anderen Programm";
+    DateiAnlegen(Datei, neuer);
+
+    Fenster = Oeffnen(Datei);
+    Fenster->WiederherstellungEinrichten(kopien, false);
+    TDialogfolge folge;
+    folge.Schritte = {TDialogfolge::Knopf("Wiederherstellen")};
+    folge.Starten();
+    EXPECT_TRUE(Fenster->Wiederherstellung()->Anbieten());
+    ASSERT_TRUE(folge.Fertig());
+    EXPECT_TRUE(folge.Texte[0].contains("ist nicht mehr die der Sicherungskopie")) << folge.Texte[0].toStdString();
+    EXPECT_TRUE(folge.Texte[0].contains(QString("statt %1 Bytes").arg(neuer.size() - 26))) << folge.Texte[0].toStdString();
+    EXPECT_TRUE(Fenster->isWindowModified());
+    EXPECT_EQ(DateiInhalt(Datei), neuer);
+
+    // Ctrl+S asks before the newer file goes; refused, it stays.
+    TDialogfolge speichern;
+    speichern.Schritte = {TDialogfolge::Knopf("Abbrechen")};
+    speichern.Starten();
+    EXPECT_FALSE(Fenster->Speichern());
+    EXPECT_TRUE(speichern.Fertig());
+    EXPECT_EQ(DateiInhalt(Datei), neuer);
+}
+
+// Where no copy can be written the maker is told at once, once, and the status bar says it until
+// a copy is written again.
+TEST_F(Werkstattfenster, work_without_a_copy_is_told_once_and_shown_until_a_copy_is_written) {
+    const QString kopien = Ordner.filePath("kopien");
+    DateiAnlegen(kopien, "kein Ordner");
+    Fenster->WiederherstellungEinrichten(kopien, false);
+    const auto anzeige = [&] { return Fenster->findChild<QLabel*>("Ungeschuetzt"); };
+    const auto meldungen = [&] {
+        int n = 0;
+        for (QMessageBox* box : Fenster->findChildren<QMessageBox*>())
+            n += box->isVisible() && box->text().contains("nicht geschützt") ? 1 : 0;
+        return n;
+    };
+    // Told at the start already: the folder cannot hold a copy.
+    for (int i = 0; i < 100 && !anzeige(); ++i)
+        QTest::qWait(10);
+    ASSERT_NE(anzeige(), nullptr);
+    EXPECT_TRUE(anzeige()->isVisible());
+    EXPECT_EQ(meldungen(), 1);
+    EXPECT_TRUE(Fenster->Wiederherstellung()->Ungeschuetzt());
+    Fenster->PinselWaehlen(1);
+    Ziehen({0, 5}, {4, 5});
+    Fenster->Wiederherstellung()->Sichern();
+    Fenster->Wiederherstellung()->Sichern();
+    EXPECT_EQ(meldungen(), 1);
+    EXPECT_TRUE(anzeige()->isVisible());
+
+    QFile::remove(kopien);
+    Fenster->Wiederherstellung()->Sichern();
+    EXPECT_FALSE(Fenster->Wiederherstellung()->Ungeschuetzt());
+    EXPECT_FALSE(anzeige()->isVisible());
+    EXPECT_TRUE(Fenster->Wiederherstellung()->Kopie().Vorhanden());
+    for (QMessageBox* box : Fenster->findChildren<QMessageBox*>())
+        box->close();
 }
 
 } // namespace
