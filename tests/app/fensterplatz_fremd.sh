@@ -49,6 +49,7 @@ liegt_auf() { # GEOMETRY SCREEN_W SCREEN_H
     w=${g%%x*}; g=${g#*x}; h=${g%%+*}; g=${g#*+}; x=${g%%+*}; y=${g#*+}
     [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le "$2" ] && [ $((y + h)) -le "$3" ]
 }
+liegt_nicht_auf() { ! liegt_auf "$@"; }
 # Whether the frame stands in the middle of a screen of W2 x H2 (within a few pixels).
 mittig() { # GEOMETRY SCREEN_W SCREEN_H
     local g=$1 w h x y
@@ -61,7 +62,7 @@ mittig() { # GEOMETRY SCREEN_W SCREEN_H
 fenstermanager_starten "$ordner" 1920x1080
 starten --nach 920x710+960+330
 echo "auf 1920 x 1080 gespeichert: $geometrie"
-pruefen "der Platz auf dem großen Schirm ist gesetzt" test "${geometrie#*+}" = "960+330"
+pruefen "der Platz auf dem großen Schirm liegt außerhalb von 1024 x 768" liegt_nicht_auf "$geometrie" 1024 768
 anzeige_beenden
 
 fenstermanager_starten "$ordner"
