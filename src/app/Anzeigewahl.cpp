@@ -102,9 +102,13 @@ TAnzeigewahl::TUmgebung TAnzeigewahl::Umgebung(const QString& plattformAufDerZei
 TAnzeigewahl::TProben TAnzeigewahl::Proben() {
     TProben p;
     p.PluginDa = [](const QString& plattform) {
-        const QString datei = QStringLiteral("platforms/libq%1.so").arg(plattform);
+        const QString datei = QStringLiteral("libq%1.so").arg(plattform);
+        // Where Qt looks: its own folder for the platform plugins, and the plugin paths.
+        const QString eigener = qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH");
+        if (!eigener.isEmpty() && QFileInfo::exists(QDir(eigener).filePath(datei)))
+            return true;
         for (const QString& ordner : QCoreApplication::libraryPaths())
-            if (QFileInfo::exists(QDir(ordner).filePath(datei)))
+            if (QFileInfo::exists(QDir(ordner).filePath(QStringLiteral("platforms/") + datei)))
                 return true;
         return false;
     };
