@@ -7,10 +7,10 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
-#include <dlfcn.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -113,25 +113,10 @@ TAnzeigewahl::TProben TAnzeigewahl::Proben() {
         return false;
     };
     p.XOeffnet = [](const QString& anzeige) {
-        // Through libxcb as Qt's plugin connects (authorisation included); loaded only for this,
-        // so the program does not link it. Without it there is no X plugin either.
-        void* xcb = ::dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
-        if (!xcb)
-            return false;
-        using TVerbinden = void* (*)(const char*, int*);
-        using TFehler = int (*)(void*);
-        using TTrennen = void (*)(void*);
-        const auto verbinden = reinterpret_cast<TVerbinden>(::dlsym(xcb, "xcb_connect"));
-        const auto fehler = reinterpret_cast<TFehler>(::dlsym(xcb, "xcb_connection_has_error"));
-        const auto trennen = reinterpret_cast<TTrennen>(::dlsym(xcb, "xcb_disconnect"));
-        bool offen = false;
-        if (verbinden && fehler && trennen) {
-            void* verbindung = verbinden(anzeige.toLocal8Bit().constData(), nullptr);
-            offen = verbindung && fehler(verbindung) == 0;
-            if (verbindung)
-                trennen(verbindung);
-        }
-        ::dlclose(xcb);
+        // Through libxcb as Qt's plugin connects, authorisation included.
+        xcb_connection_t* verbindung = xcb_connect(anzeige.toLocal8Bit().constData(), nullptr);
+        const bool offen = xcb_connection_has_error(verbindung) == 0;
+        xcb_disconnect(verbindung);
         return offen;
     };
     p.WaylandOeffnet = [](const QString& anzeige) {
