@@ -5,16 +5,14 @@
 #include "common/Leinwand.h"
 #include "level/Level.h"
 #include "level/Spielfelddatei.h"
+#include "Fuzzhilfen.h"
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <cstdint>
 #include <cstdlib>
 
 namespace {
-
-void Schweigen(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 class TSteuerung final : public TLevelsteuerung {
 public:
@@ -33,11 +31,7 @@ QTemporaryDir* Ordner = nullptr;
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(Schweigen);
-    static int qtArgc = 1;
-    static char* qtArgv[] = {(*argv)[0], nullptr};
-    static QGuiApplication anwendung(qtArgc, qtArgv);
+    QtStarten((*argv)[0], true);
     static QTemporaryDir ordner;
     Ordner = &ordner;
     (void)argc;
@@ -46,12 +40,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
     const QString pfad = Ordner->filePath(QStringLiteral("Feld.spf"));
-    {
-        QFile datei(pfad);
-        if (!datei.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            std::abort();
-        datei.write(reinterpret_cast<const char*>(daten), static_cast<qint64>(groesse));
-    }
+    EingabeSchreiben(pfad, daten, groesse);
     QImage fensterbild(320, 240, QImage::Format_RGB32);
     TLeinwand fenster(fensterbild);
     TSteuerung steuerung;

@@ -3,24 +3,13 @@
 // bounded time and memory; a file that reads completely must, once written back, read again and
 // write back to the same bytes.
 #include "level/Spielfelddatei.h"
+#include "Fuzzhilfen.h"
 
-#include <QGuiApplication>
 #include <cstdint>
 #include <cstdlib>
 
-namespace {
-
-void Schweigen(QtMsgType, const QMessageLogContext&, const QString&) {}
-
-} // namespace
-
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(Schweigen); // damaged pictures make the decoders talk
-    // Qt takes the arguments it knows out of argv; libFuzzer's own stay untouched.
-    static int qtArgc = 1;
-    static char* qtArgv[] = {(*argv)[0], nullptr};
-    static QGuiApplication anwendung(qtArgc, qtArgv);
+    QtStarten((*argv)[0], true);
     (void)argc;
     return 0;
 }

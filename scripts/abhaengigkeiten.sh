@@ -2,7 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that are missing; does nothing when all are there.
 #   abhaengigkeiten.sh          what building the game and playing it need
-#   abhaengigkeiten.sh --paket  that and what packing the Debian package needs (dpkg-dev)
+#   abhaengigkeiten.sh --paket  that and what packing the Debian package needs: dpkg-dev
+#                               (dpkg-shlibdeps), file (CPack's DEB generator asks it what each
+#                               file is), binutils (strip, objdump)
 #   abhaengigkeiten.sh --tests  that and the test tools: GoogleTest, Google Benchmark, clang for
 #                               the fuzzers, the proxy, nginx, Xvfb, the window manager, the X
 #                               tools, the package checks
@@ -16,7 +18,7 @@ spielen=(cmake ninja-build g++ ccache qt6-base-dev qt6-multimedia-dev libgl-dev 
 testen=(clang libclang-rt-14-dev libgtest-dev libbenchmark-dev xvfb xauth imagemagick tinyproxy openbox
         xdotool x11-utils wmctrl dpkg-dev desktop-file-utils appstream lintian librsvg2-bin python3
         nginx openssl)
-paket=(dpkg-dev)
+paket=(dpkg-dev file binutils)
 case "${1:-}" in
     "") pakete_installieren "${spielen[@]}" ;;
     --paket) pakete_installieren "${spielen[@]}" "${paket[@]}" ;;

@@ -8,6 +8,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/abhaengigkeiten.sh --paket
+for werkzeug in cmake cpack dpkg-buildflags dpkg-shlibdeps file strip objdump; do
+    command -v "$werkzeug" >/dev/null || { echo "paket.sh: $werkzeug fehlt" >&2; exit 1; }
+done
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
 LDFLAGS="$(dpkg-buildflags --get LDFLAGS)"

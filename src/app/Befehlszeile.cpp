@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Befehlszeile.h"
 
+#include "Anzeigewahl.h"
 #include "Qtuebersetzung.h"
 
 #include <QCoreApplication>
@@ -27,6 +28,7 @@ constexpr std::array<std::string_view, 6> QtOhneWert = {"reverse", "widgetcount"
 struct TOption {
     QString Name;
     bool MitGleich = false;
+    QString Wert; // after "="
 };
 
 std::optional<TOption> OptionLesen(const QString& argument) {
@@ -37,6 +39,7 @@ std::optional<TOption> OptionLesen(const QString& argument) {
     TOption option;
     if (gleich >= 0) {
         option.MitGleich = true;
+        option.Wert = name.mid(gleich + 1);
         name.truncate(gleich);
     }
     option.Name = name;
@@ -79,17 +82,20 @@ QStringList OhneQtOptionen(const QStringList& argumente) {
     return rest;
 }
 
-bool AnzeigeDa(const QStringList& argumente) {
-    if (qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ||
-        qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        return true;
-    for (const QString& argument : argumente.mid(1)) {
-        const std::optional<TOption> option = OptionLesen(argument);
-        if (option &&
-            (option->Name == QStringLiteral("platform") || option->Name == QStringLiteral("display")))
-            return true;
+QString QtOption(const QStringList& argumente, const QString& name) {
+    QString wert;
+    for (qsizetype i = 1; i < argumente.size(); ++i) {
+        if (argumente[i] == QStringLiteral("--"))
+            break;
+        const std::optional<TOption> option = OptionLesen(argumente[i]);
+        if (!option || option->Name != name)
+            continue;
+        if (option->MitGleich)
+            wert = option->Wert;
+        else if (i + 1 < argumente.size())
+            wert = argumente[++i];
     }
-    return false;
+    return wert;
 }
 
 QString Fehlertext(const QCommandLineParser& parser, const QStringList& argumente) {
@@ -107,9 +113,10 @@ QString Fehlertext(const QCommandLineParser& parser, const QStringList& argument
     return parser.errorText();
 }
 
-std::optional<int> Vorpruefen(int argc, char* argv[], const std::function<void()>& benennen,
-                              const std::function<void(QCommandLineParser&)>& einrichten,
-                              const std::function<QString(const QCommandLineParser&)>& pruefen) {
+TVorpruefung Vorpruefen(int argc, char* argv[], const std::function<void()>& benennen,
+                        const std::function<void(QCommandLineParser&)>& einrichten,
+                        const std::function<QString(const QCommandLineParser&)>& pruefen,
+                        const std::function<bool(const QCommandLineParser&)>& ohneFenster) {
     // A core application needs no display; it goes before the program makes its own.
     QCoreApplication kern(argc, argv);
     if (benennen)
@@ -123,25 +130,73 @@ std::optional<int> Vorpruefen(int argc, char* argv[], const std::function<void()
     const QStringList argumente = QCoreApplication::arguments();
     const QStringList rest = OhneQtOptionen(argumente);
     const bool gelesen = parser.parse(rest);
+    TVorpruefung pruefung;
     if (gelesen &&
         (parser.isSet(hilfe) || parser.isSet(QStringLiteral("help-all")) || parser.isSet(version))) {
         parser.process(rest); // prints and ends the program with 0
-        return 0;
+        pruefung.Ende = 0;
+        return pruefung;
     }
     const QString fehler = !gelesen ? Fehlertext(parser, rest) : (pruefen ? pruefen(parser) : QString());
     const QString programm = Programmname(argumente);
-    if (fehler.isEmpty()) {
-        if (!AnzeigeDa(argumente)) {
-            // Qt would end the program with an abort.
-            std::fprintf(stderr, "%s: keine Anzeige (weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt)\n",
-                         qPrintable(programm));
-            return 1;
-        }
-        return std::nullopt;
+    if (!fehler.isEmpty()) {
+        std::fprintf(stderr, "%s: %s\nMehr mit „%s --help“.\n", qPrintable(programm), qPrintable(fehler),
+                     qPrintable(programm));
+        pruefung.Ende = 2;
+        return pruefung;
     }
-    std::fprintf(stderr, "%s: %s\nMehr mit „%s --help“.\n", qPrintable(programm), qPrintable(fehler),
-                 qPrintable(programm));
-    return 2;
+    if (ohneFenster && ohneFenster(parser)) {
+        pruefung.Plattform = QStringLiteral("offscreen");
+        return pruefung;
+    }
+    // Qt would end the program with an abort where its platform cannot open the display.
+    const TAnzeigewahl wahl = TAnzeigewahl::Waehlen(
+        TAnzeigewahl::Umgebung(QtOption(argumente, QStringLiteral("platform")),
+                               QtOption(argumente, QStringLiteral("display"))),
+        TAnzeigewahl::Proben());
+    if (!wahl.Fehler.isEmpty()) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(programm), qPrintable(wahl.Fehler));
+        pruefung.Ende = 1;
+        return pruefung;
+    }
+    pruefung.Plattform = wahl.Plattform;
+    return pruefung;
+}
+
+TQtArgumente::TQtArgumente(int argc, char* argv[], const QString& plattform) {
+    for (int i = 0; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (i == 0) {
+            Texte.push_back(argument);
+            if (!plattform.isEmpty()) {
+                Texte.push_back("-platform");
+                Texte.push_back(plattform.toLocal8Bit());
+            }
+            continue;
+        }
+        if (argument == "--") {
+            for (; i < argc; ++i)
+                Texte.emplace_back(argv[i]);
+            break;
+        }
+        const std::optional<TOption> option = OptionLesen(QString::fromLocal8Bit(argument));
+        const bool mitWert = option && Enthalten(QtMitWert, option->Name);
+        if (mitWert && !plattform.isEmpty() && option->Name == QStringLiteral("platform")) {
+            if (!option->MitGleich)
+                ++i; // its value
+            continue;
+        }
+        if (mitWert && option->MitGleich) {
+            Texte.push_back("-" + option->Name.toLocal8Bit());
+            Texte.push_back(option->Wert.toLocal8Bit());
+            continue;
+        }
+        Texte.push_back(argument);
+    }
+    for (QByteArray& text : Texte)
+        Zeiger.push_back(text.data());
+    Zeiger.push_back(nullptr);
+    Zahl = static_cast<int>(Texte.size());
 }
 
 } // namespace Befehlszeile

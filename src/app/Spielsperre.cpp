@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Spielsperre.h"
 
+#include "common/DateiSchreiber.h"
+
 #include <QDir>
 #include <QLockFile>
 
@@ -17,4 +19,11 @@ QString TSpielsperre::Meldung() const {
     return QStringLiteral("Zolk läuft bereits mit dem Ordner „%1“. Beende zuerst das andere Spiel: "
                           "zwei Spiele würden sich gegenseitig Bestenliste und Einstellungen überschreiben.")
         .arg(QDir::toNativeSeparators(Ordner));
+}
+
+void TSpielsperre::UeberresteEntfernen(const QStringList& dateien) const {
+    if (!Sperre->isLocked())
+        return;
+    for (const QString& datei : dateien)
+        TDateiSchreiber::UeberresteEntfernen(QDir(Ordner).filePath(datei));
 }

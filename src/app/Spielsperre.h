@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class QLockFile;
@@ -21,6 +22,9 @@ public:
     bool Vergeben() const { return AndererHaelt; }
     // What the player is told when the folder is taken.
     QString Meldung() const;
+    // Deletes what saves of the named files of the folder left behind when a game was killed
+    // while writing, only while this game holds the folder: no other game is writing there then.
+    void UeberresteEntfernen(const QStringList& dateien) const;
 
     static constexpr const char* Dateiname = "Zolk.lock";
 

@@ -6,6 +6,7 @@
 #include "Schliessknopf.h"
 #include "common/Bildschirmmassstab.h"
 #include "common/DateiSchreiber.h"
+#include "common/Fensterplatz.h"
 #include "common/Farbe.h"
 #include "common/Fensterflaeche.h"
 #include "common/Paddialog.h"
@@ -28,6 +29,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDesktopServices>
 #include <QDir>
 #include <QKeyEvent>
@@ -149,10 +151,6 @@ TForm1::TForm1(TSpielordner ordner, std::unique_ptr<TKlang> klang, TUhr uhr)
         return Meldungsbox(this, text, titel);
     };
 
-    // A save killed while it wrote leaves its new file behind.
-    for (const char* datei : {EinstellungenDateiname, EigeneEinstellungenDateiname, "Bestenliste.dat"})
-        TDateiSchreiber::UeberresteEntfernen(Ordner.BenutzerDatei(QString::fromLatin1(datei)));
-
     Knopf = std::make_unique<TSchliessknopf>(*this, [this] { close(); });
     Dienst = std::make_unique<TDownloaddienst>();
     Dienst->Proxy = [this] { return TProxyangabe{Internet->Proxyserver(), Internet->Proxyport()}; };
@@ -204,6 +202,7 @@ TForm1::TForm1(TSpielordner ordner, std::unique_ptr<TKlang> klang, TUhr uhr)
     const TEigeneEinstellungen eigenes = EigeneEinstellungenLesen(Ordner.Benutzer);
     Tonschalter->An = eigenes.TonAn;
     Tastenwahl->Tasten = eigenes.Tasten;
+    DasSpiel->PausetasteSetzen(eigenes.Tasten[EigeneTastePause]);
     GeschriebenesEigenes = EigeneEinstellungenKodieren(EigenesSammeln());
 
     Auswahl->InternetAktiviert = [this] { return Internet->InternetAktiviert(); };
@@ -427,6 +426,15 @@ void TForm1::EinstellungenLesen() {
         rahmen.moveTop(w.Oben);
     if (lesung.Vorhanden(TEinstellungsfeld::Links))
         rahmen.moveLeft(w.Links);
+    // Only a place that lies on a screen as it is now; else the middle of the mouse's screen.
+    std::vector<QRect> schirme;
+    for (const QScreen* s : QGuiApplication::screens())
+        schirme.push_back(s->geometry());
+    const QScreen* maus = QGuiApplication::screenAt(QCursor::pos());
+    if (!maus)
+        maus = screen();
+    const QRect hier = maus ? maus->availableGeometry() : QRect(0, 0, 1024, 768);
+    rahmen = Fensterplatz::Waehlen(rahmen, schirme, hier, QSize(460, 365));
     if (isMaximized())
         showNormal();
     Fensterrahmen::AussenGeometrieSetzen(*this, rahmen);
@@ -656,6 +664,8 @@ void TForm1::DialogZeigen(QWidget& dialog) {
     SpielAnhalten();
     if (auto* modal = qobject_cast<QDialog*>(&dialog))
         modal->exec();
+    if (DasSpiel)
+        DasSpiel->PausetasteSetzen(Tastenwahl->Tasten[EigeneTastePause]);
     // What the dialog changed is kept even if the program is killed later.
     EinstellungenSichern();
 }

@@ -7,6 +7,8 @@
 #include "Unit1.h"
 #include "common/Spielordner.h"
 #include "netz/Katalog.h"
+#include "settings/Eigeneinstellungen.h"
+#include "settings/Einstellungen.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -53,6 +55,8 @@ struct TOptionen {
             return QStringLiteral("--server erwartet HOST oder HOST:PORT, nicht \"%1\"").arg(host);
         if (parser.isSet(Ordner) && parser.value(Ordner).isEmpty())
             return QStringLiteral("--ordner erwartet einen Ordner");
+        if (!parser.positionalArguments().isEmpty())
+            return QStringLiteral("unerwartetes Argument „%1“").arg(parser.positionalArguments().front());
         return {};
     }
 };
@@ -65,14 +69,17 @@ void Benennen() {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    // Help, version and every option error end here, before any platform plugin loads.
+    // Help, version, every option error and a display that does not open end here, before any
+    // platform plugin loads.
     const TOptionen optionen;
-    if (const std::optional<int> ende = Befehlszeile::Vorpruefen(
-            argc, argv, Benennen, [&](QCommandLineParser& p) { optionen.Einrichten(p); },
-            [&](const QCommandLineParser& p) { return optionen.Pruefen(p); }))
-        return *ende;
+    const Befehlszeile::TVorpruefung pruefung = Befehlszeile::Vorpruefen(
+        argc, argv, Benennen, [&](QCommandLineParser& p) { optionen.Einrichten(p); },
+        [&](const QCommandLineParser& p) { return optionen.Pruefen(p); });
+    if (pruefung.Ende)
+        return *pruefung.Ende;
 
-    QApplication anwendung(argc, argv);
+    Befehlszeile::TQtArgumente qtArgumente(argc, argv, pruefung.Plattform);
+    QApplication anwendung(qtArgumente.Anzahl(), qtArgumente.Werte());
     Benennen();
     Qtuebersetzung::Laden(anwendung);
     AmDesktopAnmelden(QStringLiteral("zolk"), QStringLiteral("invalid.zolk.Zolk"));
@@ -100,6 +107,9 @@ int main(int argc, char* argv[]) {
         QMessageBox::warning(nullptr, QStringLiteral("Zolk"), sperre.Meldung());
         return 1;
     }
+    // A save killed while it wrote left its new file behind.
+    sperre.UeberresteEntfernen({QString::fromLatin1(EinstellungenDateiname),
+                                QString::fromLatin1(EigeneEinstellungenDateiname), QStringLiteral("Bestenliste.dat")});
 
     TForm1 form1(spielordner);
     form1.ServerSetzen(host);

@@ -22,7 +22,9 @@ public:
 
     const QByteArray& Inhalt() const { return Daten; }
 
-    // Writes the bytes to the path atomically (new file, then rename). False on any failure.
+    // Writes the bytes to the path atomically (a new file beside it, synced to the disk, then
+    // renamed over it); a link at the path is followed, the permissions of a file there are kept.
+    // False on any failure; nothing is left behind.
     bool Speichern(const QString& pfad) const;
     // The same for a file that comes from outside (a download): the new file is made in the
     // path's folder, which must be no link itself, and renamed over the path's name, so a link
@@ -31,9 +33,13 @@ public:
     // The same in an open folder (a descriptor): `name` is a name in it, no path.
     bool ErsetzenIn(int ordner, const QByteArray& name) const;
 
-    // Deletes what saves to the path left behind when the program was killed while writing:
-    // the new files "<name>.XXXXXX" (six letters or digits) beside it, which were never renamed.
+    // Deletes what saves to the path left behind when the program was killed while writing: the
+    // new files ".<name>.zolk-neu.XXXXXX" (six letters or digits) beside it, which were never
+    // renamed. Nothing else: a player's own copies ("<name>.backup") stay. Call it only while no
+    // other program can be writing there.
     static void UeberresteEntfernen(const QString& pfad);
+    // Whether `dateiname` is such a new file of the file named `name`.
+    static bool IstUeberrest(const QString& dateiname, const QString& name);
 
 private:
     QByteArray Daten;

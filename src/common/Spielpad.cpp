@@ -74,10 +74,11 @@ bool TSpielpad::Starten() {
     if (SdlGestartet)
         return true;
     // The program's own signal handling stays (SDL would take SIGINT and SIGTERM for its quit
-    // event), and the face buttons go by place, not by label: South is South on every pad.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
-    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    // event), and the face buttons go by place, not by label: South is South on every pad. The
+    // hints override what the environment says (SDL_NO_SIGNAL_HANDLERS=0 …).
+    SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
+    SDL_SetHintWithPriority(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0", SDL_HINT_OVERRIDE);
+    SDL_SetHintWithPriority(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1", SDL_HINT_OVERRIDE);
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
         Grund = QString::fromUtf8(SDL_GetError());
         return false;

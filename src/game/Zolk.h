@@ -104,6 +104,8 @@ public:
     // A short word (the sound switched) stands in front of it for a moment, also on the menu.
     QString Hinweistext() const;
     void KurzhinweisSetzen(const QString& text) { Kurzhinweis = text; }
+    // The player's own pause key beside P and the space bar (0: none), named by the pause's line.
+    void PausetasteSetzen(char taste) { EigenePausetaste = taste; }
     // A playfield's name as the player reads it: the file name without its folder, without ".spf"
     // and without the number in front that orders the bundled ones ("09 Sumpf" -> "Sumpf").
     static QString Spielfeldname(const std::string& datei);
@@ -165,6 +167,7 @@ private:
     TDatumZeit Pausenbeginn = 0.0;
     bool Startbereit = false;
     QString Kurzhinweis;
+    char EigenePausetaste = 0;
     // The attempt's running time: up to the pause's start while paused.
     TDatumZeit Spielzeit() const { return (Pause ? Pausenbeginn : Uhr()) - Rundenstart; }
     void PauseAufheben();

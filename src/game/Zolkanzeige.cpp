@@ -146,8 +146,11 @@ QString TZolk::Hinweistext() const {
 QString TZolk::Spielhinweis() const {
     if (!SpielLaeuft)
         return QString();
-    if (Pause)
-        return QStringLiteral("Pause – P oder Leertaste: weiter");
+    if (Pause) {
+        const bool eigene = EigenePausetaste != 0 && EigenePausetaste != 'P';
+        return QStringLiteral("Pause – %1P oder Leertaste: weiter")
+            .arg(eigene ? QString(QChar::fromLatin1(EigenePausetaste)) + QStringLiteral(", ") : QString());
+    }
     if (!Startbereit)
         return QString();
     const QString start = Spielfeldname(Gedaechtnis.LetzteDatei) + QStringLiteral(" – Leertaste: los");

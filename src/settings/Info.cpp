@@ -10,7 +10,9 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QtGlobal>
+#include <SDL2/SDL.h>
 #include <array>
+#include <curl/curl.h>
 
 namespace {
 
@@ -24,11 +26,11 @@ QLabel* Beschriftung(const QString& text, QWidget* eltern, int x, int y) {
 } // namespace
 
 TAboutBox::TAboutBox(QWidget* eltern)
-    : TDialogform(QStringLiteral("Info"), 298, 234, TDialogmitte::Eltern, eltern) {
+    : TDialogform(QStringLiteral("Info"), 298, 250, TDialogmitte::Eltern, eltern) {
     Panel1 = new QFrame(this);
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel1->setLineWidth(2);
-    Panel1->setGeometry(8, 8, 281, 193);
+    Panel1->setGeometry(8, 8, 281, 209);
 
     Image1 = new QLabel(Panel1);
     Image1->setGeometry(8, 8, 75, 51);
@@ -44,16 +46,28 @@ TAboutBox::TAboutBox(QWidget* eltern)
     Copyright->setWordWrap(true);
     // Between its row and the heading of the credits, as wide as the panel leaves.
     Copyright->setGeometry(8, 80, 281 - 2 * 8, 120 - 80 - 2);
-    Label1 = Beschriftung(QStringLiteral("Internetverbindung:"), Panel1, 8, 120);
-    Dank1 = Beschriftung(QStringLiteral("Qt Network aus Qt %1").arg(QString::fromLatin1(qVersion())), Panel1,
-                         8, 136);
-    Dank2 = Beschriftung(QStringLiteral("Copyright (C) The Qt Company Ltd."), Panel1, 8, 152);
-    Dank3 = Beschriftung(QStringLiteral("unter der GNU LGPL Version 3"), Panel1, 8, 168);
+    Label1 = Beschriftung(QStringLiteral("Mit den Bibliotheken:"), Panel1, 8, 120);
+    const QStringList dank = Dank();
+    Dank1 = Beschriftung(dank[0], Panel1, 8, 136);
+    Dank2 = Beschriftung(dank[1], Panel1, 8, 152);
+    Dank3 = Beschriftung(dank[2], Panel1, 8, 168);
+    Dank4 = Beschriftung(dank[3], Panel1, 8, 184);
 
     OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setGeometry(111, 204, 75, 25);
+    OKButton->setGeometry(111, 220, 75, 25);
     OKButton->setDefault(true);
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+QStringList TAboutBox::Dank() {
+    SDL_version sdl{};
+    SDL_GetVersion(&sdl);
+    const curl_version_info_data* curl = curl_version_info(CURLVERSION_NOW);
+    return {QStringLiteral("Qt %1, GNU LGPL 3: Core, Gui, Widgets,").arg(QString::fromLatin1(qVersion())),
+            QStringLiteral("Multimedia und Network (The Qt Company)"),
+            QStringLiteral("libcurl %1 (Downloads), curl-Lizenz")
+                .arg(QString::fromLatin1(curl && curl->version ? curl->version : LIBCURL_VERSION)),
+            QStringLiteral("SDL %1.%2.%3 (Spielpads), zlib-Lizenz").arg(sdl.major).arg(sdl.minor).arg(sdl.patch)};
 }
 
 QString TAboutBox::Rechtehinweis() {

@@ -4,13 +4,14 @@
 #include "common/Dialogform.h"
 
 #include <QImage>
+#include <QStringList>
 
 class QFrame;
 class QLabel;
 class QPushButton;
 
-// The About box: product picture, name, version, a rights notice and the credit for the
-// library that provides the internet connection. It only closes.
+// The About box: product picture, name, version, a rights notice and the credits for the
+// libraries the game runs on, each with its licence. It only closes.
 class TAboutBox : public TDialogform {
     Q_OBJECT
 public:
@@ -21,6 +22,9 @@ public:
     static QImage Produktbild(double verhaeltnis = 1.0);
     // The rights notice: the program's licence and that of its pictures, sounds and playfields.
     static QString Rechtehinweis();
+    // The credits' four lines: Qt with the modules the game uses, libcurl and SDL, each with the
+    // version it runs with and its licence.
+    static QStringList Dank();
 
     QFrame* Panel1;
     QLabel* Image1;
@@ -32,6 +36,7 @@ public:
     QLabel* Dank1;
     QLabel* Dank2;
     QLabel* Dank3;
+    QLabel* Dank4;
     QPushButton* OKButton;
 
 protected:

@@ -26,10 +26,15 @@ int Aufruf(QTextStream& fehler, std::string_view werkzeug, std::span<const TWerk
 
 } // namespace
 
+void LaufzeitordnerhinweisAusblenden() {
+    static const QtMessageHandler vorher = qInstallMessageHandler(Meldungen);
+    QtMeldungen = vorher;
+}
+
 int WerkzeugAusfuehren(int argc, char* argv[], std::string_view werkzeug, std::span<const TWerkzeugbefehl> befehle) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QtMeldungen = qInstallMessageHandler(Meldungen);
+    LaufzeitordnerhinweisAusblenden();
     QGuiApplication anwendung(argc, argv);
     QTextStream aus(stdout);
     QTextStream fehler(stderr);

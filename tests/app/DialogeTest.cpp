@@ -325,14 +325,14 @@ TEST(Dialogform, frames_have_a_close_box_but_no_minimise_or_maximise_button) {
 TEST(Info, shows_name_version_picture_and_closes_with_ok) {
     TAboutBox dialog;
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Info"));
-    EXPECT_EQ(dialog.size(), QSize(298, 234));
-    GeometriePruefen({{dialog.Panel1, {8, 8, 281, 193}},
+    EXPECT_EQ(dialog.size(), QSize(298, 250));
+    GeometriePruefen({{dialog.Panel1, {8, 8, 281, 209}},
                       {dialog.Image1, {8, 8, 75, 51}},
-                      {dialog.OKButton, {111, 204, 75, 25}}});
+                      {dialog.OKButton, {111, 220, 75, 25}}});
     const std::vector<std::tuple<QLabel*, QPoint, QString>> beschriftungen{
         {dialog.ProductName, {88, 16}, "Zolk"},
         {dialog.Version, {88, 37}, "Version: 1.0I"},
-        {dialog.Label1, {8, 120}, "Internetverbindung:"}};
+        {dialog.Label1, {8, 120}, "Mit den Bibliotheken:"}};
     for (const auto& [label, ort, text] : beschriftungen) {
         EXPECT_EQ(label->pos(), ort);
         EXPECT_EQ(label->text(), text);
@@ -350,7 +350,17 @@ TEST(Info, shows_name_version_picture_and_closes_with_ok) {
     EXPECT_EQ(dialog.Dank1->pos(), QPoint(8, 136));
     EXPECT_EQ(dialog.Dank2->pos(), QPoint(8, 152));
     EXPECT_EQ(dialog.Dank3->pos(), QPoint(8, 168));
-    EXPECT_TRUE(dialog.Dank1->text().contains(QStringLiteral("Qt Network")));
+    EXPECT_EQ(dialog.Dank4->pos(), QPoint(8, 184));
+    // The credits name each library the game runs on with its licence; downloads go through libcurl.
+    QString dank;
+    for (QLabel* zeile : {dialog.Dank1, dialog.Dank2, dialog.Dank3, dialog.Dank4}) {
+        dank += zeile->text() + u'\n';
+        EXPECT_LE(zeile->geometry().right(), dialog.Panel1->width() - 8) << zeile->text().toStdString();
+        EXPECT_LE(zeile->geometry().bottom(), dialog.Panel1->height() - 2) << zeile->text().toStdString();
+    }
+    for (const char* teil : {"Qt 6.", "GNU LGPL 3", "Core, Gui, Widgets", "Multimedia und Network", "libcurl 7.",
+                             "(Downloads), curl-Lizenz", "SDL 2.", "(Spielpads), zlib-Lizenz"})
+        EXPECT_TRUE(dank.contains(QString::fromUtf8(teil))) << teil << "\n" << dank.toStdString();
 
     const QImage bild = TAboutBox::Produktbild();
     EXPECT_EQ(bild.size(), QSize(75, 51));

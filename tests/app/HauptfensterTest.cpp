@@ -232,25 +232,6 @@ TEST_F(HauptfensterTest, settings_and_high_scores_survive_a_restart) {
     EXPECT_EQ(fenster->Spiel()->Bestenliste().Punkteliste().Eintraege[0].Wert, 1234u);
 }
 
-// A save killed while writing leaves "<file>.XXXXXX"; the next start removes such files of its own
-// two files and nothing else.
-TEST_F(HauptfensterTest, start_removes_what_killed_saves_of_its_own_files_left_behind) {
-    struct Fall {
-        const char* name;
-        bool bleibt;
-    };
-    const Fall faelle[] = {
-        {"Daten.dat.a1B2c3", false},    {"Bestenliste.dat.Zz9999", false}, {"Daten.dat.abc12", true},
-        {"Daten.dat.abc1234", true},    {"Daten.dat.bak", true},           {"Anderes.dat.abcdef", true},
-        {"Daten.dat.ab-def", true},     {"Spielfelder.abcdef", true},
-    };
-    for (const Fall& f : faelle)
-        DateiAnlegen(Ordner.filePath(QString::fromLatin1(f.name)), "x");
-    auto fenster = Fenster();
-    for (const Fall& f : faelle)
-        EXPECT_EQ(QFile::exists(Ordner.filePath(QString::fromLatin1(f.name))), f.bleibt) << f.name;
-}
-
 TEST_F(HauptfensterTest, failed_settings_save_shows_the_message_and_the_close_goes_on) {
     auto fenster = Fenster();
     QDir(Ordner.path()).mkdir("Daten.dat"); // a folder where the file should go

@@ -295,6 +295,36 @@ TEST_F(PauseTest, each_pause_key_holds_the_snake_and_goes_on) {
     EXPECT_TRUE(spiel.Laeuft());
 }
 
+// The line of a pause names the keys that end it: an own pause key too, from the start and once
+// it is chosen in the dialog.
+TEST_F(PauseTest, the_pause_line_names_the_own_pause_key) {
+    ASSERT_TRUE(EigeneEinstellungenSpeichern(Ordner.path(), {true, {0, 0, 0, 0, 'R'}}));
+    auto fenster = LaufendesSpiel();
+    TZolk& spiel = *fenster->Spiel();
+    QTest::keyClick(fenster.get(), Qt::Key_R);
+    ASSERT_TRUE(spiel.Pausiert());
+    EXPECT_EQ(spiel.Hinweistext(), QStringLiteral("Pause – R, P oder Leertaste: weiter"));
+
+    TTastenwahl1& wahl = fenster->Tastenwahl1();
+    TDialogbeobachter beobachter;
+    beobachter.Antwort = [&](QWidget*) {
+        wahl.Felder[EigeneTastePause]->clear();
+        QTest::keyClicks(wahl.Felder[EigeneTastePause], QStringLiteral("z"));
+        QTest::mouseClick(wahl.OKBtn, Qt::LeftButton);
+    };
+    beobachter.Warten();
+    QTest::keyClick(fenster.get(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !spiel.AktionLaeuft(); }, 2000));
+    QTest::keyClick(fenster.get(), Qt::Key_T);
+    EXPECT_EQ(beobachter.Geoeffnet, QStringLiteral("TTastenwahl1"));
+    QTest::keyClick(fenster.get(), Qt::Key_S);
+    QTest::keyClick(fenster.get(), Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spiel.AktionLaeuft(); }, 2000));
+    QTest::keyClick(fenster.get(), Qt::Key_Z);
+    ASSERT_TRUE(spiel.Pausiert());
+    EXPECT_EQ(spiel.Hinweistext(), QStringLiteral("Pause – Z, P oder Leertaste: weiter"));
+}
+
 TEST_F(PauseTest, the_clock_stands_still_in_a_pause_and_the_time_counts_only_play) {
     auto fenster = LaufendesSpiel();
     TZolk& spiel = *fenster->Spiel();

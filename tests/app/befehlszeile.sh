@@ -3,7 +3,10 @@
 # The command lines of the game and the workshop without any display: --help and --version print
 # German text and end with 0, every option error says in German what is wrong and ends with 2,
 # before a window or a GUI platform exists; no DISPLAY, no WAYLAND_DISPLAY and no
-# QT_QPA_PLATFORM are set. Nothing ends by a signal.
+# QT_QPA_PLATFORM are set. Every display that does not open (unset, empty, not there, a Wayland
+# name without a compositor, a platform that does not exist) ends with 1 and a German message;
+# a platform without a display starts the game in both spellings; the workshop's job without a
+# window runs. Nothing ends by a signal.
 # Usage: befehlszeile.sh PATH_TO_ZOLK PATH_TO_ZOLK_WERKSTATT
 set -uo pipefail
 zolk=$1
@@ -74,6 +77,8 @@ zolk|--server|„--server“ erwartet einen Wert
 zolk|--ordner=|--ordner erwartet einen Ordner
 zolk|--server nicht:da:80|--server erwartet HOST oder HOST:PORT
 zolk|--help=ja|Wert unerwartet nach '--help'
+zolk|extra|unerwartetes Argument „extra“
+zolk|--ordner /tmp extra|unerwartetes Argument „extra“
 zolk-werkstatt|--bogus|unbekannte Option „--bogus“
 zolk-werkstatt|--ordner|„--ordner“ erwartet einen Wert
 zolk-werkstatt|--ordner=|--ordner erwartet einen Ordner
@@ -83,11 +88,81 @@ FAELLE
 # for want of a display, never with 2).
 ohne_anzeige "$zolk" -platform offscreen --version
 pruefen "zolk -platform offscreen --version endet mit 0, nicht $rc: $err" test "$rc" -eq 0
-# A start without any display says so and ends with 1, not by Qt's abort.
-for programm in "$zolk" "$werkstatt"; do
-    ohne_anzeige "$programm" --ordner "$arbeit/spiel"
-    pruefen "$(basename "$programm") ohne Anzeige endet mit 1, nicht $rc" test "$rc" -eq 1
-    pruefen "$(basename "$programm") ohne Anzeige sagt es: $err" grep -qF "keine Anzeige" <<<"$err"
+# A display that does not open, of any kind, says so in German and ends with 1, never by Qt's
+# abort; both programs. An X display number nobody runs (other tests start their own Xvfb).
+nummer=4711
+while [ -e "/tmp/.X11-unix/X$nummer" ]; do nummer=$((nummer + 1)); done
+mkdir -p "$arbeit/laufzeit"
+chmod 700 "$arbeit/laufzeit"
+# Runs PROGRAM ARGS... with the environment of a case: NAME=VALUE words before the program.
+mit_umgebung() {
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE HOME="$arbeit" \
+        XDG_DATA_HOME="$arbeit/daten" XDG_RUNTIME_DIR="$arbeit/laufzeit" "$@" >"$arbeit/aus" 2>"$arbeit/err"
+    rc=$?
+    err=$(cat "$arbeit/err")
+}
+# ENVIRONMENT|ARGS|TEXT
+while IFS='|' read -r umgebung argumente text; do
+    [ -n "$argumente" ] || continue
+    for programm in "$zolk" "$werkstatt"; do
+        name=$(basename "$programm")
+        # shellcheck disable=SC2086
+        mit_umgebung $umgebung "$programm" $argumente
+        was="$name mit ${umgebung:-nichts} $argumente"
+        pruefen "$was endet mit 1, nicht $rc ($err)" test "$rc" -eq 1
+        pruefen "$was sagt \"$text\": $err" grep -qF -- "$text" <<<"$err"
+        pruefen "$was beginnt mit \"keine Anzeige\": $err" grep -qF -- "$name: keine Anzeige" <<<"$err"
+        pruefen "$was ohne Qts Meldung" test -z "$(grep -E 'qt\.qpa|Reinstalling|Aborted|platform plugin' <<<"$err")"
+    done
+done <<FAELLE
+|--ordner $arbeit/spiel|keine Anzeige (weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt)
+DISPLAY=|--ordner $arbeit/spiel|keine Anzeige: die X-Anzeige „“ lässt sich nicht öffnen
+DISPLAY=:$nummer|--ordner $arbeit/spiel|keine Anzeige: die X-Anzeige „:$nummer“ lässt sich nicht öffnen
+WAYLAND_DISPLAY=wayland-zolk|--ordner $arbeit/spiel|kein Wayland-Compositor antwortet unter „wayland-zolk“
+WAYLAND_DISPLAY=wayland-zolk XDG_SESSION_TYPE=wayland|--ordner $arbeit/spiel|keine Anzeige: DISPLAY ist nicht gesetzt
+DISPLAY=:$nummer WAYLAND_DISPLAY=wayland-zolk|--ordner $arbeit/spiel|keine Anzeige: die X-Anzeige „:$nummer“
+QT_QPA_PLATFORM=xcb|--ordner $arbeit/spiel|keine Anzeige: DISPLAY ist nicht gesetzt
+|--platform=xcb --ordner $arbeit/spiel|keine Anzeige: DISPLAY ist nicht gesetzt
+|-platform xcb -display :$nummer --ordner $arbeit/spiel|die X-Anzeige „:$nummer“ lässt sich nicht öffnen
+|--platform=nirgends --ordner $arbeit/spiel|keine Anzeige: die Plattform „nirgends“ gibt es nicht
+QT_QPA_PLATFORM=nirgends;xcb|--ordner $arbeit/spiel|die Plattform „nirgends“ gibt es nicht; DISPLAY ist nicht gesetzt
+FAELLE
+
+# A platform that needs no display, in either spelling, starts the game; it runs until it is told
+# to end and then ends with 0.
+for argumente in "--platform=offscreen" "--platform offscreen" "-platform=offscreen"; do
+    # shellcheck disable=SC2086
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$arbeit" XDG_DATA_HOME="$arbeit/daten" \
+        "$zolk" $argumente --ordner "$arbeit/offscreen" >/dev/null 2>"$arbeit/err" &
+    spiel=$!
+    for _ in $(seq 100); do [ -e "$arbeit/offscreen/Zolk.lock" ] && break; sleep 0.1; done
+    sleep 0.5
+    laeuft=ja
+    kill -0 "$spiel" 2>/dev/null || laeuft=nein
+    kill -TERM "$spiel" 2>/dev/null
+    rc=0
+    wait "$spiel" || rc=$?
+    pruefen "zolk $argumente läuft ($(cat "$arbeit/err"))" test "$laeuft" = ja
+    pruefen "zolk $argumente endet mit 0, nicht $rc" test "$rc" -eq 0
 done
+
+# The workshop's job without a window runs without any display.
+mkdir -p "$arbeit/quelle"
+cat >"$arbeit/quelle/Feld.json" <<'QUELLE'
+{"kennung": 1, "schrittdauer": 150,
+ "raster": {"zeilen": ["#####", "#...#", "#.M.#", "#####"], "legende": {"#": 100, ".": 0, "M": 255}},
+ "bild": {"kodierung": 0, "breite": 80, "hoehe": 64, "farbe": "#808080"},
+ "elemente": [{"kennfarbe": 255, "bild": {"kodierung": 0, "breite": 16, "hoehe": 16, "farbe": "#FF0000"}, "punkte": 5, "art": 1}],
+ "kopf": {"bild": {"kodierung": 0, "breite": 16, "hoehe": 16, "farbe": "#00FF00"}},
+ "koerper": {"bild": {"kodierung": 0, "breite": 16, "hoehe": 16, "farbe": "#008000"}},
+ "start": [[1, 1], [2, 1], [3, 1]]}
+QUELLE
+vorher=$(cat "$arbeit/quelle/Feld.json")
+ohne_anzeige "$werkstatt" --quellen-speichern "$arbeit/quelle/Feld.json"
+pruefen "zolk-werkstatt --quellen-speichern ohne Anzeige endet mit 0, nicht $rc: $err" test "$rc" -eq 0
+pruefen "zolk-werkstatt --quellen-speichern schreibt die Quelle neu" test "$(cat "$arbeit/quelle/Feld.json")" != "$vorher"
+pruefen "zolk-werkstatt --quellen-speichern ohne Meldung: $err" test -z "$err"
+ohne_anzeige "$werkstatt" --quellen-speichern "$arbeit/quelle/fehlt.json"
+pruefen "zolk-werkstatt --quellen-speichern mit fehlender Quelle endet mit 1, nicht $rc" test "$rc" -eq 1
 [ "$fehler" -eq 0 ] && echo "Befehlszeilen beider Programme ohne Anzeige geprüft"
 exit $fehler

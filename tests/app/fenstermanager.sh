@@ -18,12 +18,13 @@ testordner_raeumen() {
     rm -rf "$ordner"
 }
 
-# Starts Xvfb (1024 x 768) on a display it picks itself and openbox on it, and exports DISPLAY.
-# Adds both to the caller's array `pids`.
-# Usage: fenstermanager_starten ARBEITSORDNER
+# Starts Xvfb (1024 x 768, or the size given) on a display it picks itself and openbox on it, and
+# exports DISPLAY. Adds both to the caller's array `pids`.
+# Usage: fenstermanager_starten ARBEITSORDNER [BREITExHOEHE]
 fenstermanager_starten() {
     local arbeit=$1 versuch
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$arbeit/anzeige" >/dev/null 2>&1 &
+    rm -f "$arbeit/anzeige"
+    Xvfb -displayfd 3 -screen 0 "${2:-1024x768}x24" -nolisten tcp 3>"$arbeit/anzeige" >/dev/null 2>&1 &
     pids+=($!)
     for _ in $(seq 600); do [ -s "$arbeit/anzeige" ] && break; sleep 0.05; done
     export DISPLAY=":$(head -n1 "$arbeit/anzeige")"

@@ -6,6 +6,7 @@
 #include "werkstatt/Werkstattdatei.h"
 #include "werkstatt/Werkstattfenster.h"
 #include "werkstatt/Werkstattmodell.h"
+#include "werkzeuge/Werkzeugaufruf.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -48,16 +49,23 @@ void Einrichten(QCommandLineParser& befehlszeile) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    // Help, version and option errors end here, before any platform plugin loads.
-    if (const std::optional<int> ende =
-            Befehlszeile::Vorpruefen(argc, argv, Benennen, Einrichten, [](const QCommandLineParser& p) {
-                return p.isSet(QStringLiteral("ordner")) && p.value(QStringLiteral("ordner")).isEmpty()
-                           ? QStringLiteral("--ordner erwartet einen Ordner")
-                           : QString();
-            }))
-        return *ende;
+    // Help, version, option errors and a display that does not open end here, before any platform
+    // plugin loads. The jobs without a window run without a display.
+    const Befehlszeile::TVorpruefung pruefung = Befehlszeile::Vorpruefen(
+        argc, argv, Benennen, Einrichten,
+        [](const QCommandLineParser& p) {
+            return p.isSet(QStringLiteral("ordner")) && p.value(QStringLiteral("ordner")).isEmpty()
+                       ? QStringLiteral("--ordner erwartet einen Ordner")
+                       : QString();
+        },
+        [](const QCommandLineParser& p) { return p.isSet(QStringLiteral("quellen-speichern")); });
+    if (pruefung.Ende)
+        return *pruefung.Ende;
 
-    QApplication anwendung(argc, argv);
+    if (pruefung.Plattform == QLatin1String("offscreen"))
+        LaufzeitordnerhinweisAusblenden(); // a job without a window runs outside any session too
+    Befehlszeile::TQtArgumente qtArgumente(argc, argv, pruefung.Plattform);
+    QApplication anwendung(qtArgumente.Anzahl(), qtArgumente.Werte());
     Benennen();
     // Qt's own texts (message boxes, edit menus, the command line's help) in German too.
     Qtuebersetzung::Laden(anwendung);
