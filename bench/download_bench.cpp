@@ -37,6 +37,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
@@ -44,6 +47,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -192,25 +196,63 @@ TNginxumgebung& Nginxumgebung() {
     return *Nginxzeiger;
 }
 
-void BM_Katalog20000VonNginx(benchmark::State& zustand) {
-    TNginxumgebung& u = Nginxumgebung();
+// A catalogue of 20 000 entries laid in nginx's folder for the protocol of the benchmark's
+// argument; its address, or nothing (the benchmark skipped) when that fails.
+std::optional<std::string> Katalog20000Ablegen(benchmark::State& zustand, TNginxumgebung& u) {
     if (!u.Nginx.Laeuft()) {
         zustand.SkipWithError("nginx oder openssl fehlt");
-        return;
+        return std::nullopt;
     }
     const std::string basis = u.Basis(zustand.range(0));
     const QByteArray bytes = Katalog(20000, basis + "daten/zolk/spielfelder/");
     QFile datei(QDir(u.Nginx.Wurzel()).filePath(QString::fromLatin1(TKatalog::Pfad.data() + 1, TKatalog::Pfad.size() - 1)));
     if (!datei.open(QIODevice::WriteOnly) || datei.write(bytes) != bytes.size()) {
         zustand.SkipWithError("Katalog nicht geschrieben");
-        return;
+        return std::nullopt;
     }
-    datei.close();
-    KatalogListen(zustand, u.Dienst, basis + std::string(TKatalog::Pfad.substr(1)), 20000, u.Ordner.path());
     zustand.counters["Bytes"] = static_cast<double>(bytes.size());
+    return basis + std::string(TKatalog::Pfad.substr(1));
+}
+
+void BM_Katalog20000VonNginx(benchmark::State& zustand) {
+    TNginxumgebung& u = Nginxumgebung();
+    const std::optional<std::string> adresse = Katalog20000Ablegen(zustand, u);
+    if (!adresse)
+        return;
+    KatalogListen(zustand, u.Dienst, *adresse, 20000, u.Ordner.path());
     zustand.counters["HTTP2"] = u.Dienst.UeberHttp2() ? 1 : 0;
 }
 BENCHMARK(BM_Katalog20000VonNginx)->ArgName("https")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()
+    ->Repetitions(3)->ReportAggregatesOnly(true);
+
+// The floor of the listing above, in the same run: the same catalogue fetched from the same
+// nginx by the curl program and read once, with nothing listed.
+void BM_Katalog20000CurlBoden(benchmark::State& zustand) {
+    TNginxumgebung& u = Nginxumgebung();
+    if (QStandardPaths::findExecutable(QStringLiteral("curl")).isEmpty()) {
+        zustand.SkipWithError("curl fehlt");
+        return;
+    }
+    const std::optional<std::string> ort = Katalog20000Ablegen(zustand, u);
+    if (!ort)
+        return;
+    const QString adresse = QString::fromStdString(*ort);
+    const QString stelle = QFileInfo(u.Zertifikate.Zertifikat(QStringLiteral("gut"))).dir().filePath(QStringLiteral("stelle.pem"));
+    for (auto _ : zustand) {
+        QProcess curl;
+        curl.start(QStringLiteral("curl"), {QStringLiteral("-sS"), QStringLiteral("--cacert"), stelle, adresse});
+        if (!curl.waitForFinished(30000) || curl.exitCode() != 0) {
+            zustand.SkipWithError("curl gescheitert");
+            return;
+        }
+        const TKataloglesung lesung = TKatalog::Lesen(curl.readAllStandardOutput());
+        if (lesung.Eintraege.size() != 20000) {
+            zustand.SkipWithError("Katalog nicht gelesen");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_Katalog20000CurlBoden)->ArgName("https")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()
     ->Repetitions(3)->ReportAggregatesOnly(true);
 
 void BM_100Spielfelder1MBVonNginx(benchmark::State& zustand) {

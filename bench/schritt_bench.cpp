@@ -6,6 +6,7 @@
 // bundled one, for example), else a generated 40 x 30 playfield with a 1600 x 1200 picture. Its
 // pictures are kept and its grid replaced, so that the snake can mow the field row by row: all
 // free for the ordinary step, all recurring elements for the eating step.
+#include "common/Echtzeit.h"
 #include "common/Leinwand.h"
 #include "game/Klang.h"
 #include "game/Leinwandfenster.h"
@@ -15,17 +16,25 @@
 #include "level/Spielfelddatei.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -298,16 +307,127 @@ void BM_Fensterkopie(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
 }
 
+// RealtimeKit as a desktop has it, on a system bus of the benchmark's own: dbus-daemon, polkitd
+// (which authorises root) and rtkit-daemon. Needs root, as these daemons do; Fall() says what
+// came of it.
+class TRealtimeKitUmgebung {
+public:
+    TRealtimeKitUmgebung() {
+        const QString rtkit = QStringLiteral("/usr/libexec/rtkit-daemon");
+        const QString polkit = QStringLiteral("/usr/lib/polkit-1/polkitd");
+        if (geteuid() != 0 || !QFile::exists(rtkit) || !QFile::exists(polkit) ||
+            QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
+            return;
+        // The daemons drop to users of their own: they must reach the socket.
+        QFile(Ordner.path()).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
+                                            QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup);
+        const QString konfiguration = QDir(Ordner.path()).filePath(QStringLiteral("bus.conf"));
+        QFile datei(konfiguration);
+        if (!datei.open(QIODevice::WriteOnly))
+            return;
+        datei.write(QStringLiteral("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                                   " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                                   "<busconfig><type>system</type><listen>unix:dir=%1</listen><auth>EXTERNAL</auth>\n"
+                                   "<policy context=\"default\"><allow user=\"*\"/><allow send_destination=\"*\"/>"
+                                   "<allow own=\"*\"/><allow receive_sender=\"*\"/></policy></busconfig>\n")
+                        .arg(Ordner.path())
+                        .toUtf8());
+        datei.close();
+        Bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=") + konfiguration,
+                                                  QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        while (Bus.waitForReadyRead(5000) && !Bus.canReadLine()) {
+        }
+        Adresse = QString::fromUtf8(Bus.readLine()).trimmed();
+        if (Adresse.isEmpty())
+            return;
+        QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+        umgebung.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), Adresse);
+        for (QProcess* dienst : {&Polkit, &Rtkit}) {
+            dienst->setProcessEnvironment(umgebung);
+            // rtkit-daemon limits its file size to 0: a file as its output would end it.
+            dienst->setStandardOutputFile(QProcess::nullDevice());
+            dienst->setStandardErrorFile(QProcess::nullDevice());
+        }
+        Polkit.start(polkit, {QStringLiteral("--no-debug")});
+        Rtkit.start(rtkit, {});
+        const QDBusConnection verbindung = QDBusConnection::connectToBus(Adresse, QStringLiteral("taktuhr_pruefen"));
+        for (int i = 0; i < 200 && verbindung.isConnected(); ++i) {
+            const auto* schnittstelle = verbindung.interface();
+            if (schnittstelle->isServiceRegistered(QStringLiteral("org.freedesktop.RealtimeKit1")) &&
+                schnittstelle->isServiceRegistered(QStringLiteral("org.freedesktop.PolicyKit1")))
+                break;
+            QThread::msleep(25);
+        }
+        QDBusConnection::disconnectFromBus(QStringLiteral("taktuhr_pruefen"));
+        const QString adresse = Adresse;
+        Echtzeit = std::make_shared<TEchtzeit>(
+            [adresse] { return QDBusConnection::connectToBus(adresse, QStringLiteral("taktuhr")); });
+    }
+    ~TRealtimeKitUmgebung() {
+        for (QProcess* p : {&Rtkit, &Polkit, &Bus}) {
+            if (p->state() == QProcess::NotRunning)
+                continue;
+            p->terminate();
+            if (!p->waitForFinished(5000))
+                p->kill();
+        }
+    }
+
+    QString Adresse;
+    std::shared_ptr<TEchtzeit> Echtzeit; // none when the daemons could not be started
+
+private:
+    QTemporaryDir Ordner;
+    QProcess Bus;
+    QProcess Polkit;
+    QProcess Rtkit;
+};
+
+std::unique_ptr<TRealtimeKitUmgebung> RealtimeKit;
+
+// Threads that keep the cores busy at ordinary priority while they live.
+class TLast {
+public:
+    explicit TLast(int64_t anzahl) {
+        for (int64_t i = 0; i < anzahl; ++i)
+            Faeden.emplace_back([this] {
+                uint64_t n = 0;
+                while (!Ende.load(std::memory_order_relaxed))
+                    benchmark::DoNotOptimize(++n);
+            });
+    }
+    ~TLast() {
+        Ende = true;
+        for (std::thread& f : Faeden)
+            f.join();
+    }
+
+private:
+    std::atomic<bool> Ende{false};
+    std::vector<std::thread> Faeden;
+};
+
 // The tick clock in a real attempt: 300 steps at the period given (ms), driven by the tick
-// thread while the main thread runs its messages. Each step's start is compared with its
-// schedule, the previous step's start plus the period; the counters give the deviation in
-// microseconds.
+// thread while the main thread runs its messages, with as many busy threads as the second
+// argument says. The third asks RealtimeKit (started by the benchmark, see above) for realtime
+// scheduling as the game does; the label tells whether it was granted, refused or missing. Each
+// step's start is compared with its schedule, the previous step's start plus the period; the
+// counters give the deviation in microseconds.
 void BM_Taktuhr(benchmark::State& state) {
     constexpr size_t Schritte = 300;
     const auto periode = std::chrono::milliseconds(state.range(0));
+    const TLast last(state.range(1));
+    std::shared_ptr<TEchtzeit> echtzeit;
+    if (state.range(2) != 0) {
+        if (!RealtimeKit)
+            RealtimeKit = std::make_unique<TRealtimeKitUmgebung>();
+        echtzeit = RealtimeKit->Echtzeit;
+    }
+    bool gewaehrt = false;
     std::vector<double> abweichungen;
     for (auto _ : state) {
         TMaehen maehen(0, FensterBreite, FensterHoehe, static_cast<int32_t>(state.range(0)));
+        maehen.Zolk().Echtzeit = echtzeit;
         if (static_cast<size_t>(maehen.Zellen()) < Schritte + 50) {
             state.SkipWithError("the playfield is too small for 300 steps");
             return;
@@ -317,6 +437,7 @@ void BM_Taktuhr(benchmark::State& state) {
         maehen.Zolk().RichtungSetzen(*maehen.Naechste());
         maehen.Zolk().RundeStarten();
         size_t gesehen = 0;
+        gewaehrt = gewaehrt || TEchtzeit::ThreadInEchtzeit();
         while (fenster.Schrittanfaenge.size() <= Schritte && maehen.Zolk().AktionLaeuft()) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
             if (fenster.Schrittanfaenge.size() != gesehen) {
@@ -351,6 +472,12 @@ void BM_Taktuhr(benchmark::State& state) {
     for (const double a : abweichungen)
         summe += a;
     state.counters["abw_mittel_us"] = summe / static_cast<double>(abweichungen.size());
+    if (state.range(2) == 0)
+        state.SetLabel("ohne RealtimeKit");
+    else if (!echtzeit)
+        state.SetLabel("RealtimeKit fehlt (nicht root oder nicht installiert)");
+    else
+        state.SetLabel(gewaehrt ? "RealtimeKit gewaehrt" : "RealtimeKit verweigert");
 }
 
 BENCHMARK(BM_GewoehnlicherSchritt)
@@ -370,7 +497,12 @@ BENCHMARK(BM_Fensterkopie)
     ->Args({1920, 1080})
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5);
-BENCHMARK(BM_Taktuhr)->Arg(100)->Arg(80)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Taktuhr)
+    ->ArgNames({"ms", "last", "rtkit"})
+    ->ArgsProduct({{100}, {0, 2}, {0, 1}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 
@@ -397,5 +529,6 @@ int main(int argc, char** argv) {
                                                  : Spielfeldquelle.toStdString());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    RealtimeKit.reset();
     return 0;
 }

@@ -3,18 +3,99 @@
 // menu, with the bundled playfields and with 2000 playfields in the folder. The game, started
 // with ZOLK_STARTMESSUNG set, writes a line when it has painted the menu and closes; the time is
 // taken from before the process start to the arrival of that line. A memcpy of the window
-// surface, measured in the same run, is the yardstick.
+// surface, measured in the same run, is a yardstick; the floor is an empty 920 x 710 window built
+// with the same Qt (leerfenster), started in turn with the game in BM_StartGegenLeerfenster.
+//
+// With --xvfb the programs show their windows on an Xvfb of the benchmark's own with openbox, so
+// that the time runs to the window mapped, framed and painted.
 #include <QCoreApplication>
+#include <QThread>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
+
+// Seconds from the start of the program to its line saying that it has painted; negative on
+// failure.
+double Gezeichnet(const QString& programm) {
+    QProcess prozess;
+    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+    umgebung.insert(QStringLiteral("ZOLK_STARTMESSUNG"), QStringLiteral("1"));
+    prozess.setProcessEnvironment(umgebung);
+    prozess.setProgram(programm);
+    const auto anfang = std::chrono::steady_clock::now();
+    prozess.start();
+    double sekunden = -1;
+    QByteArray gelesen;
+    while (prozess.waitForReadyRead(30'000)) {
+        gelesen += prozess.readAllStandardOutput();
+        if (gelesen.contains("gezeichnet")) {
+            sekunden = std::chrono::duration<double>(std::chrono::steady_clock::now() - anfang).count();
+            break;
+        }
+    }
+    if (!prozess.waitForFinished(30'000))
+        prozess.kill();
+    return sekunden;
+}
+
+// An X server of the benchmark's own (Xvfb, on the display it picks) with openbox; DISPLAY and
+// the xcb platform are set for the programs started while it lives.
+class TXvfb {
+public:
+    TXvfb() {
+        Server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                              QStringLiteral("0"), QStringLiteral("1280x1024x24"),
+                                              QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        QByteArray nummer;
+        while (!nummer.contains('\n') && Server.waitForReadyRead(10'000))
+            nummer += Server.readAllStandardOutput();
+        if (nummer.trimmed().isEmpty())
+            return;
+        Anzeige = QStringLiteral(":") + QString::fromLatin1(nummer.trimmed());
+        qputenv("DISPLAY", Anzeige.toLatin1());
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        Verwalter.start(QStringLiteral("openbox"), {});
+        // Up when it has named itself on the root window.
+        for (int i = 0; i < 100; ++i) {
+            QProcess xprop;
+            xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+            xprop.waitForFinished(5000);
+            if (xprop.readAllStandardOutput().contains("window id"))
+                break;
+            QThread::msleep(50);
+        }
+    }
+    ~TXvfb() {
+        for (QProcess* p : {&Verwalter, &Server}) {
+            p->terminate();
+            if (!p->waitForFinished(5000))
+                p->kill();
+        }
+    }
+    QString Anzeige;
+
+private:
+    QProcess Server;
+    QProcess Verwalter;
+};
+
+double Median(std::vector<double> werte) {
+    if (werte.empty())
+        return 0;
+    std::sort(werte.begin(), werte.end());
+    return werte[werte.size() / 2];
+}
 
 // The game in a folder of its own with the playfields asked for: the bundled ones, or `anzahl`
 // copies of them under names of their own.
@@ -41,25 +122,7 @@ public:
     }
 
     // Seconds from the process start to the line of the painted menu; negative on failure.
-    double Starten() const {
-        QProcess spiel;
-        QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
-        umgebung.insert(QStringLiteral("ZOLK_STARTMESSUNG"), QStringLiteral("1"));
-        spiel.setProcessEnvironment(umgebung);
-        spiel.setProgram(Programm);
-        const auto anfang = std::chrono::steady_clock::now();
-        spiel.start();
-        double sekunden = -1;
-        while (spiel.waitForReadyRead(30'000)) {
-            if (spiel.readAllStandardOutput().contains("Menue gezeichnet")) {
-                sekunden = std::chrono::duration<double>(std::chrono::steady_clock::now() - anfang).count();
-                break;
-            }
-        }
-        if (!spiel.waitForFinished(30'000))
-            spiel.kill();
-        return sekunden;
-    }
+    double Starten() const { return Gezeichnet(Programm); }
 
     int Felder = 0;
 
@@ -81,6 +144,29 @@ void BM_Start(benchmark::State& state) {
     state.counters["spielfelder"] = ordner.Felder;
 }
 
+// The game with its bundled playfields and the empty window, started in turn: the iteration time
+// is the game's; the counters give the medians of both in milliseconds and their ratio.
+void BM_StartGegenLeerfenster(benchmark::State& state) {
+    const TSpielordner ordner(0);
+    std::vector<double> spiel;
+    std::vector<double> leer;
+    for (auto _ : state) {
+        const double l = Gezeichnet(QStringLiteral(ZOLK_LEERFENSTER));
+        const double s = ordner.Starten();
+        if (l < 0 || s < 0) {
+            state.SkipWithError(l < 0 ? "the empty window painted nothing" : "the game painted no menu");
+            return;
+        }
+        leer.push_back(l * 1000);
+        spiel.push_back(s * 1000);
+        state.SetIterationTime(s);
+    }
+    state.counters["spiel_ms"] = Median(spiel);
+    state.counters["leer_ms"] = Median(leer);
+    state.counters["verhaeltnis"] = Median(leer) > 0 ? Median(spiel) / Median(leer) : 0;
+    state.counters["xvfb"] = qEnvironmentVariable("QT_QPA_PLATFORM") == QStringLiteral("xcb") ? 1 : 0;
+}
+
 // The yardstick: the whole 920 x 710 window surface copied with memcpy.
 void BM_Fensterkopie(benchmark::State& state) {
     const size_t bytes = size_t{920} * 710 * 4;
@@ -94,15 +180,35 @@ void BM_Fensterkopie(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Start)->Arg(0)->Arg(2000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartGegenLeerfenster)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Fensterkopie)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    // The game shows its window off-screen unless a platform is given (xcb under Xvfb, say).
+    // The game shows its window off-screen unless a platform is given (xcb under Xvfb, say) or
+    // --xvfb asks for an X server of the benchmark's own.
+    std::vector<char*> argumente;
+    bool mitXvfb = false;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--xvfb") == 0)
+            mitXvfb = true;
+        else
+            argumente.push_back(argv[i]);
+    }
+    argc = static_cast<int>(argumente.size());
+    argv = argumente.data();
+    QCoreApplication anwendung(argc, argv);
+    std::unique_ptr<TXvfb> xvfb;
+    if (mitXvfb) {
+        xvfb = std::make_unique<TXvfb>();
+        if (xvfb->Anzeige.isEmpty()) {
+            std::fputs("start_bench: Xvfb startet nicht\n", stderr);
+            return 1;
+        }
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QCoreApplication anwendung(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

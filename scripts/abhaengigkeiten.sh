@@ -6,8 +6,9 @@
 #                               (dpkg-shlibdeps), file (CPack's DEB generator asks it what each
 #                               file is), binutils (strip, objdump)
 #   abhaengigkeiten.sh --tests  that and the test tools: GoogleTest, Google Benchmark, clang for
-#                               the fuzzers, the proxy, nginx, Xvfb, the window manager, the X
-#                               tools, the package checks
+#                               the fuzzers, the proxy, nginx, curl, Xvfb, the window manager,
+#                               the X tools, the package checks, a D-Bus daemon and RealtimeKit
+#                               with polkit (the tests and benchmarks start their own bus)
 # All wait for the package manager's lock (scripts/paketverwaltung.sh). The tests start their
 # own nginx and tinyproxy on 127.0.0.1: the system services these packages bring are stopped
 # and disabled when this script installed them (one the machine had before stays as it was).
@@ -17,7 +18,7 @@ spielen=(cmake ninja-build g++ ccache qt6-base-dev qt6-multimedia-dev libgl-dev 
          libxcb1-dev pkg-config qt6-translations-l10n fonts-dejavu-core)
 testen=(clang libclang-rt-14-dev libgtest-dev libbenchmark-dev xvfb xauth imagemagick tinyproxy openbox
         xdotool x11-utils wmctrl dpkg-dev desktop-file-utils appstream lintian librsvg2-bin python3
-        nginx openssl)
+        nginx openssl curl dbus-daemon rtkit polkitd)
 paket=(dpkg-dev file binutils)
 case "${1:-}" in
     "") pakete_installieren "${spielen[@]}" ;;

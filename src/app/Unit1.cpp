@@ -163,6 +163,7 @@ TForm1::TForm1(TSpielordner ordner, std::unique_ptr<TKlang> klang, TUhr uhr)
     DasSpiel = std::make_unique<TZolk>(Ordner, *this, Spielername, *Tonschalter,
                                        [](const QUrl& adresse) { QDesktopServices::openUrl(adresse); },
                                        std::move(uhr));
+    DasSpiel->Echtzeit = TEchtzeit::AmSystembus();
     DasSpiel->Level().HerunterladerSetzen(std::make_unique<TNetzherunterlader>(
         [this](const std::string& adresse, int64_t hoechstens) { return Dienst->Holen(adresse, hoechstens); },
         TKatalogauskunft{

@@ -101,6 +101,68 @@ void GenauStrecken(QImage& ziel, const QRect& zielbereich, const QImage& quelle,
     }
 }
 
+// Qt's nearest-pixel stretch of a 32-bit source onto a 32-bit target, as its raster painter does
+// it for drawImage(target, image, source) without smoothing, clipped to `clip`: 16.16 fixed-point
+// steps from the first pixel of the clipped part, so a part gives the pixels the painter gives
+// with that clip. Only for target and source rectangles with positive sizes.
+void MalerStrecken(QImage& ziel, const QRect& zielbereich, const QImage& quelle, const QRect& quellbereich,
+                   const QRect& clip) {
+    const double sx = static_cast<double>(quellbereich.width()) / zielbereich.width();
+    const double sy = static_cast<double>(quellbereich.height()) / zielbereich.height();
+    const auto ix = static_cast<int>(65536 * sx);
+    const auto iy = static_cast<int>(65536 * sy);
+    const QRect teil = zielbereich & clip;
+    if (teil.isEmpty())
+        return;
+    int h = teil.height();
+    int w = teil.width();
+    const int dstx = static_cast<int>(std::ceil((teil.left() + 0.5 - zielbereich.left()) * sx * 65536)) - 1;
+    const int dsty = static_cast<int>(std::ceil((teil.top() + 0.5 - zielbereich.top()) * sy * 65536)) - 1;
+    const uint32_t basex = static_cast<uint32_t>(quellbereich.left() * 65536) + static_cast<uint32_t>(dstx);
+    uint32_t srcy = static_cast<uint32_t>(quellbereich.top() * 65536) + static_cast<uint32_t>(dsty);
+    // Rounding may reach one pixel past the source's last row or column: that one is left out.
+    const auto yend = static_cast<int>((srcy + static_cast<uint32_t>(iy) * static_cast<uint32_t>(h - 1)) >> 16);
+    if (yend < 0 || yend >= quelle.height())
+        --h;
+    const int quellspalten = quelle.bytesPerLine() / 4;
+    const auto xend = static_cast<int>((basex + static_cast<uint32_t>(ix) * static_cast<uint32_t>(w - 1)) >> 16);
+    if (xend < 0 || xend >= quellspalten)
+        --w;
+    uchar* const basis = ziel.bits();
+    const uchar* const quellbasis = quelle.constBits();
+    const auto zeilenlaenge = static_cast<size_t>(ziel.bytesPerLine());
+    const auto quellzeilenlaenge = static_cast<size_t>(quelle.bytesPerLine());
+    for (int y = 0; y < h; ++y) {
+        const auto* von = reinterpret_cast<const QRgb*>(quellbasis + static_cast<size_t>(srcy >> 16) * quellzeilenlaenge);
+        auto* nach = reinterpret_cast<QRgb*>(basis + static_cast<size_t>(teil.top() + y) * zeilenlaenge) + teil.left();
+        uint32_t x = basex;
+        for (int i = 0; i < w; ++i) {
+            nach[i] = von[x >> 16];
+            x += static_cast<uint32_t>(ix);
+        }
+        srcy += static_cast<uint32_t>(iy);
+    }
+}
+
+// Whether MalerStrecken gives the painter's pixels for this copy: 32-bit opaque pixels on both
+// sides, a source rectangle of more than one pixel inside its image, a target inside 2^15 pixels.
+bool MalerStreckbar(const QImage& ziel, const QRect& zielbereich, const QImage& quelle, const QRect& quellbereich) {
+    constexpr int Grenze = 1 << 15;
+    return ziel.format() == QImage::Format_RGB32 && quelle.format() == QImage::Format_RGB32 &&
+           !zielbereich.isEmpty() && !quellbereich.isEmpty() && quelle.rect().contains(quellbereich) &&
+           (quellbereich.width() > 1 || quellbereich.height() > 1) && zielbereich.left() > -Grenze &&
+           zielbereich.top() > -Grenze && zielbereich.right() < Grenze && zielbereich.bottom() < Grenze &&
+           quellbereich.right() < Grenze && quellbereich.bottom() < Grenze;
+}
+
+// A partly transparent pixel (alpha neither 0 nor 255) over the target's, as the painter blends it.
+QRgb Gemischt(QRgb p, QRgb unter) {
+    const int alpha = qAlpha(p);
+    return qRgb((qRed(p) * alpha + qRed(unter) * (255 - alpha)) / 255,
+                (qGreen(p) * alpha + qGreen(unter) * (255 - alpha)) / 255,
+                (qBlue(p) * alpha + qBlue(unter) * (255 - alpha)) / 255);
+}
+
 } // namespace
 
 int TLeinwand::Breite() const {
@@ -323,10 +385,41 @@ ZOLK_OHNE_ABDECKUNG void TLeinwand::VorlageZeichnen(int x, int y, const QImage& 
             if (alpha == 255)
                 nach[i] = p;
             else if (alpha != 0) // partly transparent: blended as the painter would
-                nach[i] = qRgb((qRed(p) * alpha + qRed(nach[i]) * (255 - alpha)) / 255,
-                               (qGreen(p) * alpha + qGreen(nach[i]) * (255 - alpha)) / 255,
-                               (qBlue(p) * alpha + qBlue(nach[i]) * (255 - alpha)) / 255);
+                nach[i] = Gemischt(p, nach[i]);
         }
+    }
+}
+
+void TLeinwand::VorlageZeichnen(int x, int y, const TZeichenvorlage& vorlage) {
+    if (vorlage.Leer())
+        return;
+    if (Skaliert() || Ziel->format() != QImage::Format_RGB32 || !vorlage.Zerlegt()) {
+        VorlageZeichnen(x, y, vorlage.Bild());
+        return;
+    }
+    const int64_t breite = Ziel->width();
+    const int64_t hoehe = Ziel->height();
+    uchar* const ziel = Ziel->bits();
+    const auto zeilenlaenge = static_cast<size_t>(Ziel->bytesPerLine());
+    const QImage& bild = vorlage.Bild();
+    for (const TZeichenvorlage::TLauf& lauf : vorlage.Laeufe()) {
+        const int64_t zy = int64_t{y} + lauf.Zeile;
+        if (zy < 0 || zy >= hoehe)
+            continue;
+        const int64_t anfang = int64_t{x} + lauf.Anfang;
+        const int64_t links = std::max<int64_t>(anfang, 0);
+        const int64_t rechts = std::min<int64_t>(anfang + lauf.Laenge, breite);
+        if (links >= rechts)
+            continue;
+        const auto* von = reinterpret_cast<const QRgb*>(bild.constScanLine(lauf.Zeile)) + (links - x);
+        auto* nach = reinterpret_cast<QRgb*>(ziel + static_cast<size_t>(zy) * zeilenlaenge) + links;
+        const auto anzahl = static_cast<size_t>(rechts - links);
+        if (lauf.Deckend) {
+            std::memcpy(nach, von, anzahl * sizeof(QRgb));
+            continue;
+        }
+        for (size_t i = 0; i < anzahl; ++i)
+            nach[i] = Gemischt(von[i], nach[i]);
     }
 }
 
@@ -382,6 +475,10 @@ void TLeinwand::Kopieren(const TRechteck& ziel, const QImage& quelle, const TRec
         ZeilenKopieren(bild, geraet, quelle, quellbereich.Qt().topLeft() - geraet.topLeft());
         return;
     }
+    if (MalerStreckbar(bild, geraet, quelle, quellbereich.Qt())) {
+        MalerStrecken(bild, geraet, quelle, quellbereich.Qt(), bild.rect());
+        return;
+    }
     QPainter maler(&bild);
     maler.drawImage(geraet, quelle, quellbereich.Qt());
 }
@@ -403,6 +500,7 @@ void TLeinwand::KopierenBeschnitten(const TRechteck& ziel, const QImage& quelle,
     QImage ansicht = Skaliert() ? Geraeteansicht() : QImage();
     QImage& bild = Skaliert() ? ansicht : *Ziel;
     const bool gleichGross = GleichGross(bild, geraet, quelle, quellbereich.Qt());
+    const bool streckbar = !gleichGross && MalerStreckbar(bild, geraet, quelle, quellbereich.Qt());
     std::optional<QPainter> maler;
     for (const TRechteck& ausschnitt : ausschnitte) {
         const QRect teil = Geraeterechteck(ausschnitt) & geraet & bild.rect();
@@ -411,6 +509,11 @@ void TLeinwand::KopierenBeschnitten(const TRechteck& ziel, const QImage& quelle,
         if (gleichGross) {
             // Same size: the rows of the part, as the whole copy moves them.
             ZeilenKopieren(bild, teil, quelle, quellbereich.Qt().topLeft() - geraet.topLeft());
+            continue;
+        }
+        if (streckbar) {
+            // Row by row, as the painter clipped to the part would.
+            MalerStrecken(bild, geraet, quelle, quellbereich.Qt(), teil);
             continue;
         }
         // The whole copy's mapping from target to source pixels, cut to the part: the painter's

@@ -3,6 +3,7 @@
 
 #include "Bild.h"
 #include "Farbe.h"
+#include "Zeichenvorlage.h"
 
 #include <QFont>
 #include <QImage>
@@ -84,6 +85,8 @@ public:
     // A picture as TBild::Zeichenvorlage gives it, with its top-left corner at (x, y): opaque
     // pixels are copied, pixels of alpha 0 skipped. For drawing one picture many times.
     void VorlageZeichnen(int x, int y, const QImage& vorlage);
+    // The same picture prepared once: its rows' runs copied without looking at each pixel.
+    void VorlageZeichnen(int x, int y, const TZeichenvorlage& vorlage);
     // The picture stretched to fill the rectangle, honouring its transparency.
     void BildStrecken(const TRechteck& r, const TBild& bild);
     // The picture stretched into the rectangle at (x, y) of the size given, in figures that may

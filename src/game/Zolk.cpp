@@ -96,6 +96,7 @@ TZolk::TZolk(TSpielordner ordner, TSpielfenster& fenster, TSpielernamenfrage& na
 
 TZolk::~TZolk() {
     SpielLaeuft = false;
+    HauptthreadEchtzeit(false);
     if (Aktion != nullptr) {
         UhrSetzen(false);
         Aktion->Beenden();
@@ -154,7 +155,25 @@ bool TZolk::EinzelspielStarten(const QString& pfad) {
     return true;
 }
 
+void TZolk::UhrSetzen(bool laeuft) {
+    Takt->UhrLaeuft.store(laeuft);
+    HauptthreadEchtzeit(laeuft && !Pause);
+}
+
+void TZolk::HauptthreadEchtzeit(bool an) {
+    if (!Echtzeit || an == HauptthreadAngehoben)
+        return;
+    if (an) {
+        HauptthreadAngehoben = Echtzeit->ThreadAnheben();
+    } else {
+        TEchtzeit::ThreadZuruecksetzen();
+        HauptthreadAngehoben = false;
+    }
+}
+
 bool TZolk::NaechstesSpielfeld(TLeinwand& leinwand) {
+    // Loading may take longer than realtime scheduling allows without a pause.
+    HauptthreadEchtzeit(false);
     if (DasLevel->LevelLaden(leinwand, Fenster.Spielliste(),
                              QSize(Fenster.ClientBreite(), Fenster.ClientHoehe()), Gedaechtnis))
         return true;
@@ -182,7 +201,7 @@ void TZolk::RundeStarten() {
     Takt->Schrittdauer.store(Schrittdauer());
     UhrSetzen(true);
     // Created suspended: set up, stored, then started. It deletes itself after its run.
-    auto aktion = std::make_unique<TZolkAktion>(*this, Takt);
+    auto aktion = std::make_unique<TZolkAktion>(*this, Takt, Echtzeit);
     Aktion = aktion.release();
     AktionsSpiel = Spielnummer;
     Aktion->start();
@@ -194,6 +213,7 @@ void TZolk::Pausieren() {
     Pause = true;
     Pausenbeginn = Uhr();
     Aktion->Anhalten(true);
+    HauptthreadEchtzeit(false);
     Fenster.Neuzeichnen();
 }
 
@@ -204,6 +224,7 @@ void TZolk::Fortsetzen() {
     Pause = false;
     if (Aktion != nullptr)
         Aktion->Anhalten(false);
+    HauptthreadEchtzeit(UhrLaeuft());
     Fenster.Neuzeichnen();
 }
 

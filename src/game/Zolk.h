@@ -4,6 +4,7 @@
 #include "Klang.h"
 #include "Spielfenster.h"
 #include "Zolkaktion.h"
+#include "common/Echtzeit.h"
 #include "common/Stringsbearbeiten.h"
 #include "common/Spielordner.h"
 #include "highscore/Bestenliste.h"
@@ -141,10 +142,15 @@ public:
     // the points unchanged when the sum is no number.
     static int32_t PunkteMitLebensbonus(int32_t punkte, double leben);
 
+    // Realtime scheduling, when set: the tick thread asks for it for its run, the main thread
+    // while the attempt's clock runs (not while paused, loading or asking for a name).
+    std::shared_ptr<TEchtzeit> Echtzeit;
+
 private:
     void KlangSpielen(const std::string& datei, bool warten);
     QString Spielhinweis() const;
-    void UhrSetzen(bool laeuft) { Takt->UhrLaeuft.store(laeuft); }
+    void UhrSetzen(bool laeuft);
+    void HauptthreadEchtzeit(bool an);
 
     TSpielordner Ordner;
     TSpielfenster& Fenster;
@@ -162,6 +168,7 @@ private:
     double Lebenszahl = 3.0;
     const std::shared_ptr<TTaktwerte> Takt = std::make_shared<TTaktwerte>();
     bool WirdBeendet = false;
+    bool HauptthreadAngehoben = false;
     TDatumZeit Rundenstart = 0.0;
     bool Pause = false;
     TDatumZeit Pausenbeginn = 0.0;

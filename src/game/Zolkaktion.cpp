@@ -2,12 +2,13 @@
 #include "Zolkaktion.h"
 
 #include "Zolk.h"
+#include "common/Echtzeit.h"
 
 #include <QMetaObject>
 #include <chrono>
 
-TZolkAktion::TZolkAktion(TZolk& spiel, std::shared_ptr<const TTaktwerte> werte)
-    : Spiel(&spiel), Werte(std::move(werte)) {}
+TZolkAktion::TZolkAktion(TZolk& spiel, std::shared_ptr<const TTaktwerte> werte, std::shared_ptr<TEchtzeit> echtzeit)
+    : Spiel(&spiel), Werte(std::move(werte)), Echtzeit(std::move(echtzeit)) {}
 
 // Only reached once the run is over (hand-back done, or separated and waited for); the wait
 // covers the few instructions between the last hand-over and the end of run(). Taking the lock
@@ -44,6 +45,9 @@ void TZolkAktion::Anhalten(bool angehalten) {
 }
 
 void TZolkAktion::run() {
+    // The thread only sleeps and hands over: it never runs long enough to meet the limit.
+    if (Echtzeit)
+        Echtzeit->ThreadAnheben();
     using Uhr = std::chrono::steady_clock;
     Uhr::time_point t0 = Uhr::now();
     bool schrittFaellig = true;

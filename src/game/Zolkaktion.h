@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 
+class TEchtzeit;
 class TZolk;
 
 // The two values of the controller that the tick thread reads between ticks.
@@ -28,7 +29,8 @@ class TZolkAktion : public QThread {
     Q_OBJECT
 
 public:
-    TZolkAktion(TZolk& spiel, std::shared_ptr<const TTaktwerte> werte);
+    // With `echtzeit` set the thread asks for realtime scheduling for its run.
+    TZolkAktion(TZolk& spiel, std::shared_ptr<const TTaktwerte> werte, std::shared_ptr<TEchtzeit> echtzeit = nullptr);
     ~TZolkAktion() override;
 
     // The terminated flag: the loop ends at its next test, a sleep ends at once.
@@ -53,6 +55,7 @@ private:
 
     TZolk* Spiel; // main thread only
     const std::shared_ptr<const TTaktwerte> Werte;
+    const std::shared_ptr<TEchtzeit> Echtzeit;
 
     std::mutex Sperre;
     std::condition_variable Wecker;

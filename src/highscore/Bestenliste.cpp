@@ -79,6 +79,11 @@ bool TBestenliste::AusDatenLaden(const QByteArray& daten, std::string_view kennu
 }
 
 bool TBestenliste::Lesen(TDateiLeser& datei, std::string_view kennung) {
+    // The lists read so far count, whether the file ends well or not.
+    struct TIndexNachLesen {
+        TBestenliste& Buch;
+        ~TIndexNachLesen() { Buch.ZeitindexAufbauen(); }
+    } indexNachLesen{*this};
     try {
         if (!datei.KennungPruefen(kennung))
             return false;
@@ -169,6 +174,7 @@ void TBestenliste::ZeitlisteAnmelden(int32_t spielfeldKennung, const std::string
     TZeitBestenliste& neu = Zeiten.emplace_back();
     neu.SpielfeldKennung = spielfeldKennung;
     neu.Name = name;
+    Zeitindex.emplace(spielfeldKennung, &neu);
 }
 
 void TBestenliste::FreispiellisteAnmelden(const std::string& name) {
@@ -231,10 +237,16 @@ int32_t TBestenliste::SpielfeldKennungVonTitel(const std::string& titel) const {
 }
 
 TZeitBestenliste* TBestenliste::ZeitlisteSuchen(int32_t spielfeldKennung) {
-    const auto liste = std::find_if(Zeiten.begin(), Zeiten.end(), [spielfeldKennung](const auto& l) {
-        return l.SpielfeldKennung == spielfeldKennung;
-    });
-    return liste != Zeiten.end() ? &*liste : nullptr;
+    const auto liste = Zeitindex.find(spielfeldKennung);
+    return liste != Zeitindex.end() ? liste->second : nullptr;
+}
+
+void TBestenliste::ZeitindexAufbauen() {
+    Zeitindex.clear();
+    Zeitindex.reserve(Zeiten.size());
+    // emplace keeps the first list of a number, as a search from the front finds it.
+    for (TZeitBestenliste& liste : Zeiten)
+        Zeitindex.emplace(liste.SpielfeldKennung, &liste);
 }
 
 TFreispielPunktzahlBestenliste& TBestenliste::FreispiellisteHolen(const std::string& name) {
@@ -249,5 +261,6 @@ TFreispielPunktzahlBestenliste& TBestenliste::FreispiellisteHolen(const std::str
 
 void TBestenliste::LeereListenEntfernen() {
     std::erase_if(Freispiele, [](const auto& liste) { return !liste.HatEintraege(); });
-    std::erase_if(Zeiten, [](const auto& liste) { return !liste.HatEintraege(); });
+    if (std::erase_if(Zeiten, [](const auto& liste) { return !liste.HatEintraege(); }) > 0)
+        ZeitindexAufbauen();
 }

@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class TDateiLeser;
@@ -82,6 +83,8 @@ public:
 private:
     bool Lesen(TDateiLeser& datei, std::string_view kennung);
     bool Schreiben(TDateiSchreiber& datei, std::string_view kennung) const;
+    // Builds the index of the time lists anew, after lists were read or removed.
+    void ZeitindexAufbauen();
 
     QString Datei; // empty for a book without a file
     TSpielernamenfrage& Namensfrage;
@@ -91,4 +94,7 @@ private:
     // the others valid.
     std::deque<TFreispielPunktzahlBestenliste> Freispiele;
     std::deque<TZeitBestenliste> Zeiten;
+    // The first time list of each playfield number: a catalogue registers thousands of lists,
+    // each looked up by its number. Deque elements stay where they are when lists are appended.
+    std::unordered_map<int32_t, TZeitBestenliste*> Zeitindex;
 };

@@ -183,7 +183,7 @@ bool TLevel::SpielfeldUebernehmen(TSpielfelddaten& daten, const QString& pfad) {
     TGrafik::DrehungenErzeugen(KopfBild, KopfDrehungen);
     KoerperBild = daten.Koerperbild.Bild;
     TGrafik::DrehungenErzeugen(KoerperBild, KoerperDrehungen);
-    KopfVorlage = KopfBild.Zeichenvorlage();
+    KopfVorlage = TZeichenvorlage(KopfBild.Zeichenvorlage());
     KopfVorlagen = {};
     KoerperVorlagen = {};
 

@@ -216,10 +216,11 @@ private:
     // The head and body pictures as drawn (transparency keyed out): the head's current one, and
     // each direction's cut-out, made on first use per playfield, so that a step converts no
     // picture.
-    QImage KopfVorlage;
-    std::array<QImage, 5> KopfVorlagen;
-    std::array<QImage, 5> KoerperVorlagen;
+    TZeichenvorlage KopfVorlage;
+    std::array<TZeichenvorlage, 5> KopfVorlagen;
+    std::array<TZeichenvorlage, 5> KoerperVorlagen;
     // The picture as drawn of the rotation quadrant for the direction (1 right, 2 left, 3 up,
     // 4 down; any other as 1), cut from `drehungen` into `bild` on first use.
-    const QImage& Vorlage(std::array<QImage, 5>& vorlagen, const TBild& drehungen, TBild& bild, uint8_t richtung);
+    const TZeichenvorlage& Vorlage(std::array<TZeichenvorlage, 5>& vorlagen, const TBild& drehungen, TBild& bild,
+                                   uint8_t richtung);
 };

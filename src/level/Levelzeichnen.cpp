@@ -73,14 +73,14 @@ void TLevel::Ausschneiden(const TBild& drehungen, int qx, int qy, TBild& bild) {
                   TRechteck{qx, qy, qx + bild.Breite(), qy + bild.Hoehe()});
 }
 
-const QImage& TLevel::Vorlage(std::array<QImage, 5>& vorlagen, const TBild& drehungen, TBild& bild,
-                             uint8_t richtung) {
+const TZeichenvorlage& TLevel::Vorlage(std::array<TZeichenvorlage, 5>& vorlagen, const TBild& drehungen, TBild& bild,
+                                       uint8_t richtung) {
     const size_t index = richtung >= 1 && richtung <= 4 ? richtung : 1;
-    QImage& vorlage = vorlagen[index];
-    if (vorlage.isNull() && !bild.Leer()) {
+    TZeichenvorlage& vorlage = vorlagen[index];
+    if (vorlage.Leer() && !bild.Leer()) {
         const auto [qx, qy] = Quadrant(richtung, bild.Breite());
         Ausschneiden(drehungen, qx, qy, bild);
-        vorlage = bild.Zeichenvorlage();
+        vorlage = TZeichenvorlage(bild.Zeichenvorlage());
     }
     return vorlage;
 }
@@ -104,7 +104,7 @@ void TLevel::KoerperteilZeichnen(int32_t x, int32_t y, int32_t vorX, int32_t vor
         richtung = vorX < x ? 1 : 2; // came from the left: as stored; otherwise turned round
     else
         richtung = y < vorY ? 3 : 4;
-    const QImage& vorlage = Vorlage(KoerperVorlagen, KoerperDrehungen, KoerperBild, richtung);
+    const TZeichenvorlage& vorlage = Vorlage(KoerperVorlagen, KoerperDrehungen, KoerperBild, richtung);
     const TRechteck zelle = Zellrechteck(x, y);
     TLeinwand(ArbeitsBild.Bilddaten()).VorlageZeichnen(zelle.Links, zelle.Oben, vorlage);
     Vermerken(zelle);
