@@ -58,18 +58,11 @@ QString THilfe::Text(const TEigeneTasten& tasten) {
                               {"Pfeiltasten" + richtungen, "die Schlange lenken" + welche},
                               {"Esc", "das Spiel beenden, auch aus der Pause"}}) +
            Tabelle("Spielpad (jederzeit ein- und ausstecken)",
-                   {{"Steuerkreuz, linker Stick",
-                     "lenken wie die Pfeiltasten; zwischen den Spielen: ein Menüfeld wählen (umrahmt)"},
-                    {"A (unten)", "wie Leertaste; zwischen den Spielen: das umrahmte Menüfeld (zuerst „Spiel starten“)"},
-                    {"Start", "Pause und weiter, lässt die wartende Schlange los; zwischen den Spielen: Spiel starten"},
-                    {"Back", "wie Esc; zwischen den Spielen: Zolk beenden (mit Rückfrage)"},
-                    {"Y (oben), X (links)", "wie M und F1"},
-                    {"in Dialogen", "Steuerkreuz: im Feld wie die Pfeiltasten, am Ende zum nächsten Feld; A: drückt "
-                                    "den Knopf mit dem Fokus, schaltet ein Kästchen, schreibt in ein Textfeld mit "
-                                    "Buchstaben auf dem Schirm; B: Abbrechen; X: Leertaste"},
-                    {"Spielername", "Buchstaben auf dem Schirm; der zuletzt gegebene Name steht schon da, "
-                                    "A auf „Fertig“ nimmt ihn"},
-                    {"Fenster im Hintergrund", "ein Druck holt es nach vorn, auch aus der Taskleiste"}}) +
+                   {{"Steuerkreuz, linker Stick", "lenken; zwischen den Spielen: ein Menüfeld umrahmen"},
+                    {"A (unten), Start", "wie Leertaste; zwischen den Spielen: das umrahmte Feld, Start: Spiel"},
+                    {"Back, Y (oben), X (links)", "wie Esc, M und F1; Back zwischen den Spielen: Zolk beenden"},
+                    {"in Dialogen", "Steuerkreuz: im Feld und weiter; A: das Feld mit dem Fokus, Namen mit "
+                                    "Buchstaben auf dem Schirm; B: Abbrechen"}}) +
            Tabelle("Maus", {{"Klick auf ein Menüfeld", "wie seine Taste"},
                             {"Doppelklick", "Info über Zolk"},
                             {"Klick auf ein Schild", "öffnet seine Seite im Browser (der Zeiger wird zur Hand)"}}) +
