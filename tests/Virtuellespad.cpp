@@ -1,6 +1,44 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Virtuellespad.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+struct TWeckleitung {
+    QTemporaryDir Ordner;
+    QString Pfad = Ordner.filePath(QStringLiteral("weck"));
+    int Schreiber = -1;
+    TWeckleitung() {
+        if (::mkfifo(QFile::encodeName(Pfad).constData(), 0600) == 0)
+            // Open for reading too, so that writing never blocks and never fails for want of a reader.
+            Schreiber = ::open(QFile::encodeName(Pfad).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    }
+};
+
+TWeckleitung& Leitung() {
+    static TWeckleitung leitung;
+    return leitung;
+}
+
+} // namespace
+
+QString TVirtuellesPad::Weckpfad() {
+    return Leitung().Pfad;
+}
+
+void TVirtuellesPad::Wecken() {
+    const char zeichen = 1;
+    if (Leitung().Schreiber >= 0) {
+        [[maybe_unused]] const ssize_t n = ::write(Leitung().Schreiber, &zeichen, 1);
+    }
+}
+
 TVirtuellesPad::TVirtuellesPad() {
     // As the game's reader starts SDL: its signal handling stays the program's.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -31,11 +69,13 @@ TVirtuellesPad::~TVirtuellesPad() {
 void TVirtuellesPad::Knopf(SDL_GameControllerButton knopf, bool gedrueckt) {
     if (Joystick != nullptr)
         SDL_JoystickSetVirtualButton(Joystick, knopf, gedrueckt ? SDL_PRESSED : SDL_RELEASED);
+    Wecken();
 }
 
 void TVirtuellesPad::Achse(SDL_GameControllerAxis achse, int wert) {
     if (Joystick != nullptr)
         SDL_JoystickSetVirtualAxis(Joystick, achse, static_cast<Sint16>(wert));
+    Wecken();
 }
 
 void TVirtuellesPad::Abziehen() {
@@ -49,4 +89,5 @@ void TVirtuellesPad::Abziehen() {
             break;
         }
     }
+    Wecken();
 }

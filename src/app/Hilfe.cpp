@@ -58,10 +58,11 @@ QString THilfe::Text(const TEigeneTasten& tasten) {
                               {"Pfeiltasten" + richtungen, "die Schlange lenken" + welche},
                               {"Esc", "das Spiel beenden, auch aus der Pause"}}) +
            Tabelle("Spielpad (jederzeit ein- und ausstecken)",
-                   {{"Steuerkreuz, linker Stick", "lenken wie die Pfeiltasten"},
-                    {"A (unten), Start", "wie Leertaste und Pause; zwischen den Spielen: Spiel starten"},
-                    {"Back, Y (oben), X (links)", "wie Esc, M und F1"},
-                    {"in Dialogen", "Steuerkreuz: Feld wechseln; A: OK, B: Abbrechen, X: Leertaste"}}) +
+                   {{"Steuerkreuz, linker Stick", "lenken; zwischen den Spielen: ein Menüfeld umrahmen"},
+                    {"A (unten), Start", "wie Leertaste; zwischen den Spielen: das umrahmte Feld, Start: Spiel"},
+                    {"Back, Y (oben), X (links)", "wie Esc, M und F1; Back zwischen den Spielen: Zolk beenden"},
+                    {"in Dialogen", "Steuerkreuz: im Feld und weiter; A: das Feld mit dem Fokus, Namen mit "
+                                    "Buchstaben auf dem Schirm; B: Abbrechen"}}) +
            Tabelle("Maus", {{"Klick auf ein Menüfeld", "wie seine Taste"},
                             {"Doppelklick", "Info über Zolk"},
                             {"Klick auf ein Schild", "öffnet seine Seite im Browser (der Zeiger wird zur Hand)"}}) +
@@ -113,4 +114,6 @@ void THilfe::TastenZeigen(const TEigeneTasten& tasten) {
 void THilfe::showEvent(QShowEvent* ereignis) {
     TastenGewuenscht = false;
     TDialogform::showEvent(ereignis);
+    // Every opening starts on OK: the same presses always do the same.
+    OKButton->setFocus();
 }

@@ -54,43 +54,6 @@ TAntwort Meldungsbox(QWidget* eltern, const QString& text, const QString& titel)
     return box.exec() == QMessageBox::Ok ? TAntwort::OK : TAntwort::Abbrechen;
 }
 
-// Virtual key codes of the commands.
-constexpr int TasteEsc = 27;
-constexpr int TasteLeer = 32;
-constexpr int TasteLinks = 37;
-constexpr int TasteOben = 38;
-constexpr int TasteRechts = 39;
-constexpr int TasteUnten = 40;
-constexpr int TastePause = 19;
-constexpr int TasteF1 = 112;
-
-int TastencodeVon(const QKeyEvent& ereignis) {
-    switch (ereignis.key()) {
-    case Qt::Key_Escape:
-        return TasteEsc;
-    case Qt::Key_Space:
-        return TasteLeer;
-    case Qt::Key_Left:
-        return TasteLinks;
-    case Qt::Key_Up:
-        return TasteOben;
-    case Qt::Key_Right:
-        return TasteRechts;
-    case Qt::Key_Down:
-        return TasteUnten;
-    case Qt::Key_Pause:
-        return TastePause;
-    case Qt::Key_F1:
-        return TasteF1;
-    default:
-        if (ereignis.key() >= Qt::Key_A && ereignis.key() <= Qt::Key_Z)
-            return 'A' + (ereignis.key() - Qt::Key_A);
-        if (ereignis.key() >= Qt::Key_0 && ereignis.key() <= Qt::Key_9)
-            return '0' + (ereignis.key() - Qt::Key_0);
-        return 0;
-    }
-}
-
 // The player; a sound played to its end is a wait the close must let unwind.
 class TGezaehlterKlang final : public TKlang {
 public:
@@ -129,7 +92,9 @@ TForm1::TForm1(TSpielordner ordner, std::unique_ptr<TKlang> klang, TUhr uhr)
       Klang(std::move(klang)) {
     if (!Klang)
         Klang = std::make_unique<TKlangspieler>();
-    GezaehlterKlang = std::make_unique<TGezaehlterKlang>(*Klang, Ablauf);
+    // During a sound played to its end no input acts.
+    Eingabeklang = std::make_unique<TEingabeklang>(*Klang, Weg);
+    GezaehlterKlang = std::make_unique<TGezaehlterKlang>(*Eingabeklang, Ablauf);
     Tonschalter = std::make_unique<TKlangschalter>(*GezaehlterKlang);
     Kurzhinweisende.setSingleShot(true);
     Kurzhinweisende.setInterval(1500);
@@ -186,6 +151,7 @@ TForm1::TForm1(TSpielordner ordner, std::unique_ptr<TKlang> klang, TUhr uhr)
         if (!Ablauf.Darf(TWarteart::Namensfrage) || !fragen)
             return std::nullopt;
         const TWarten frage(Ablauf, TWarteart::Namensfrage);
+        Namenseingabe->PadFokus = Weg.PadZuletzt();
         std::optional<std::string> name = fragen(vorschlag);
         if (name)
             QTimer::singleShot(0, this, [this] { EinstellungenSichern(); });
@@ -199,11 +165,17 @@ TForm1::TForm1(TSpielordner ordner, std::unique_ptr<TKlang> klang, TUhr uhr)
     Pads->Gedrueckt = [this](TPadtaste taste) { PadGedrueckt(taste); };
     // A pad pulled out pauses the attempt, as the window's losing the focus does.
     Pads->Entfernt = [this] { SpielAnhalten(); };
+    // During a step or a sound played to its end a press waits, as a key waits in the window
+    // system's queue; a dialog open in the middle of a step (the name prompt) takes it at once.
+    Pads->Zurueckhalten = [this] { return Weg.Beschaeftigt() && QApplication::activeModalWidget() == nullptr; };
+    Weg.Frei = [this] {
+        if (Pads)
+            Pads->Freigeben();
+    };
     // The own settings hold nothing of the window: they apply at once.
     const TEigeneEinstellungen eigenes = EigeneEinstellungenLesen(Ordner.Benutzer);
     Tonschalter->An = eigenes.TonAn;
     Tastenwahl->Tasten = eigenes.Tasten;
-    DasSpiel->PausetasteSetzen(eigenes.Tasten[EigeneTastePause]);
     GeschriebenesEigenes = EigeneEinstellungenKodieren(EigenesSammeln());
 
     Auswahl->InternetAktiviert = [this] { return Internet->InternetAktiviert(); };
@@ -565,97 +537,91 @@ void TForm1::FormClose() {
 }
 
 void TForm1::keyPressEvent(QKeyEvent* ereignis) {
-    const int taste = TastencodeVon(*ereignis);
+    const int taste = TEingabeweg::Tastencode(ereignis->key());
     if (taste == 0) {
         QWidget::keyPressEvent(ereignis);
         return;
     }
     const TWarten aufruf(Ablauf, TWarteart::Aufruf);
-    // An own key on the letter of a command that works only between games steers only during a
-    // game.
-    const bool steuert = (DasSpiel && DasSpiel->Laeuft()) || TasteZwischenSpielen(static_cast<char>(taste)).isEmpty();
-    FormKeyDown(steuert ? EigeneTasteUebersetzen(taste) : taste);
+    Weg.Tasten = Tastenwahl->Tasten;
+    Ausfuehren(Weg.Nehmen(taste, DasSpiel.get()));
 }
 
-int TForm1::EigeneTasteUebersetzen(int taste) const {
-    static constexpr std::array<int, EigeneTastenzahl> Befehl = {TasteLinks, TasteRechts, TasteOben, TasteUnten,
-                                                                 TastePause};
-    const TEigeneTasten& eigene = Tastenwahl->Tasten;
-    for (size_t i = 0; i < eigene.size(); ++i)
-        if (eigene[i] != 0 && eigene[i] == taste)
-            return Befehl[i];
-    return taste;
-}
-
-void TForm1::FormKeyDown(int taste) {
+void TForm1::Ausfuehren(TBefehl befehl) {
+    EingabeZeigen();
     if (!DasSpiel || DownloadAktiv)
         return;
-    if (DasSpiel->Pausiert() && (taste == TasteLinks || taste == TasteOben || taste == TasteRechts ||
-                                 taste == TasteUnten))
-        return; // the snake stands still until the pause ends
-    switch (taste) {
-    case TasteEsc:
-        DasSpiel->SpielAbbrechen();
+    switch (befehl) {
+    case TBefehl::Keiner:
         break;
-    case TasteLeer:
-        // Starts an attempt; during one it pauses and goes on.
-        if (DasSpiel->AktionLaeuft())
-            DasSpiel->PauseUmschalten();
-        else
-            DasSpiel->RundeStarten();
+    case TBefehl::Links:
+    case TBefehl::Rechts:
+    case TBefehl::Oben:
+    case TBefehl::Unten:
+        DasSpiel->RichtungSetzen(TEingabeweg::Richtungscode(befehl));
         break;
-    case 'P':
-    case TastePause:
-        DasSpiel->PauseUmschalten();
-        break;
-    case TasteF1:
-        HilfeZeigen();
-        break;
-    case 'M':
-        TonUmschalten();
-        break;
-    case TasteLinks:
-        DasSpiel->RichtungSetzen(2);
-        break;
-    case TasteOben:
-        DasSpiel->RichtungSetzen(3);
-        break;
-    case TasteRechts:
-        DasSpiel->RichtungSetzen(1);
-        break;
-    case TasteUnten:
-        DasSpiel->RichtungSetzen(4);
-        break;
-    default:
-        break;
-    }
-    if (!DasSpiel || DasSpiel->Laeuft())
-        return;
-    switch (taste) {
-    case 'A':
-        DialogZeigen(*Auswahl);
-        break;
-    case 'B':
-        DialogZeigen(*Listenauswahl);
-        break;
-    case 'I':
-        DialogZeigen(*Internet);
-        break;
-    case 'L':
-        DasSpiel->BestenlisteLoeschen();
-        break;
-    case 'S':
+    case TBefehl::SpielStarten:
         DasSpiel->SpielStarten();
         break;
-    case 'H':
+    case TBefehl::RundeStarten:
+        DasSpiel->RundeStarten();
+        break;
+    case TBefehl::PauseUmschalten:
+        DasSpiel->PauseUmschalten();
+        break;
+    case TBefehl::SpielAbbrechen:
+        DasSpiel->SpielAbbrechen();
+        break;
+    case TBefehl::Hilfe:
         HilfeZeigen();
         break;
-    case 'T':
+    case TBefehl::Ton:
+        TonUmschalten();
+        break;
+    case TBefehl::Spielfeldauswahl:
+        DialogZeigen(*Auswahl);
+        break;
+    case TBefehl::Interneteinstellung:
+        DialogZeigen(*Internet);
+        break;
+    case TBefehl::Bestenlistenauswahl:
+        DialogZeigen(*Listenauswahl);
+        break;
+    case TBefehl::BestenlisteLoeschen:
+        DasSpiel->BestenlisteLoeschen();
+        break;
+    case TBefehl::Tastenwahl:
         DialogZeigen(*Tastenwahl);
         break;
-    default:
+    case TBefehl::FokusLinks:
+    case TBefehl::FokusRechts:
+    case TBefehl::FokusOben:
+    case TBefehl::FokusUnten:
+        Menuefokus = TEingabeweg::FokusBewegen(Menuefokus, befehl);
+        break;
+    case TBefehl::FokusWaehlen:
+        Ausfuehren(TEingabeweg::Menuebefehl(Menuefokus));
+        return;
+    case TBefehl::Beenden:
+        // A player with only a pad ends the program here; asked first, as a pad button is easily hit.
+        if (Meldung(QStringLiteral("Wollen Sie Zolk beenden?"), QStringLiteral("Zolk beenden")) == TAntwort::OK)
+            QTimer::singleShot(0, this, [this] { close(); });
         break;
     }
+    EingabeZeigen();
+}
+
+void TForm1::EingabeZeigen() {
+    if (!DasSpiel)
+        return;
+    bool anders = DasSpiel->HinweistastenSetzen(Weg.Hinweistasten());
+    const int fokus = Weg.PadZuletzt() ? Menuefokus : -1;
+    if (fokus != DasSpiel->Menuefokuszelle()) {
+        DasSpiel->MenuefokusSetzen(fokus);
+        anders = anders || !DasSpiel->Laeuft();
+    }
+    if (anders)
+        Neuzeichnen();
 }
 
 void TForm1::DialogZeigen(QWidget& dialog) {
@@ -665,8 +631,6 @@ void TForm1::DialogZeigen(QWidget& dialog) {
     SpielAnhalten();
     if (auto* modal = qobject_cast<QDialog*>(&dialog))
         modal->exec();
-    if (DasSpiel)
-        DasSpiel->PausetasteSetzen(Tastenwahl->Tasten[EigeneTastePause]);
     // What the dialog changed is kept even if the program is killed later.
     EinstellungenSichern();
 }
@@ -694,14 +658,23 @@ void TForm1::SchrittBeginnt() {
     // The step reads the direction next: a pad's turn since its last read is taken before it.
     if (Pads)
         Pads->RichtungenVorziehen();
+    Weg.SchrittBeginnt();
+}
+
+void TForm1::SchrittEndet() {
+    Weg.SchrittEndet();
+    Ablauf.Beenden(TWarteart::Schritt);
 }
 
 void TForm1::PadGedrueckt(TPadtaste taste) {
     // A pad press acts where a key press would, in the program in front. With no window of the
-    // program in front (another program's, or none after a dialog closed), it only brings the
-    // window to the front: a player on the sofa has no keyboard or mouse to do that.
+    // program in front (another program's, or none after a dialog closed, or the window
+    // minimised), it only brings the window back and to the front: a player on the sofa has no
+    // keyboard or mouse to do that.
     if (QApplication::activeWindow() == nullptr) {
-        if (isVisible() && !isMinimized()) {
+        if (isVisible()) {
+            if (isMinimized())
+                setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
             raise();
             activateWindow();
         }
@@ -718,45 +691,9 @@ void TForm1::PadGedrueckt(TPadtaste taste) {
             Dienst->Abbrechen(); // as Esc gives up the request under way
         return;
     }
-    const bool laeuft = DasSpiel->Laeuft();
-    int befehl = 0;
-    switch (taste) {
-    case TPadtaste::Links:
-        befehl = TasteLinks;
-        break;
-    case TPadtaste::Rechts:
-        befehl = TasteRechts;
-        break;
-    case TPadtaste::Oben:
-        befehl = TasteOben;
-        break;
-    case TPadtaste::Unten:
-        befehl = TasteUnten;
-        break;
-    case TPadtaste::Sued:
-        // Between games it starts one with the play list.
-        befehl = laeuft ? TasteLeer : 'S';
-        break;
-    case TPadtaste::Start:
-        // Before the snake moves there is nothing to pause: Start lets it go.
-        befehl = !laeuft ? 'S' : (DasSpiel->AktionLaeuft() ? TastePause : TasteLeer);
-        break;
-    case TPadtaste::Zurueck:
-        befehl = TasteEsc;
-        break;
-    case TPadtaste::Nord:
-        befehl = 'M';
-        break;
-    case TPadtaste::West:
-        befehl = TasteF1;
-        break;
-    case TPadtaste::Ost:
-        break;
-    }
-    if (befehl == 0)
-        return;
     const TWarten aufruf(Ablauf, TWarteart::Aufruf);
-    FormKeyDown(befehl);
+    Weg.Tasten = Tastenwahl->Tasten;
+    Ausfuehren(Weg.Nehmen(taste, DasSpiel.get()));
 }
 
 void TForm1::changeEvent(QEvent* ereignis) {
@@ -769,6 +706,8 @@ void TForm1::changeEvent(QEvent* ereignis) {
 void TForm1::mousePressEvent(QMouseEvent* ereignis) {
     const QPoint p = ereignis->position().toPoint();
     const TWarten aufruf(Ablauf, TWarteart::Aufruf);
+    Weg.MausBenutzt();
+    EingabeZeigen();
     FormMouseDown(p.x(), p.y());
 }
 

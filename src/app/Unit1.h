@@ -5,6 +5,7 @@
 #include "common/Leinwand.h"
 #include "common/Speicherwaechter.h"
 #include "common/Spielordner.h"
+#include "game/Eingabeweg.h"
 #include "game/Klang.h"
 #include "game/Spielfenster.h"
 #include "game/Zolk.h"
@@ -100,7 +101,7 @@ public:
     void BereichNeuzeichnen(const TRechteck& bereich) override;
     void NachrichtenVerarbeiten() override;
     void SchrittBeginnt() override;
-    void SchrittEndet() override { Ablauf.Beenden(TWarteart::Schritt); }
+    void SchrittEndet() override;
     std::vector<std::string> Spielliste() const override;
     bool Freispiel() const override;
     int32_t ListenKennung() const override;
@@ -124,7 +125,10 @@ protected:
 private:
     void FormActivate();
     void FormClose();
-    void FormKeyDown(int taste);
+    // Runs a command of the input path.
+    void Ausfuehren(TBefehl befehl);
+    // The hints and the menu's focus follow what the player uses, keys or a pad.
+    void EingabeZeigen();
     void FormMouseDown(int x, int y);
     void EinstellungenLesen();
     void EinstellungenSchreiben();
@@ -141,13 +145,11 @@ private:
     // M: all sounds off or on, said for a moment on the hint line.
     void TonUmschalten();
     TEigeneEinstellungen EigenesSammeln() const;
-    // The command key that an own key stands for; other keys stay as they are.
-    int EigeneTasteUebersetzen(int taste) const;
     void DialogZeigen(QWidget& dialog);
     // A running attempt pauses: the window went to the background or a dialog opens over it.
     void SpielAnhalten();
     void HilfeZeigen();
-    // A gamepad press: in a dialog the keys it stands for, else the command key it stands for.
+    // A gamepad press: in a dialog the keys it stands for, else the command of the input path.
     void PadGedrueckt(TPadtaste taste);
     const TKataloglesung* KatalogHolen();
     void DownloadBeginn();
@@ -168,9 +170,14 @@ private:
     // Tells a failed save of the settings, the own settings and the high-score file at once.
     TSpeicherwaechter Speicherwache{[this](const QString& text, const QString& titel) { return Meldung(text, titel); }};
     TSpielernamenfrage Spielername;
+    // Keys and pad presses to commands, for the window and its dialogs' callers.
+    TEingabeweg Weg;
+    // The menu cell the pad's focus is on.
+    int Menuefokus = 0;
     std::unique_ptr<TKlang> Klang;
     // The player, with a sound played to its end counted as a wait of the close.
     std::unique_ptr<TKlang> GezaehlterKlang;
+    std::unique_ptr<TKlang> Eingabeklang;
     // Every sound of the game goes through it.
     std::unique_ptr<TKlangschalter> Tonschalter;
     // The own settings file's text as last read or written.

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Paddialog.h"
 
+#include "Bildschirmtastatur.h"
+
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
 #include <QWidget>
 
@@ -17,9 +21,9 @@ struct TTastendruck {
 std::optional<TTastendruck> DruckVon(TPadtaste taste) {
     switch (taste) {
     case TPadtaste::Links:
-        return TTastendruck{Qt::Key_Backtab, Qt::ShiftModifier, {}};
+        return TTastendruck{Qt::Key_Left, Qt::NoModifier, {}};
     case TPadtaste::Rechts:
-        return TTastendruck{Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t")};
+        return TTastendruck{Qt::Key_Right, Qt::NoModifier, {}};
     case TPadtaste::Oben:
         return TTastendruck{Qt::Key_Up, Qt::NoModifier, {}};
     case TPadtaste::Unten:
@@ -38,6 +42,25 @@ std::optional<TTastendruck> DruckVon(TPadtaste taste) {
     return std::nullopt;
 }
 
+// Press and release, as a keyboard's; whether the press was taken.
+bool Senden(QWidget* ziel, const TTastendruck& druck) {
+    QPointer<QWidget> empfaenger = ziel;
+    QKeyEvent drueckt(QEvent::KeyPress, druck.Taste, druck.Umschalter, druck.Text);
+    QApplication::sendEvent(empfaenger, &drueckt);
+    // The press may have closed the dialog or moved the focus: the release goes where the press
+    // went, if that is still there.
+    if (empfaenger) {
+        QKeyEvent laesst(QEvent::KeyRelease, druck.Taste, druck.Umschalter, druck.Text);
+        QApplication::sendEvent(empfaenger, &laesst);
+    }
+    return drueckt.isAccepted();
+}
+
+bool Richtung(TPadtaste taste) {
+    return taste == TPadtaste::Links || taste == TPadtaste::Rechts || taste == TPadtaste::Oben ||
+           taste == TPadtaste::Unten;
+}
+
 } // namespace
 
 bool Paddialog::Senden(QWidget& dialog, TPadtaste taste) {
@@ -45,14 +68,26 @@ bool Paddialog::Senden(QWidget& dialog, TPadtaste taste) {
     if (!druck)
         return false;
     QWidget* fokus = dialog.focusWidget();
-    QPointer<QWidget> ziel = fokus != nullptr && fokus->isVisible() ? fokus : &dialog;
-    QKeyEvent drueckt(QEvent::KeyPress, druck->Taste, druck->Umschalter, druck->Text);
-    QApplication::sendEvent(ziel, &drueckt);
-    // The press may have closed the dialog or moved the focus: the release goes where the press went,
-    // if that is still there, as a keyboard's would.
-    if (ziel) {
-        QKeyEvent laesst(QEvent::KeyRelease, druck->Taste, druck->Umschalter, druck->Text);
-        QApplication::sendEvent(ziel, &laesst);
+    QWidget* ziel = fokus != nullptr && fokus->isVisible() ? fokus : &dialog;
+    if (taste == TPadtaste::Sued) {
+        // South works the control in focus: a button (a check box too) is pressed, a text field
+        // is written with the letters on the screen; anything else takes Return.
+        if (auto* knopf = qobject_cast<QAbstractButton*>(ziel); knopf != nullptr && knopf->isEnabled()) {
+            knopf->click();
+            return true;
+        }
+        if (auto* feld = qobject_cast<QLineEdit*>(ziel); feld != nullptr && !feld->isReadOnly() &&
+                                                          !Bildschirmtastatur::HatEigene(dialog)) {
+            Bildschirmtastatur::Bearbeiten(*feld);
+            return true;
+        }
     }
+    if (::Senden(ziel, *druck) || !Richtung(taste))
+        return true;
+    // A direction the control has no use for (at the end of a list, up on a button) moves the
+    // focus on, back for left and up.
+    const bool vor = taste == TPadtaste::Rechts || taste == TPadtaste::Unten;
+    ::Senden(ziel, vor ? TTastendruck{Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t")}
+                       : TTastendruck{Qt::Key_Backtab, Qt::ShiftModifier, {}});
     return true;
 }

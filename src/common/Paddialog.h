@@ -5,14 +5,16 @@
 
 class QWidget;
 
-// A gamepad in a dialog works as the keys do: left and right move the focus (Backtab, Tab), up and
-// down are the arrow keys of the focused control (a list's entries, the buttons in a row), South
-// is Return (the default or focused button: OK, the name shown), East is Esc (cancel), West is
-// Space (presses the focused button, switches a check box).
+// A gamepad in a dialog works the control in focus: the d-pad is the arrow keys of that control
+// (a list's entries, a choice's values, the letters on the screen), and where the control has no
+// use for a direction the focus moves on (right and down forward, left and up back). South
+// presses the focused button or switches the focused check box, opens the letters on the screen
+// for a text field and is Return elsewhere (the default button); East is Esc (cancel), West is
+// Space.
 namespace Paddialog {
 
 // Gives the press to the focused control of `dialog` (to the dialog when nothing in it has the
-// focus) as the key's press and release. False for a pad button that does nothing in a dialog.
+// focus). False for a pad button that does nothing in a dialog.
 bool Senden(QWidget& dialog, TPadtaste taste);
 
 } // namespace Paddialog

@@ -2,9 +2,13 @@
 #include "Spielpad.h"
 
 #include <QDir>
+#include <QFile>
 #include <SDL2/SDL.h>
 #include <array>
+#include <cerrno>
+#include <fcntl.h>
 #include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -63,8 +67,10 @@ TSpielpad::TSpielpad(QObject* eltern) : QObject(eltern) {
 }
 
 TSpielpad::~TSpielpad() {
-    for (auto& [kennung, pad] : Pads)
+    for (auto& [kennung, pad] : Pads) {
+        WeckerSchliessen(pad);
         SDL_GameControllerClose(pad.Steuerung);
+    }
     Pads.clear();
     if (SdlGestartet)
         SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -106,7 +112,107 @@ void TSpielpad::SpaeterNachsehen() {
     Nachzuegler.start(Nachzueglerwartezeiten.front());
 }
 
+bool TSpielpad::Liest() const {
+    if (Ruhend)
+        return false;
+    for (const auto& [kennung, pad] : Pads)
+        if (pad.Wecker || pad.Abzufragen)
+            return true;
+    return false;
+}
+
+void TSpielpad::WeckerAnlegen(TPad& pad, int geraeteindex) {
+    QString pfad;
+    if (SDL_JoystickIsVirtual(geraeteindex) == SDL_TRUE) {
+        if (VirtuellerWeckpfad)
+            pfad = VirtuellerWeckpfad();
+    } else if (const char* sdlpfad = SDL_JoystickPath(SDL_GameControllerGetJoystick(pad.Steuerung))) {
+        pfad = QString::fromLocal8Bit(sdlpfad);
+    }
+    // Opened only to be woken: SDL reads the pad through its own handle, and each handle of an
+    // event or hidraw node gets every event.
+    const int geraet = pfad.isEmpty() ? -1 : ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (geraet < 0) {
+        pad.Abzufragen = true;
+        return;
+    }
+    pad.Geraet = geraet;
+    pad.Wecker = std::make_unique<QSocketNotifier>(geraet, QSocketNotifier::Read);
+    const int kennung = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad.Steuerung));
+    connect(pad.Wecker.get(), &QSocketNotifier::activated, this, [this, kennung] { Geweckt(kennung); });
+    pad.Wecker->setEnabled(!Ruhend);
+}
+
+void TSpielpad::WeckerSchliessen(TPad& pad) {
+    if (pad.Wecker) {
+        pad.Wecker->setEnabled(false);
+        // It may be the notifier whose signal runs right now.
+        pad.Wecker.release()->deleteLater();
+    }
+    if (pad.Geraet >= 0)
+        ::close(pad.Geraet);
+    pad.Geraet = -1;
+}
+
+namespace {
+
+// Reads what the node holds; false when it is gone (end of file or an error other than "empty").
+bool Leeren(int geraet) {
+    std::array<char, 4096> puffer;
+    for (;;) {
+        const ssize_t n = ::read(geraet, puffer.data(), puffer.size());
+        if (n > 0)
+            continue;
+        if (n < 0 && errno == EINTR)
+            continue;
+        return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+    }
+}
+
+} // namespace
+
+void TSpielpad::Geweckt(int kennung) {
+    const auto pad = Pads.find(kennung);
+    if (pad == Pads.end())
+        return;
+    if (!Leeren(pad->second.Geraet)) {
+        // Pulled out: SDL tells of it at its next look; the pad is not watched any more.
+        WeckerSchliessen(pad->second);
+        pad->second.Abzufragen = false;
+    }
+    LesenUndWeitergeben();
+}
+
+void TSpielpad::Ruhen(bool ruhen) {
+    if (ruhen == Ruhend)
+        return;
+    Ruhend = ruhen;
+    Warteschlange.clear();
+    for (auto& [kennung, pad] : Pads) {
+        if (pad.Geraet >= 0 && !ruhen && !Leeren(pad.Geraet))
+            WeckerSchliessen(pad);
+        if (pad.Wecker)
+            pad.Wecker->setEnabled(!ruhen);
+    }
+    if (ruhen) {
+        Nachzuegler.stop();
+    } else if (SdlGestartet) {
+        // Pads that came or went are taken; what was pressed meanwhile is not for now.
+        if (Lesen() && Entfernt)
+            Entfernt();
+        Warteschlange.clear();
+    }
+    AbfrageAnpassen();
+}
+
+void TSpielpad::Freigeben() {
+    if (!Warteschlange.empty())
+        QMetaObject::invokeMethod(this, &TSpielpad::Ausliefern, Qt::QueuedConnection);
+}
+
 void TSpielpad::LesenUndWeitergeben() {
+    if (Ruhend)
+        return;
     if (Lesen() && Entfernt)
         Entfernt();
     if (!Warteschlange.empty())
@@ -114,7 +220,7 @@ void TSpielpad::LesenUndWeitergeben() {
 }
 
 void TSpielpad::Nachsehen() {
-    if (!SdlGestartet)
+    if (!SdlGestartet || Ruhend)
         return;
     if (Lesen() && Entfernt)
         Entfernt();
@@ -127,7 +233,7 @@ bool TSpielpad::IstRichtung(TPadtaste taste) {
 }
 
 void TSpielpad::RichtungenVorziehen() {
-    if (Pads.empty())
+    if (Pads.empty() || Ruhend || (Zurueckhalten && Zurueckhalten()))
         return;
     const bool entfernt = Lesen();
     // Directions at the head of the queue go over now; what stands behind anything else waits for
@@ -158,15 +264,19 @@ bool TSpielpad::Lesen() {
             if (steuerung == nullptr)
                 break;
             const int kennung = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(steuerung));
-            if (Pads.contains(kennung))
+            if (Pads.contains(kennung)) {
                 SDL_GameControllerClose(steuerung); // told twice: it stays open once
-            else
-                Pads[kennung].Steuerung = steuerung;
+            } else {
+                TPad& pad = Pads[kennung];
+                pad.Steuerung = steuerung;
+                WeckerAnlegen(pad, ereignis.cdevice.which);
+            }
             break;
         }
         case SDL_CONTROLLERDEVICEREMOVED: {
             const auto pad = Pads.find(ereignis.cdevice.which);
             if (pad != Pads.end()) {
+                WeckerSchliessen(pad->second);
                 SDL_GameControllerClose(pad->second.Steuerung);
                 Pads.erase(pad);
                 entfernt = true;
@@ -200,7 +310,10 @@ bool TSpielpad::Lesen() {
 }
 
 void TSpielpad::AbfrageAnpassen() {
-    if (Pads.empty())
+    bool abzufragen = false;
+    for (const auto& [kennung, pad] : Pads)
+        abzufragen = abzufragen || pad.Abzufragen;
+    if (!abzufragen || Ruhend)
         Abfrage.stop();
     else if (!Abfrage.isActive())
         Abfrage.start();
@@ -209,7 +322,9 @@ void TSpielpad::AbfrageAnpassen() {
 void TSpielpad::Ausliefern() {
     // One at a time, oldest first: a press that opens a dialog returns only when it closes, and
     // meanwhile the dialog's loop reads the pads and delivers the presses that came after it.
-    while (!Warteschlange.empty()) {
+    while (!Warteschlange.empty() && !Ruhend) {
+        if (Zurueckhalten && Zurueckhalten())
+            return; // Freigeben() goes on
         const TPadtaste taste = Warteschlange.front();
         Warteschlange.pop_front();
         if (Gedrueckt)

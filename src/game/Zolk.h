@@ -5,6 +5,7 @@
 #include "Spielfenster.h"
 #include "Zolkaktion.h"
 #include "common/Echtzeit.h"
+#include "Eingabeweg.h"
 #include "common/Stringsbearbeiten.h"
 #include "common/Spielordner.h"
 #include "highscore/Bestenliste.h"
@@ -105,8 +106,15 @@ public:
     // A short word (the sound switched) stands in front of it for a moment, also on the menu.
     QString Hinweistext() const;
     void KurzhinweisSetzen(const QString& text) { Kurzhinweis = text; }
-    // The player's own pause key beside P and the space bar (0: none), named by the pause's line.
-    void PausetasteSetzen(char taste) { EigenePausetaste = taste; }
+    // The keys or buttons the hints name; true when they changed (the window then redraws).
+    bool HinweistastenSetzen(const THinweistasten& tasten) {
+        const bool anders = tasten.Los != Tasten.Los || tasten.Weiter != Tasten.Weiter;
+        Tasten = tasten;
+        return anders;
+    }
+    // The menu cell the pad's focus is on (TEingabeweg's numbering), drawn framed; -1 for none.
+    void MenuefokusSetzen(int zelle) { Menuefokus = zelle; }
+    int Menuefokuszelle() const { return Menuefokus; }
     // A playfield's name as the player reads it: the file name without its folder, without ".spf"
     // and without the number in front that orders the bundled ones ("09 Sumpf" -> "Sumpf").
     static QString Spielfeldname(const std::string& datei);
@@ -174,7 +182,8 @@ private:
     TDatumZeit Pausenbeginn = 0.0;
     bool Startbereit = false;
     QString Kurzhinweis;
-    char EigenePausetaste = 0;
+    THinweistasten Tasten;
+    int Menuefokus = -1;
     // The attempt's running time: up to the pause's start while paused.
     TDatumZeit Spielzeit() const { return (Pause ? Pausenbeginn : Uhr()) - Rundenstart; }
     void PauseAufheben();

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -75,6 +76,15 @@ void TZolk::MenueZeichnen() {
     linie(150, 270, 150, 330);
     linie(300, 270, 300, 330);
     linie(450, 270, 450, 300);
+    if (Menuefokus >= 0 && Menuefokus < static_cast<int>(std::size(Menuezellen))) {
+        // The pad's focus: a frame inside the cell, in the colour of the text.
+        const TMenuezelle& zelle = Menuezellen[Menuefokus];
+        const int oben = zelle.TextOben - 5;
+        linie(zelle.Links + 3, oben, zelle.Links + 147, oben);
+        linie(zelle.Links + 147, oben, zelle.Links + 147, oben + 24);
+        linie(zelle.Links + 147, oben + 24, zelle.Links + 3, oben + 24);
+        linie(zelle.Links + 3, oben + 24, zelle.Links + 3, oben);
+    }
 }
 
 void TZolk::StatusZeichnen(TLeinwand& leinwand) {
@@ -146,14 +156,11 @@ QString TZolk::Hinweistext() const {
 QString TZolk::Spielhinweis() const {
     if (!SpielLaeuft)
         return QString();
-    if (Pause) {
-        const bool eigene = EigenePausetaste != 0 && EigenePausetaste != 'P';
-        return QStringLiteral("Pause – %1P oder Leertaste: weiter")
-            .arg(eigene ? QString(QChar::fromLatin1(EigenePausetaste)) + QStringLiteral(", ") : QString());
-    }
+    if (Pause)
+        return QStringLiteral("Pause – ") + Tasten.Weiter + QStringLiteral(": weiter");
     if (!Startbereit)
         return QString();
-    const QString start = Spielfeldname(Gedaechtnis.LetzteDatei) + QStringLiteral(" – Leertaste: los");
+    const QString start = Spielfeldname(Gedaechtnis.LetzteDatei) + QStringLiteral(" – ") + Tasten.Los + QStringLiteral(": los");
     switch (Rueckblick.Ausgang) {
     case TRundenausgang::Geschafft:
         return QStringLiteral("%1 geschafft, Bonus %2 Punkte – ")

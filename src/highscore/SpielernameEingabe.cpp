@@ -3,6 +3,7 @@
 
 #include "Spielernamenfrage.h"
 #include "common/Ansi.h"
+#include "common/Buchstabenraster.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -12,25 +13,34 @@
 
 namespace {
 
-// Wide enough that a window manager's caption with an icon and three buttons shows the whole
-// title; the edit field spans the width and the buttons keep to the right edge.
-constexpr int Breite = 300;
+// Wide enough for the letters on the screen below the edit field (and for a window manager's
+// caption with an icon and three buttons); the edit field spans the width and the buttons keep to
+// the right edge.
+constexpr int Breite = 368;
 
 } // namespace
 
 TSpielernameEingabe1::TSpielernameEingabe1(TSpielernamenfrage& frage, QWidget* eltern)
-    : TDialogform(QStringLiteral("Eingabe des Spielernamen"), Breite, 93, TDialogmitte::Bildschirm, eltern) {
+    : TDialogform(QStringLiteral("Eingabe des Spielernamen"), Breite, 340, TDialogmitte::Bildschirm, eltern) {
     Label1 = new QLabel(QStringLiteral("Spielername eingeben für Bestenliste:"), this);
     Label1->move(8, 9);
     Label1->adjustSize();
     Edit1 = new QLineEdit(this);
     Edit1->setGeometry(8, 26, Breite - 16, 21);
     Edit1->setMaxLength(std::numeric_limits<int>::max());
+    // For a gamepad: the letters on the screen, "Fertig" as OK.
+    Raster = new TBuchstabenraster(this);
+    Raster->move(8, 55);
+    const int knopfOben = Raster->geometry().bottom() + 1 + 8;
     OKBtn = new QPushButton(QStringLiteral("OK"), this);
-    OKBtn->setGeometry(Breite - 163, 59, 75, 25);
+    OKBtn->setGeometry(Breite - 163, knopfOben, 75, 25);
     OKBtn->setDefault(true);
     CancelBtn = new QPushButton(QStringLiteral("Abbrechen"), this);
-    CancelBtn->setGeometry(Breite - 83, 59, 75, 25);
+    CancelBtn->setGeometry(Breite - 83, knopfOben, 75, 25);
+    setFixedSize(Breite, knopfOben + 25 + 9);
+    connect(Raster, &TBuchstabenraster::Zeichen, this, [this](QChar zeichen) { Edit1->insert(QString(zeichen)); });
+    connect(Raster, &TBuchstabenraster::Loeschen, Edit1, &QLineEdit::backspace);
+    connect(Raster, &TBuchstabenraster::Fertig, this, &TSpielernameEingabe1::OKBtnClick);
     AbbrechenKnopfSetzen(CancelBtn);
     Edit1->setText(AnsiZuText(frage.Spielername));
 
@@ -55,7 +65,16 @@ std::optional<std::string> TSpielernameEingabe1::Abfragen(const std::string& vor
 
 void TSpielernameEingabe1::showEvent(QShowEvent* ereignis) {
     TDialogform::showEvent(ereignis);
-    Edit1->setFocus();
+    if (!PadFokus) {
+        Edit1->setFocus();
+        return;
+    }
+    // The name given last is taken with one press; else the letters begin.
+    if (Edit1->text().isEmpty())
+        Raster->AufZeichen(QLatin1Char('A'));
+    else
+        Raster->AufFertig();
+    Raster->setFocus();
 }
 
 void TSpielernameEingabe1::OKBtnClick() {

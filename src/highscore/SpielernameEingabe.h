@@ -9,10 +9,12 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class TBuchstabenraster;
 class TSpielernamenfrage;
 
 // The player-name dialog. It fills the prompt's Dialog seam: shown modally with the name to
-// offer, it gives the typed text on OK, "?" on Cancel and nothing when closed by its frame.
+// offer, it gives the typed text on OK, "?" on Cancel and nothing when closed by its frame. The
+// letters on the screen below the field write it with a gamepad.
 class TSpielernameEingabe1 : public TDialogform {
     Q_OBJECT
 public:
@@ -25,6 +27,9 @@ public:
     QLineEdit* Edit1;
     QPushButton* OKBtn;
     QPushButton* CancelBtn;
+    TBuchstabenraster* Raster;
+    // The player uses a pad: the dialog opens with the focus on the letters on the screen.
+    bool PadFokus = false;
 
 protected:
     void showEvent(QShowEvent* ereignis) override;

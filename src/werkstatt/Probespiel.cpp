@@ -7,6 +7,7 @@
 #include "common/Farbe.h"
 #include "common/Paddialog.h"
 #include "common/Spielpad.h"
+#include "Werkstatthilfe.h"
 #include "game/Klang.h"
 #include "game/Zolk.h"
 #include "level/Spielfelddatei.h"
@@ -21,8 +22,19 @@
 #include <cmath>
 
 TProbespiel::TProbespiel(QString datenordner, std::unique_ptr<TKlang> klang, QWidget* eltern)
-    : QWidget(eltern), Datenordner(std::move(datenordner)), Klang(std::move(klang)) {
+    : QWidget(eltern), Datenordner(std::move(datenordner)), Klang(std::move(klang)),
+      Eingabeklang(std::make_unique<TEingabeklang>(*Klang, Weg)), Tonschalter(*Eingabeklang) {
     setFocusPolicy(Qt::StrongFocus);
+    // The pad is read only during a try; it starts with the first.
+    Pads = std::make_unique<TSpielpad>();
+    Pads->Gedrueckt = [this](TPadtaste taste) { PadGedrueckt(taste); };
+    Pads->Entfernt = [this] {
+        if (DasSpiel)
+            DasSpiel->Pausieren();
+    };
+    Pads->Zurueckhalten = [this] { return Weg.Beschaeftigt() && QApplication::activeModalWidget() == nullptr; };
+    Pads->Ruhen(true);
+    Weg.Frei = [this] { Pads->Freigeben(); };
     setAttribute(Qt::WA_OpaquePaintEvent);
     // A try asks for no name: its results stay in the try's own folder.
     Namensfrage.Dialog = [](const std::string&) { return std::optional<std::string>(); };
@@ -47,18 +59,12 @@ bool TProbespiel::Starten(const TSpielfelddaten& daten, QString& fehler) {
         return false;
     }
     Meldungen.clear();
-    DasSpiel = std::make_unique<TZolk>(TSpielordner(Ordner.path(), Datenordner), *this, Namensfrage, *Klang,
+    DasSpiel = std::make_unique<TZolk>(TSpielordner(Ordner.path(), Datenordner), *this, Namensfrage, Tonschalter,
                                        TBrowser(), JetztLokal);
     DasSpiel->GroesseAnpassen();
-    if (!Pads) {
-        Pads = std::make_unique<TSpielpad>();
-        Pads->Gedrueckt = [this](TPadtaste taste) { PadGedrueckt(taste); };
-        Pads->Entfernt = [this] {
-            if (DasSpiel)
-                DasSpiel->Pausieren();
-        };
-        Pads->Starten();
-    }
+    DasSpiel->HinweistastenSetzen(Weg.Hinweistasten());
+    Pads->Starten();
+    Pads->Ruhen(false);
     DasSpiel->SpielStarten();
     if (!DasSpiel->Laeuft()) {
         fehler = Meldungen.isEmpty() ? QStringLiteral("Das Spiel lädt dieses Spielfeld nicht.")
@@ -72,6 +78,8 @@ bool TProbespiel::Starten(const TSpielfelddaten& daten, QString& fehler) {
 void TProbespiel::Beenden() {
     if (DasSpiel)
         DasSpiel->SpielAbbrechen();
+    if (Pads)
+        Pads->Ruhen(true);
 }
 
 TLeinwand& TProbespiel::Leinwand() {
@@ -132,51 +140,25 @@ void TProbespiel::resizeEvent(QResizeEvent* ereignis) {
 }
 
 void TProbespiel::keyPressEvent(QKeyEvent* ereignis) {
-    if (ereignis->key() == Qt::Key_Escape) {
-        Beenden();
-        emit Zurueck();
+    const int taste = TEingabeweg::Tastencode(ereignis->key());
+    if (!DasSpiel || taste == 0) {
+        if (ereignis->key() == Qt::Key_Escape)
+            Ausfuehren(TBefehl::SpielAbbrechen);
+        else
+            QWidget::keyPressEvent(ereignis);
         return;
     }
-    if (!DasSpiel) {
-        QWidget::keyPressEvent(ereignis);
-        return;
-    }
-    const bool pfeil = ereignis->key() == Qt::Key_Left || ereignis->key() == Qt::Key_Right ||
-                       ereignis->key() == Qt::Key_Up || ereignis->key() == Qt::Key_Down;
-    if (DasSpiel->Pausiert() && pfeil)
-        return; // the snake stands still until the pause ends
-    switch (ereignis->key()) {
-    case Qt::Key_Space:
-        if (DasSpiel->AktionLaeuft())
-            DasSpiel->PauseUmschalten();
-        else if (DasSpiel->Laeuft())
-            DasSpiel->RundeStarten();
-        break;
-    case Qt::Key_P:
-    case Qt::Key_Pause:
-        DasSpiel->PauseUmschalten();
-        break;
-    case Qt::Key_Left:
-        DasSpiel->RichtungSetzen(2);
-        break;
-    case Qt::Key_Up:
-        DasSpiel->RichtungSetzen(3);
-        break;
-    case Qt::Key_Right:
-        DasSpiel->RichtungSetzen(1);
-        break;
-    case Qt::Key_Down:
-        DasSpiel->RichtungSetzen(4);
-        break;
-    default:
-        QWidget::keyPressEvent(ereignis);
-        break;
-    }
+    Ausfuehren(Weg.Nehmen(taste, DasSpiel.get()));
 }
 
 void TProbespiel::SchrittBeginnt() {
     if (Pads)
         Pads->RichtungenVorziehen();
+    Weg.SchrittBeginnt();
+}
+
+void TProbespiel::SchrittEndet() {
+    Weg.SchrittEndet();
 }
 
 void TProbespiel::PadGedrueckt(TPadtaste taste) {
@@ -186,34 +168,51 @@ void TProbespiel::PadGedrueckt(TPadtaste taste) {
     }
     if (!DasSpiel || !isVisible() || !isActiveWindow())
         return;
-    Qt::Key befehl = Qt::Key_unknown;
-    switch (taste) {
-    case TPadtaste::Links:
-        befehl = Qt::Key_Left;
-        break;
-    case TPadtaste::Rechts:
-        befehl = Qt::Key_Right;
-        break;
-    case TPadtaste::Oben:
-        befehl = Qt::Key_Up;
-        break;
-    case TPadtaste::Unten:
-        befehl = Qt::Key_Down;
-        break;
-    case TPadtaste::Sued:
-        befehl = Qt::Key_Space;
-        break;
-    case TPadtaste::Start:
-        befehl = DasSpiel->AktionLaeuft() ? Qt::Key_P : Qt::Key_Space;
-        break;
-    case TPadtaste::Zurueck:
-        befehl = Qt::Key_Escape;
-        break;
-    default:
+    Ausfuehren(Weg.Nehmen(taste, DasSpiel.get()));
+}
+
+void TProbespiel::Ausfuehren(TBefehl befehl) {
+    if (DasSpiel && DasSpiel->HinweistastenSetzen(Weg.Hinweistasten()))
+        Neuzeichnen();
+    // Esc and Back go back to editing even when no game runs.
+    if (befehl == TBefehl::SpielAbbrechen || befehl == TBefehl::Beenden) {
+        Beenden();
+        emit Zurueck();
         return;
     }
-    QKeyEvent ereignis(QEvent::KeyPress, befehl, Qt::NoModifier);
-    keyPressEvent(&ereignis);
+    if (!DasSpiel)
+        return;
+    switch (befehl) {
+    case TBefehl::Links:
+    case TBefehl::Rechts:
+    case TBefehl::Oben:
+    case TBefehl::Unten:
+        DasSpiel->RichtungSetzen(TEingabeweg::Richtungscode(befehl));
+        break;
+    case TBefehl::RundeStarten:
+        DasSpiel->RundeStarten();
+        break;
+    case TBefehl::PauseUmschalten:
+        DasSpiel->PauseUmschalten();
+        break;
+    case TBefehl::SpielStarten:
+    case TBefehl::FokusWaehlen:
+        // After the try's game ended: the playfield once more.
+        DasSpiel->SpielStarten();
+        Neuzeichnen();
+        break;
+    case TBefehl::Ton:
+        Tonschalter.An = !Tonschalter.An;
+        emit Gemeldet(Tonschalter.An ? QStringLiteral("Ton an") : QStringLiteral("Ton aus"));
+        break;
+    case TBefehl::Hilfe:
+        DasSpiel->Pausieren();
+        TWerkstatthilfe::AnleitungZeigen(window());
+        break;
+    default:
+        // The game's menu has no place in a try.
+        break;
+    }
 }
 
 void TProbespiel::changeEvent(QEvent* ereignis) {

@@ -3,6 +3,8 @@
 
 #include "common/Leinwand.h"
 #include "common/Spielordner.h"
+#include "game/Eingabeweg.h"
+#include "game/Klang.h"
 #include "game/Spielfenster.h"
 #include "highscore/Spielernamenfrage.h"
 
@@ -11,16 +13,15 @@
 #include <QWidget>
 #include <memory>
 
-class TKlang;
 class TSpielpad;
 class TZolk;
-enum class TPadtaste;
 struct TSpielfelddaten;
 
 // Tries a playfield in the workshop with the game's own controller: the playfield is written to a
-// folder of its own and played as the only entry of the play list, with the game's keys (Space,
-// arrows, P, Pause, and a gamepad as in the game), its sounds from the game's data folder and its status panel. Esc ends the
-// try and hands back to editing.
+// folder of its own and played as the only entry of the play list, with the game's keys and pad
+// through the game's own input path (Space, arrows, P, Pause, M, F1; South, Start, the d-pad and
+// stick, North, West), its sounds from the game's data folder and its status panel. Esc or Back
+// ends the try and hands back to editing. The pad is read only while a try runs.
 class TProbespiel : public QWidget, public TSpielfenster {
     Q_OBJECT
 public:
@@ -33,7 +34,7 @@ public:
     // Stops the game.
     void Beenden();
     TZolk* Spiel() { return DasSpiel.get(); }
-    // The gamepads; read from the first try on.
+    // The gamepads; read only during a try.
     TSpielpad* Spielpad() { return Pads.get(); }
     // The canvas the controller draws on, at the screen's device pixels.
     const QImage& Leinwandbild() const { return Flaeche; }
@@ -53,6 +54,7 @@ public:
     bool DownloadLaeuft() const override { return false; }
     // A pad's turn reaches the step that a key pressed at the same moment reaches.
     void SchrittBeginnt() override;
+    void SchrittEndet() override;
     TAntwort Meldung(const QString& text, const QString& titel) override;
 
 signals:
@@ -71,12 +73,16 @@ protected:
 
 private:
     void FlaecheAnlegen();
-    // A pad press as the key it stands for in the game.
     void PadGedrueckt(TPadtaste taste);
+    // Runs a command of the input path, as far as a try has it.
+    void Ausfuehren(TBefehl befehl);
 
     QTemporaryDir Ordner;
     QString Datenordner;
     std::unique_ptr<TKlang> Klang;
+    TEingabeweg Weg;
+    std::unique_ptr<TKlang> Eingabeklang;
+    TKlangschalter Tonschalter;
     TSpielernamenfrage Namensfrage;
     QImage Flaeche{920, 710, QImage::Format_RGB32};
     TLeinwand FlaechenLeinwand{Flaeche};

@@ -760,7 +760,8 @@ void TWerkstattfenster::Ausprobieren() {
     Probespiel->setFocus();
     setWindowTitle(QStringLiteral("Probespiel: ") + windowTitle());
     statusBar()->showMessage(QStringLiteral("Probespiel: Leertaste startet, Pfeiltasten lenken, P hält an, Esc kehrt "
-                                            "zum Bearbeiten zurück."));
+                                            "zum Bearbeiten zurück; Spielpad: A startet, Start hält an, Back kehrt "
+                                            "zurück."));
 }
 
 void TWerkstattfenster::BearbeitenErlauben(bool erlaubt) {

@@ -303,7 +303,7 @@ TEST_F(PauseTest, the_pause_line_names_the_own_pause_key) {
     TZolk& spiel = *fenster->Spiel();
     QTest::keyClick(fenster.get(), Qt::Key_R);
     ASSERT_TRUE(spiel.Pausiert());
-    EXPECT_EQ(spiel.Hinweistext(), QStringLiteral("Pause – R, P oder Leertaste: weiter"));
+    EXPECT_EQ(spiel.Hinweistext(), QStringLiteral("Pause – P, R oder Leertaste: weiter"));
 
     TTastenwahl1& wahl = fenster->Tastenwahl1();
     TDialogbeobachter beobachter;
@@ -322,7 +322,7 @@ TEST_F(PauseTest, the_pause_line_names_the_own_pause_key) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return spiel.AktionLaeuft(); }, 2000));
     QTest::keyClick(fenster.get(), Qt::Key_Z);
     ASSERT_TRUE(spiel.Pausiert());
-    EXPECT_EQ(spiel.Hinweistext(), QStringLiteral("Pause – Z, P oder Leertaste: weiter"));
+    EXPECT_EQ(spiel.Hinweistext(), QStringLiteral("Pause – P, Z oder Leertaste: weiter"));
 }
 
 TEST_F(PauseTest, the_clock_stands_still_in_a_pause_and_the_time_counts_only_play) {

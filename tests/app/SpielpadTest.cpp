@@ -7,6 +7,7 @@
 #include "Virtuellespad.h"
 #include "app/Hilfe.h"
 #include "app/Unit1.h"
+#include "common/Buchstabenraster.h"
 #include "common/Spielpad.h"
 #include "game/Klang.h"
 #include "game/Zolk.h"
@@ -15,12 +16,16 @@
 #include "werkstatt/Probespiel.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QSet>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,12 +43,12 @@ void Druecken(TVirtuellesPad& pad, TSpielpad& leser, SDL_GameControllerButton kn
     leser.Nachsehen();
 }
 
-// The same, read by the reader's own timer as in the game.
+// The same, read when the pad's node wakes the reader, as in the game.
 void Tippen(TVirtuellesPad& pad, SDL_GameControllerButton knopf) {
     pad.Knopf(knopf, true);
-    QTest::qWait(5 * TSpielpad::AbfrageMs);
+    QTest::qWait(20);
     pad.Knopf(knopf, false);
-    QTest::qWait(5 * TSpielpad::AbfrageMs);
+    QTest::qWait(20);
 }
 
 // A reader that writes down what it is told.
@@ -53,6 +58,7 @@ struct TProtokoll {
     int Entfernt = 0;
 
     TProtokoll() {
+        Leser.VirtuellerWeckpfad = &TVirtuellesPad::Weckpfad;
         Leser.Gedrueckt = [this](TPadtaste taste) { Tasten.push_back(taste); };
         Leser.Entfernt = [this] { ++Entfernt; };
     }
@@ -125,8 +131,9 @@ TEST(SpielpadTest, buttons_d_pad_and_stick_of_a_pad_become_presses_once_each) {
     EXPECT_TRUE(protokoll.Tasten.empty());
 }
 
-// Without a pad nothing runs but the watch on the device folder; any of several pads steers; a
-// pad pulled out is told, and the last one going stops the reading.
+// Without a pad nothing runs but the watch on the device folder; a pad's own node wakes the
+// reader, no timer runs; any of several pads steers; a pad pulled out is told, and the last one
+// going stops the watching.
 TEST(SpielpadTest, pads_are_read_only_while_one_is_connected_and_any_of_several_steers) {
     TProtokoll protokoll;
     ASSERT_TRUE(protokoll.Leser.Starten());
@@ -138,7 +145,8 @@ TEST(SpielpadTest, pads_are_read_only_while_one_is_connected_and_any_of_several_
     protokoll.Leser.Nachsehen();
     EXPECT_EQ(protokoll.Leser.Anzahl(), 2);
     EXPECT_TRUE(protokoll.Leser.Liest());
-    // Read by its own timer now, without being told to look.
+    EXPECT_FALSE(protokoll.Leser.Abfragt());
+    // Read when its node wakes the reader, without being told to look.
     zweites->Knopf(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !protokoll.Tasten.empty(); }, 1000));
     erstes->Knopf(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
@@ -177,9 +185,10 @@ protected:
 
     // The window shown, active, with its pad reader started (as after the first paint) and the
     // virtual pad taken.
-    std::unique_ptr<TForm1> Fenster(TVirtuellesPad& pad) {
-        auto fenster = std::make_unique<TForm1>(Ordner.path(), std::make_unique<TStummerKlang>());
+    std::unique_ptr<TForm1> Fenster(TVirtuellesPad& pad, std::unique_ptr<TKlang> klang = {}) {
+        auto fenster = std::make_unique<TForm1>(Ordner.path(), klang ? std::move(klang) : std::make_unique<TStummerKlang>());
         fenster->Meldungsfenster = [](const QString&, const QString&) { return TAntwort::OK; };
+        fenster->Spielpad().VirtuellerWeckpfad = &TVirtuellesPad::Weckpfad;
         fenster->show();
         fenster->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(fenster.get()));
@@ -314,72 +323,103 @@ TEST_F(SpielpadFensterTest, a_pad_pulled_out_during_an_attempt_pauses_it) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return spiel.Level().Kopf().X() > x; }, 2000));
 }
 
-// The real dialogs, driven by the pad alone: left and right move the focus, South is Return,
-// East is Esc.
-TEST_F(SpielpadFensterTest, the_help_and_the_name_prompt_are_driven_by_the_pad) {
+// The real dialogs, driven by the pad alone: the d-pad moves over the controls, South presses the
+// one in focus, East cancels. The help opens on OK every time, so the same presses always do the
+// same. All is read as the pad's node wakes the reader, also while a dialog that a press opened
+// runs.
+TEST_F(SpielpadFensterTest, the_help_opens_on_ok_and_south_presses_the_focused_button) {
+    Flur();
+    TVirtuellesPad pad;
+    auto fenster = Fenster(pad);
+    for (int runde = 0; runde < 2; ++runde) {
+        SCOPED_TRACE(runde);
+        fenster->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() != nullptr; }, 1000));
+        std::vector<QWidget*> fokus;
+        TDialogbeobachter hilfe;
+        TDialogbeobachter tasten;
+        hilfe.Antwort = [&](QWidget* dialog) {
+            pad.Knopf(SDL_CONTROLLER_BUTTON_X, false); // the thumb leaves the button that opened it
+            fokus.push_back(dialog->focusWidget());
+            for (const SDL_GameControllerButton knopf : {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_CONTROLLER_BUTTON_DPAD_LEFT,
+                                                         SDL_CONTROLLER_BUTTON_DPAD_RIGHT}) {
+                Tippen(pad, knopf);
+                fokus.push_back(dialog->focusWidget());
+            }
+            tasten.Antwort = [&](QWidget*) { Tippen(pad, SDL_CONTROLLER_BUTTON_B); };
+            tasten.Warten();
+            Tippen(pad, SDL_CONTROLLER_BUTTON_A); // "Tasten …", which has the focus
+        };
+        hilfe.Warten();
+        Tippen(pad, SDL_CONTROLLER_BUTTON_X);
+        EXPECT_EQ(hilfe.Geoeffnet, QStringLiteral("THilfe"));
+        const THilfe& h = fenster->Hilfe();
+        EXPECT_EQ(fokus, (std::vector<QWidget*>{h.OKButton, h.TastenButton, h.OKButton, h.TastenButton}));
+        EXPECT_EQ(tasten.Geoeffnet, QStringLiteral("TTastenwahl1"));
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+}
+
+// The name prompt offers letters on the screen with the name given last already filled in and
+// the focus on "Fertig": South takes it, East cancels ("?"), and a new name is written letter by
+// letter with the d-pad and South.
+TEST_F(SpielpadFensterTest, the_name_prompt_is_written_with_the_pad) {
     // One goal right in front of the head: South and one step end the game.
     Schreiben(Ordner.path(), "Eins.spf", Plan({"#######", "#....g#", "#######"}, {{1, 1}, {2, 1}, {3, 1}, {4, 1}}));
     TVirtuellesPad pad;
     auto fenster = Fenster(pad);
     TSpielpad& leser = fenster->Spielpad();
 
-    // West opens the help; right and left move the focus between its buttons, West presses the
-    // focused one ("Tasten …"), and East cancels the dialog of the own keys that follows. All is
-    // read by the reader's timer, also while the dialog that a press opened runs.
-    std::vector<QWidget*> fokus;
-    TDialogbeobachter hilfe;
-    TDialogbeobachter tasten;
-    hilfe.Antwort = [&](QWidget* dialog) {
-        // The thumb leaves the button that opened the help.
-        pad.Knopf(SDL_CONTROLLER_BUTTON_X, false);
-        for (const SDL_GameControllerButton knopf : {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
-                                                     SDL_CONTROLLER_BUTTON_DPAD_LEFT}) {
-            Tippen(pad, knopf);
-            fokus.push_back(dialog->focusWidget());
-        }
-        while (dialog->focusWidget() != fenster->Hilfe().TastenButton && fokus.size() < 6) {
-            Tippen(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
-            fokus.push_back(dialog->focusWidget());
-        }
-        tasten.Antwort = [&](QWidget*) { Tippen(pad, SDL_CONTROLLER_BUTTON_B); };
-        tasten.Warten();
-        Tippen(pad, SDL_CONTROLLER_BUTTON_X);
+    const auto bis = [&](TBuchstabenraster& raster, SDL_GameControllerButton knopf, const QString& ziel) {
+        for (int i = 0; i < 20 && raster.AktuellerText() != ziel; ++i)
+            Druecken(pad, leser, knopf);
+        EXPECT_EQ(raster.AktuellerText(), ziel);
     };
-    hilfe.Warten();
-    Tippen(pad, SDL_CONTROLLER_BUTTON_X);
-    EXPECT_EQ(hilfe.Geoeffnet, QStringLiteral("THilfe"));
-    ASSERT_GE(fokus.size(), 3u);
-    const THilfe& h = fenster->Hilfe();
-    EXPECT_TRUE(fokus[0] == h.OKButton || fokus[0] == h.TastenButton);
-    EXPECT_EQ(fokus[1], fokus[0] == h.OKButton ? h.TastenButton : h.OKButton);
-    EXPECT_EQ(fokus[2], fokus[0]);
-    EXPECT_EQ(tasten.Geoeffnet, QStringLiteral("TTastenwahl1"));
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-
-    // A whole game with the pad; at its end the prompt offers the name given last: South takes
-    // it, East cancels (the list then says "?").
     struct TFall {
-        SDL_GameControllerButton Knopf;
+        const char* Name;
+        std::function<void(TSpielernameEingabe1&)> Eingeben;
         std::string Eingetragen;
     };
-    for (const TFall& fall : {TFall{SDL_CONTROLLER_BUTTON_A, "Anna"}, TFall{SDL_CONTROLLER_BUTTON_B, "?"}}) {
+    const std::vector<TFall> faelle = {
+        {"Süd nimmt den Namen", [&](TSpielernameEingabe1&) { Druecken(pad, leser, SDL_CONTROLLER_BUTTON_A); }, "Anna"},
+        {"Ost bricht ab", [&](TSpielernameEingabe1&) { Druecken(pad, leser, SDL_CONTROLLER_BUTTON_B); }, "?"},
+        {"ein neuer Name",
+         [&](TSpielernameEingabe1& eingabe) {
+             TBuchstabenraster& raster = *eingabe.Raster;
+             bis(raster, SDL_CONTROLLER_BUTTON_DPAD_LEFT, QStringLiteral("Löschen"));
+             for (int i = 0; i < 4; ++i)
+                 Druecken(pad, leser, SDL_CONTROLLER_BUTTON_A);
+             EXPECT_EQ(eingabe.Edit1->text(), QString());
+             bis(raster, SDL_CONTROLLER_BUTTON_DPAD_UP, QStringLiteral("A"));
+             bis(raster, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, QStringLiteral("B"));
+             Druecken(pad, leser, SDL_CONTROLLER_BUTTON_A);
+             bis(raster, SDL_CONTROLLER_BUTTON_DPAD_DOWN, QStringLiteral("b"));
+             bis(raster, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, QStringLiteral("o"));
+             Druecken(pad, leser, SDL_CONTROLLER_BUTTON_A);
+             bis(raster, SDL_CONTROLLER_BUTTON_DPAD_DOWN, QStringLiteral("Leerzeichen"));
+             bis(raster, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, QStringLiteral("Fertig"));
+             EXPECT_EQ(eingabe.Edit1->text(), QStringLiteral("Bo"));
+             Druecken(pad, leser, SDL_CONTROLLER_BUTTON_A);
+         },
+         "Bo"},
+    };
+    for (const TFall& fall : faelle) {
+        SCOPED_TRACE(fall.Name);
         // The offscreen platform leaves no window active when a dialog closes; a window manager
         // gives the focus back to the main window.
         fenster->activateWindow();
         ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() != nullptr; }, 1000));
         fenster->Namensfrage().Spielername = "Anna";
         QString gezeigt;
-        bool fokusGewandert = false;
+        QString fokus;
         TDialogbeobachter name;
         name.Antwort = [&](QWidget* dialog) {
             auto* eingabe = qobject_cast<TSpielernameEingabe1*>(dialog);
             ASSERT_NE(eingabe, nullptr);
             gezeigt = eingabe->Edit1->text();
-            Druecken(pad, leser, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
-            fokusGewandert = eingabe->focusWidget() == eingabe->OKBtn;
-            Druecken(pad, leser, SDL_CONTROLLER_BUTTON_DPAD_LEFT);
-            fokusGewandert = fokusGewandert && eingabe->focusWidget() == eingabe->Edit1;
-            Druecken(pad, leser, fall.Knopf);
+            if (eingabe->focusWidget() == eingabe->Raster)
+                fokus = eingabe->Raster->AktuellerText();
+            fall.Eingeben(*eingabe);
         };
         name.Warten();
         Druecken(pad, leser, SDL_CONTROLLER_BUTTON_START);
@@ -389,11 +429,179 @@ TEST_F(SpielpadFensterTest, the_help_and_the_name_prompt_are_driven_by_the_pad) 
         ASSERT_TRUE(QTest::qWaitFor([&] { return !fenster->Spiel()->Laeuft(); }, 5000));
         EXPECT_EQ(name.Geoeffnet, QStringLiteral("TSpielernameEingabe1"));
         EXPECT_EQ(gezeigt, QStringLiteral("Anna"));
-        EXPECT_TRUE(fokusGewandert);
+        EXPECT_EQ(fokus, QStringLiteral("Fertig"));
         EXPECT_EQ(fenster->Namensfrage().Spielername, fall.Eingetragen);
         const auto punkte = PunkteAufPlatte();
         ASSERT_FALSE(punkte.empty());
         EXPECT_EQ(punkte.back().Spieler, fall.Eingetragen);
+    }
+}
+
+// The names of the high-score file are Windows-1252: the letters on the screen offer every letter
+// it holds and nothing it cannot hold.
+TEST(BuchstabenrasterTest, the_letters_on_the_screen_are_those_windows_1252_holds) {
+    const QString vorrat = TBuchstabenraster::Zeichenvorrat();
+    for (const QChar zeichen : QStringLiteral("AZaz09ÄÖÜäöüßÀÿŠšŒœŽžŸƒªºµÐðÞþ"))
+        EXPECT_TRUE(vorrat.contains(zeichen)) << QString(zeichen).toStdString();
+    for (const QChar zeichen : QStringLiteral("×÷€łĆˆ "))
+        EXPECT_FALSE(vorrat.contains(zeichen)) << QString(zeichen).toStdString();
+    EXPECT_EQ(vorrat.size(), QSet<QChar>(vorrat.begin(), vorrat.end()).size());
+}
+
+// Between games the d-pad moves a frame over the menu's cells and South opens what it frames, so
+// every menu command is in reach; Back asks before the program ends. The frame and the hints
+// follow what the player uses.
+TEST_F(SpielpadFensterTest, between_games_the_pad_reaches_every_menu_entry_and_ends_the_program) {
+    Flur();
+    TVirtuellesPad pad;
+    auto fenster = Fenster(pad);
+    TSpielpad& leser = fenster->Spielpad();
+    TZolk& spiel = *fenster->Spiel();
+    QStringList gefragt;
+    TAntwort antwort = TAntwort::Abbrechen;
+    fenster->Meldungsfenster = [&](const QString&, const QString& titel) {
+        gefragt.append(titel);
+        return antwort;
+    };
+    EXPECT_EQ(spiel.Menuefokuszelle(), -1);
+
+    struct TZiel {
+        SDL_GameControllerButton Weg;
+        int Zelle;
+        QString Dialog; // empty: a question
+        // East cancels; the internet settings have no cancel, South presses their OK in focus.
+        SDL_GameControllerButton Schliessen = SDL_CONTROLLER_BUTTON_B;
+    };
+    const std::vector<TZiel> ziele = {
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 1, QStringLiteral("TSpielfeldAuswahl1")},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 2, QStringLiteral("TInternet1"), SDL_CONTROLLER_BUTTON_A},
+        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, 4, QString()},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, 3, QStringLiteral("TBestenlistenauswahl1")},
+    };
+    for (const TZiel& ziel : ziele) {
+        SCOPED_TRACE(ziel.Zelle);
+        fenster->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() != nullptr; }, 1000));
+        Druecken(pad, leser, ziel.Weg);
+        EXPECT_EQ(spiel.Menuefokuszelle(), ziel.Zelle);
+        TDialogbeobachter dialog;
+        dialog.Antwort = [&](QWidget*) {
+            // The thumb leaves the button that opened it (a virtual pad tells only its state).
+            pad.Knopf(SDL_CONTROLLER_BUTTON_A, false);
+            QTest::qWait(20);
+            Tippen(pad, ziel.Schliessen);
+        };
+        if (!ziel.Dialog.isEmpty())
+            dialog.Warten();
+        gefragt.clear();
+        Tippen(pad, SDL_CONTROLLER_BUTTON_A);
+        EXPECT_EQ(dialog.Geoeffnet, ziel.Dialog);
+        EXPECT_EQ(gefragt, ziel.Dialog.isEmpty() ? QStringList{QStringLiteral("Bestenliste löschen")} : QStringList());
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+
+    // "Spiel starten": the line over the playfield names the pad's buttons.
+    fenster->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() != nullptr; }, 1000));
+    Druecken(pad, leser, SDL_CONTROLLER_BUTTON_DPAD_UP);
+    EXPECT_EQ(spiel.Menuefokuszelle(), 0);
+    Druecken(pad, leser, SDL_CONTROLLER_BUTTON_A);
+    ASSERT_TRUE(spiel.WartetAufStart());
+    EXPECT_EQ(spiel.Hinweistext(), QStringLiteral("Flur – A (unten) oder Start: los"));
+    Druecken(pad, leser, SDL_CONTROLLER_BUTTON_A);
+    Druecken(pad, leser, SDL_CONTROLLER_BUTTON_START);
+    EXPECT_EQ(spiel.Hinweistext(), QStringLiteral("Pause – Start oder A (unten): weiter"));
+    // A key that does something gives the keys back to the line, and hides the menu's frame.
+    QTest::keyClick(fenster.get(), Qt::Key_Up);
+    QTest::keyClick(fenster.get(), Qt::Key_M);
+    EXPECT_EQ(spiel.Hinweistext(), QStringLiteral("Ton aus – Pause – P oder Leertaste: weiter"));
+    QTest::keyClick(fenster.get(), Qt::Key_M);
+    Druecken(pad, leser, SDL_CONTROLLER_BUTTON_BACK);
+    ASSERT_FALSE(spiel.Laeuft());
+    QTest::keyClick(fenster.get(), Qt::Key_M);
+    EXPECT_EQ(spiel.Menuefokuszelle(), -1);
+    QTest::keyClick(fenster.get(), Qt::Key_M);
+
+    // Back between games asks; only a yes ends the program.
+    gefragt.clear();
+    Druecken(pad, leser, SDL_CONTROLLER_BUTTON_BACK);
+    EXPECT_EQ(gefragt, QStringList{QStringLiteral("Zolk beenden")});
+    QTest::qWait(50);
+    EXPECT_TRUE(fenster->isVisible());
+    antwort = TAntwort::OK;
+    Druecken(pad, leser, SDL_CONTROLLER_BUTTON_BACK);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !fenster->isVisible(); }, 2000));
+}
+
+// Plays the crash sound as the real player does: a nested event loop without user input, here for
+// 300 ms. `Mitten` runs 30 ms into the wait; `Ende` as it ends.
+class TWartenderKlang final : public TKlang {
+public:
+    std::function<void()> Mitten;
+    std::function<void()> Ende;
+    int Wartezeiten = 0;
+
+    void Abspielen(const QString&, bool warten) override {
+        if (!warten)
+            return;
+        ++Wartezeiten;
+        QEventLoop schleife;
+        QTimer::singleShot(30, &schleife, [this] {
+            if (Mitten)
+                Mitten();
+        });
+        QTimer::singleShot(300, &schleife, &QEventLoop::quit);
+        schleife.exec(QEventLoop::ExcludeUserInputEvents);
+        if (Ende)
+            Ende();
+    }
+};
+
+// A pad press while the crash sound plays in the middle of a step changes nothing then (Back does
+// not end the game under the step, Start does not pause, South starts nothing); it waits, as a key
+// waits in the window system's queue, and acts once the step has ended: Back ends the game, Start
+// and South find the attempt ending (as Space would) and the playfield then waits for its start.
+TEST_F(SpielpadFensterTest, a_pad_press_during_the_crash_sound_waits_until_the_step_has_ended) {
+    // The snake eats a plain element (5 points) and then runs into its body.
+    Schreiben(Ordner.path(), "Eins.spf",
+              Plan({"########", "#......#", "#......#", "#p.....#", "#.....g#", "########"},
+                   {{2, 1}, {1, 1}, {1, 2}, {2, 2}, {3, 2}, {4, 2}, {4, 3}, {3, 3}, {2, 3}}));
+    struct TFall {
+        SDL_GameControllerButton Knopf;
+        bool LaeuftDanach;
+    };
+    for (const TFall& fall : {TFall{SDL_CONTROLLER_BUTTON_BACK, false}, TFall{SDL_CONTROLLER_BUTTON_START, true},
+                              TFall{SDL_CONTROLLER_BUTTON_A, true}}) {
+        SCOPED_TRACE(SDL_GameControllerGetStringForButton(fall.Knopf));
+        TVirtuellesPad pad;
+        auto klang = std::make_unique<TWartenderKlang>();
+        TWartenderKlang& wartend = *klang;
+        auto fenster = Fenster(pad, std::move(klang));
+        fenster->Namensfrage().Dialog = [](const std::string&) { return std::optional<std::string>("Pad"); };
+        TZolk& spiel = *fenster->Spiel();
+        std::vector<int> imKlang;
+        wartend.Mitten = [&] {
+            pad.Knopf(fall.Knopf, true);
+            QTimer::singleShot(60, [&] { pad.Knopf(fall.Knopf, false); });
+        };
+        wartend.Ende = [&] {
+            imKlang = {spiel.Laeuft(), spiel.AktionLaeuft(), spiel.Pausiert(), static_cast<int>(spiel.Leben())};
+        };
+        QTest::keyClick(fenster.get(), Qt::Key_S);
+        QTest::keyClick(fenster.get(), Qt::Key_Space);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return spiel.Punkte() == 5; }, 10000));
+        QTest::keyClick(fenster.get(), Qt::Key_Up); // into the body
+        ASSERT_TRUE(QTest::qWaitFor([&] { return wartend.Wartezeiten == 1 && !imKlang.empty(); }, 10000));
+        // In the sound's wait nothing changed: the game runs, the attempt's step waits, no pause.
+        EXPECT_EQ(imKlang, (std::vector<int>{1, 1, 0, 2}));
+        // Afterwards the press acts where the game then stands.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !spiel.AktionLaeuft(); }, 2000));
+        QTest::qWait(50);
+        EXPECT_EQ(spiel.Laeuft(), fall.LaeuftDanach);
+        EXPECT_EQ(spiel.WartetAufStart(), fall.LaeuftDanach);
+        EXPECT_FALSE(spiel.AktionLaeuft());
+        EXPECT_FALSE(spiel.Pausiert());
+        EXPECT_EQ(wartend.Wartezeiten, 1);
     }
 }
 
@@ -420,6 +628,7 @@ TEST(SpielpadOhneGeraeteTest, without_a_pad_the_game_runs_and_reads_nothing) {
 TEST(SpielpadProbespielTest, the_workshops_try_takes_the_pad) {
     TVirtuellesPad pad;
     TProbespiel probe(QString(), std::make_unique<TStummerKlang>());
+    probe.Spielpad()->VirtuellerWeckpfad = &TVirtuellesPad::Weckpfad;
     probe.resize(920, 710);
     probe.show();
     probe.activateWindow();
@@ -452,6 +661,14 @@ TEST(SpielpadProbespielTest, the_workshops_try_takes_the_pad) {
     Druecken(zweites, leser, SDL_CONTROLLER_BUTTON_BACK);
     EXPECT_TRUE(zurueck);
     EXPECT_FALSE(probe.Spiel()->Laeuft());
+    // Back at editing the pad is not read: a press reaches nothing.
+    EXPECT_TRUE(leser.Ruht());
+    EXPECT_FALSE(leser.Liest());
+    EXPECT_FALSE(leser.Abfragt());
+    bool gedrueckt = false;
+    leser.Gedrueckt = [&](TPadtaste) { gedrueckt = true; };
+    Tippen(zweites, SDL_CONTROLLER_BUTTON_A);
+    EXPECT_FALSE(gedrueckt);
 }
 
 } // namespace

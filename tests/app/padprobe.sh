@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# A whole game with a pad alone, on the real window under Xvfb with openbox: SDL's virtual pad
-# (zolk-padprobe) starts the game, steers the snake round two corners with the stick and the
-# d-pad to both goals, takes the name shown in the prompt, opens and closes the help, and pauses
-# an attempt by being pulled out. Usage: padprobe.sh ZOLK-PADPROBE [FOTOORDNER]
+# A whole session with a pad alone, on the real window under Xvfb with openbox: SDL's virtual pad
+# (zolk-padprobe) moves the menu's frame, chooses the playfields and their order in the selection
+# (A), a list in the list chooser (B), starts the game, steers the snake round two corners with the
+# stick and the d-pad, types a name with the letters on the screen, plays the second playfield,
+# shows the list, opens and closes the help, pauses an attempt by being pulled out, brings the
+# minimised window back and ends the program with Back. Usage: padprobe.sh ZOLK-PADPROBE [FOTOORDNER]
 set -euo pipefail
 probe=$1
 fotos=${2:-}
@@ -56,38 +58,104 @@ befehl() { # COMMAND PATTERN...
 }
 foto() { [ -n "$fotos" ] && import -window root "$fotos/$1.png" || true; }
 
-befehl zustand pads=1 laeuft=0 modal=-
+# Presses KNOPF until the state line holds MUSTER, at most 12 times.
+bis() { # KNOPF MUSTER
+    local i
+    for i in $(seq 12); do
+        [[ " $(tail -n1 "$ordner/zustand") " == *" $2 "* ]] && { echo "ok   bis $2"; return 0; }
+        befehl "druecken $1" >/dev/null
+    done
+    [[ " $(tail -n1 "$ordner/zustand") " == *" $2 "* ]] && return 0
+    echo "FEHLT (bis $2): $(tail -n1 "$ordner/zustand")"
+    fehler=1
+}
+
+befehl zustand pads=1 laeuft=0 modal=- menue=-1 spielliste=Gerade,Haken
 foto 1-menue
-befehl "druecken start" laeuft=1 aktion=0
+
+# A: Gerade leaves the play list; Haken is played alone.
+befehl "druecken dpright" menue=1
+befehl "druecken a" modal=TSpielfeldAuswahl1 fokus=QListWidget
+befehl "druecken dpdown" fokus=\<
+befehl "druecken dpdown" fokus=\<\<
+befehl "druecken dpdown" fokus=QListWidget
+befehl "druecken dpdown" fokus=QListWidget
+befehl "druecken dpup" fokus=QListWidget
+befehl "druecken dpleft" fokus=\<\<
+befehl "druecken dpup" fokus=\<
+befehl "druecken a" modal=TSpielfeldAuswahl1 spielliste=Haken
+foto 2-auswahl
+bis dpright fokus=OK
+foto 3-auswahl-fertig
+befehl "druecken a" modal=- spielliste=Haken
+
+# B: another list in the chooser.
+befehl "druecken dpdown" menue=4
+befehl "druecken dpleft" menue=3
+befehl "druecken a" modal=TBestenlistenauswahl1 fokus=QComboBox
+befehl "druecken dpdown" fokus=QComboBox
+foto 4-listenwahl
+befehl "druecken a" modal=-
+
+# The game: "Spiel starten" from the menu; the line names the pad's buttons.
+befehl "druecken dpup" menue=0
+befehl "druecken a" laeuft=1 aktion=0 "hinweis=Haken_–_A_(unten)_oder_Start:_los"
+foto 5-start
 befehl "druecken a" aktion=1
 sleep 1.2 # along the top row to the first goal and against the wall
 befehl "stick 0 30000" richtung=4
 befehl "stick 0 0" richtung=4
 sleep 0.2
-foto 2-spiel
+foto 6-spiel
 sleep 0.4
 befehl "druecken dpleft" richtung=2
-sleep 1.5 # along the bottom row to the second goal: the game is won, the prompt asks
-befehl zustand modal=TSpielernameEingabe1
-foto 3-name
-befehl "druecken dpright" modal=TSpielernameEingabe1
-befehl "druecken dpleft" modal=TSpielernameEingabe1
-befehl "druecken a" modal=- laeuft=0 name=Pad
+sleep 1.5 # along the bottom row to the second goal: Haken is done, the prompt asks
+befehl zustand modal=TSpielernameEingabe1 eingabe=Pad fokus=Raster:Fertig
+foto 7-name
+# "Zo" with the letters on the screen.
+befehl "druecken dpleft" fokus=Raster:Löschen
+for _ in 1 2 3; do befehl "druecken a" modal=TSpielernameEingabe1; done
+befehl zustand eingabe=-
+befehl "druecken dpup" fokus=Raster:8
+bis dpleft fokus=Raster:0
+bis dpup fokus=Raster:A
+befehl "druecken dpdown" fokus=Raster:Q
+bis dpright fokus=Raster:Z
+befehl "druecken a" eingabe=Z
+bis dpdown fokus=Raster:j
+bis dpright fokus=Raster:o
+befehl "druecken a" eingabe=Zo
+foto 8-name-getippt
+bis dpdown fokus=Raster:Leerzeichen
+bis dpright fokus=Raster:Fertig
+befehl "druecken a" modal=- name=Zo laeuft=0
 sleep 0.3
-foto 4-bestenliste
-befehl "druecken x" modal=THilfe
-foto 5-hilfe
+foto 9-bestenliste
+befehl "druecken x" modal=THilfe fokus=OK
+foto 10-hilfe
 befehl "druecken b" modal=-
 befehl "druecken y" ton=0
 befehl "druecken y" ton=1
 
 # Pulled out during an attempt: the attempt pauses; plugged in again, the pad goes on.
-befehl "druecken a" laeuft=1 aktion=0
+befehl "druecken start" laeuft=1 aktion=0
 befehl "druecken a" aktion=1 pause=0
 befehl abziehen pads=0 pause=1
-foto 6-abgezogen
+foto 11-abgezogen
 befehl anstecken pads=1 pause=1
-befehl "druecken start" pause=0
-befehl "druecken back" laeuft=0
+befehl "druecken start" pause=0 hinweis=-
+befehl "druecken back" laeuft=0 modal=TSpielernameEingabe1 fokus=Raster:Fertig
+befehl "druecken a" modal=- name=Zo
+
+# Minimised, a press brings the window back and to the front.
+befehl minimieren min=1
+befehl "druecken a" min=0 aktiv=TForm1 laeuft=0
+foto 12-wieder-da
+# Back between games asks; South on its OK ends the program.
+befehl "druecken back" modal=QMessageBox
+foto 13-beenden
+echo "druecken a" >&4
+for _ in $(seq 50); do grep -q '^beendet$' "$ordner/zustand" && break; sleep 0.1; done
+if grep -q '^beendet$' "$ordner/zustand"; then echo "ok   beendet"; else echo "FEHLT (beendet)"; fehler=1; fi
 grep -q . "$ordner/fehler" && { echo "Meldungen des Programms:"; cat "$ordner/fehler"; }
 exit "$fehler"
