@@ -14,7 +14,7 @@
 #include "werkstatt/Auswahlbefehle.h"
 #include "werkstatt/Werkstattansicht.h"
 #include "werkstatt/Werkstattdatei.h"
-#include "werkstatt/Werkstattmodell.h"
+#include "werkstatt/Werkstattdokument.h"
 #include "werkstatt/Werkstattpruefung.h"
 
 #include "werkstatt/Werkstattfenster.h"
@@ -63,7 +63,7 @@ TSpielfelddaten::TElementeintrag Zielart(int32_t seite) {
 
 // 1024 x 1024 cells of 2 pixels (a 2048 x 2048 playfield picture) with a goal kind whose picture
 // is 6 pixels wide, so that a cell's element reaches into its neighbours.
-void Grossfeld(TWerkstattmodell& modell) {
+void Grossfeld(TWerkstattdokument& modell) {
     modell.Neu(1024, 1024, 2, 2, 1);
     TSpielfelddaten werte = modell.Werte();
     werte.Elemente.push_back(Zielart(6));
@@ -75,7 +75,7 @@ void Grossfeld(TWerkstattmodell& modell) {
 // The view in a scroll area of 1000 x 700 as the window has it, at the zoom of the argument
 // (percent); the cells painted lie in the visible part.
 void BM_ZelleMitNeuzeichnen(benchmark::State& state) {
-    TWerkstattmodell modell;
+    TWerkstattdokument modell;
     Grossfeld(modell);
     QScrollArea flaeche;
     auto* ansicht = new TWerkstattansicht(modell);
@@ -102,7 +102,7 @@ BENCHMARK(BM_ZelleMitNeuzeichnen)->Arg(100)->Arg(400)->Unit(benchmark::kMicrosec
 
 // Without the paint: the model's step and the workshop picture's cell.
 void BM_ZelleOhneMalen(benchmark::State& state) {
-    TWerkstattmodell modell;
+    TWerkstattdokument modell;
     Grossfeld(modell);
     TWerkstattbild bild;
     bild.Aufbauen(modell);
@@ -120,7 +120,7 @@ BENCHMARK(BM_ZelleOhneMalen)->Unit(benchmark::kMicrosecond);
 
 // The checks over the whole 1024 x 1024 playfield, as they run shortly after an edit.
 void BM_Pruefen(benchmark::State& state) {
-    TWerkstattmodell modell;
+    TWerkstattdokument modell;
     Grossfeld(modell);
     modell.Pinseln(5, 5, ZelleMauer);
     for (auto _ : state)
@@ -135,7 +135,7 @@ BENCHMARK(BM_Pruefen)->Unit(benchmark::kMillisecond);
 void BM_BereichMitNeuzeichnen(benchmark::State& state) {
     const bool einfuegen = state.range(0) != 0;
     const int64_t teile = state.range(1);
-    TWerkstattmodell modell;
+    TWerkstattdokument modell;
     Grossfeld(modell);
     TWerkstattbereich brett(256, 256);
     for (int32_t y = 0; y < 256; ++y)
@@ -188,7 +188,7 @@ BENCHMARK(BM_BereichMitNeuzeichnen)->ArgsProduct({{0, 1}, {0, 1, 2}})->Unit(benc
 // One step of Ctrl+wheel about the mouse at 1024 x 1024 with the repaint of the scroll area,
 // in and out between fit and 800 %.
 void BM_Radzoom(benchmark::State& state) {
-    TWerkstattmodell modell;
+    TWerkstattdokument modell;
     Grossfeld(modell);
     QScrollArea flaeche;
     auto* ansicht = new TWerkstattansicht(modell);
@@ -244,7 +244,7 @@ void BM_WerkstattOeffnet(benchmark::State& state) {
         QString fehler;
         if (!TWerkstattdatei::Laden(Spielfeld, daten, fehler))
             state.SkipWithError("nicht lesbar");
-        TWerkstattmodell modell;
+        TWerkstattdokument modell;
         modell.Uebernehmen(std::move(daten));
         TWerkstattbild bild;
         bild.Aufbauen(modell);
@@ -291,7 +291,7 @@ public:
 void BM_BearbeitungMitFoto(benchmark::State& state) {
     QTemporaryDir ordner;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, ordner.filePath("einstellungen"));
-    TWerkstattmodell modell;
+    TWerkstattdokument modell;
     modell.Neu(1024, 1024, 3, 2, 1);
     TSpielfelddaten werte = modell.Werte();
     werte.Spielfeldbild = TBildeintrag{};
@@ -373,7 +373,7 @@ QString Fotodatei(QTemporaryDir& ordner) {
     static QString datei;
     if (!datei.isEmpty())
         return datei;
-    TWerkstattmodell modell;
+    TWerkstattdokument modell;
     modell.Neu(1024, 1024, 3, 2, 1);
     TSpielfelddaten werte = modell.Werte();
     werte.Spielfeldbild = TBildeintrag{};
@@ -455,7 +455,7 @@ struct TFotofenster {
         QTest::qWait(2500);
         Bereit = true;
     }
-    TWerkstattmodell& Modell() { return Fenster->Modell(); }
+    TWerkstattdokument& Modell() { return Fenster->Dokument(); }
     void Ausloesen(const QString& anfang) {
         if (QAction* a = Aktion(*Fenster, anfang))
             a->trigger();
@@ -492,7 +492,7 @@ void BM_FotoBefehl(benchmark::State& state) {
         return;
     }
     TWerkstattfenster& fenster = *f.Fenster;
-    TWerkstattmodell& modell = f.Modell();
+    TWerkstattdokument& modell = f.Modell();
     fenster.PinselWaehlen(1); // walls
     const auto immer = [] { return true; };
     for (auto _ : state) {
@@ -535,9 +535,10 @@ void BM_FotoBefehl(benchmark::State& state) {
                                 [&] { return !modell.MauernImBild(); });
             break;
         case TFotobefehl::Zurueck500: {
+            // 500 clicks of the pencil, each a step.
+            fenster.WerkzeugWaehlen(static_cast<int>(TWerkzeug::Stift));
             for (int32_t i = 0; i < 500; ++i)
-                modell.Pinseln(10 + i % 100, 10 + i / 100, ZelleMauer);
-            fenster.Modell().Pinseln(0, 1023, ZelleMauer);
+                f.Klicken(10 + i % 100, 10 + 2 * (i / 100));
             QTest::qWait(500);
             const size_t schritte = modell.Schrittanzahl();
             QAction* zurueck = Aktion(fenster, QStringLiteral("&Rückgängig"));

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+class TWerkstattdokument;
 class TWerkstattmodell;
 
 // The recovery copy of a workshop's unsaved playfield: a playfield file and a note of the file it
@@ -32,7 +33,7 @@ public:
     // Copies of workshops that no longer run, the newest first.
     static std::vector<TFund> Liegengebliebene(const QString& ordner);
     // Reads a copy into the model: changed, not saved, the walls drawn in as they were.
-    static bool Laden(const TFund& fund, TWerkstattmodell& modell, QString& fehler);
+    static bool Laden(const TFund& fund, TWerkstattdokument& modell, QString& fehler);
     static void Verwerfen(const TFund& fund);
 
 private:

@@ -41,14 +41,14 @@ void TWiederherstellung::Erledigt() {
 }
 
 void TWiederherstellung::Sichern() {
-    const TWerkstattmodell& modell = Fenster.Modell();
+    const TWerkstattdokument& modell = Fenster.Dokument();
     if (!modell.Geaendert()) {
         Eigene.Entfernen();
         return;
     }
     if (Gesichert == modell.Aenderungsstand() && Eigene.Vorhanden())
         return;
-    if (Eigene.Schreiben(modell, Fenster.Dateipfad()))
+    if (Eigene.Schreiben(modell.Modell(), Fenster.Dateipfad()))
         Gesichert = modell.Aenderungsstand();
 }
 
