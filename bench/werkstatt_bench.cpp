@@ -495,19 +495,23 @@ void BM_FotoBefehl(benchmark::State& state) {
     TWerkstattdokument& modell = f.Modell();
     fenster.PinselWaehlen(1); // walls
     const auto immer = [] { return true; };
+    // Done when the command is and the view shows it (a large picture is made on a thread).
+    const auto messen = [&](const std::function<void()>& tun, const std::function<bool()>& fertig) {
+        return Blockmessen(tun, [&] { return fertig() && !fenster.Ansicht().Baut(); });
+    };
     for (auto _ : state) {
         TBlockmessung m;
         switch (befehl) {
         case TFotobefehl::Groesse:
-            m = Blockmessen([&] { fenster.GroesseAendern(1000, 1024, TZolkElemente(0, 0), 3, TBildanpassung::Mitwandern); },
+            m = messen([&] { fenster.GroesseAendern(1000, 1024, TZolkElemente(0, 0), 3, TBildanpassung::Mitwandern); },
                             [&] { return modell.Spalten() == 1000; });
             break;
         case TFotobefehl::Fuellen:
         case TFotobefehl::FuellenZurueck:
             fenster.WerkzeugWaehlen(static_cast<int>(TWerkzeug::Fuellen));
-            m = Blockmessen([&] { f.Klicken(0, 0); }, [&] { return modell.Code(0, 0) == ZelleMauer; });
+            m = messen([&] { f.Klicken(0, 0); }, [&] { return modell.Code(0, 0) == ZelleMauer; });
             if (befehl == TFotobefehl::FuellenZurueck)
-                m = Blockmessen([&] { f.Ausloesen(QStringLiteral("&Rückgängig")); },
+                m = messen([&] { f.Ausloesen(QStringLiteral("&Rückgängig")); },
                                 [&] { return modell.Code(0, 0) == ZelleFrei; });
             break;
         case TFotobefehl::Einfuegen: {
@@ -518,20 +522,20 @@ void BM_FotoBefehl(benchmark::State& state) {
             auto* daten = new QMimeData;
             daten->setData(TWerkstattbereich::MimeTyp, brett.Bytes());
             QGuiApplication::clipboard()->setMimeData(daten);
-            m = Blockmessen([&] { f.Ausloesen(QStringLiteral("&Einfügen")); },
+            m = messen([&] { f.Ausloesen(QStringLiteral("&Einfügen")); },
                             [&] { return modell.Code(0, 0) == ZelleMauer; });
             break;
         }
         case TFotobefehl::Speichern:
             modell.Pinseln(3, 3, ZelleMauer);
-            m = Blockmessen([&] { f.Ausloesen(QStringLiteral("&Speichern")); }, [&] { return !modell.Geaendert(); });
+            m = messen([&] { f.Ausloesen(QStringLiteral("&Speichern")); }, [&] { return !modell.Geaendert(); });
             break;
         case TFotobefehl::Mauerbild:
         case TFotobefehl::MauerbildZurueck:
-            m = Blockmessen([&] { f.Ausloesen(QStringLiteral("&Mauern ins Spielfeldbild")); },
+            m = messen([&] { f.Ausloesen(QStringLiteral("&Mauern ins Spielfeldbild")); },
                             [&] { return modell.MauernImBild(); });
             if (befehl == TFotobefehl::MauerbildZurueck)
-                m = Blockmessen([&] { f.Ausloesen(QStringLiteral("&Rückgängig")); },
+                m = messen([&] { f.Ausloesen(QStringLiteral("&Rückgängig")); },
                                 [&] { return !modell.MauernImBild(); });
             break;
         case TFotobefehl::Zurueck500: {
@@ -542,7 +546,7 @@ void BM_FotoBefehl(benchmark::State& state) {
             QTest::qWait(500);
             const size_t schritte = modell.Schrittanzahl();
             QAction* zurueck = Aktion(fenster, QStringLiteral("&Rückgängig"));
-            m = Blockmessen(
+            m = messen(
                 [&] {
                     for (int i = 0; i < 500; ++i) {
                         zurueck->trigger();
@@ -551,7 +555,7 @@ void BM_FotoBefehl(benchmark::State& state) {
                 },
                 [&] { return modell.Schrittanzahl() == schritte - 500; });
             QAction* vor = Aktion(fenster, QStringLiteral("&Wiederholen"));
-            const TBlockmessung w = Blockmessen(
+            const TBlockmessung w = messen(
                 [&] {
                     for (int i = 0; i < 500; ++i) {
                         vor->trigger();
@@ -565,7 +569,7 @@ void BM_FotoBefehl(benchmark::State& state) {
         }
         case TFotobefehl::Zauberstab:
             fenster.WerkzeugWaehlen(static_cast<int>(TWerkzeug::Zauberstab));
-            m = Blockmessen([&] { f.Klicken(0, 0); }, immer);
+            m = messen([&] { f.Klicken(0, 0); }, immer);
             break;
         case TFotobefehl::Spiegeln:
         case TFotobefehl::Drehen: {
@@ -573,7 +577,7 @@ void BM_FotoBefehl(benchmark::State& state) {
             f.Ausloesen(QStringLiteral("Alles aus&wählen"));
             QTest::qWait(300);
             const bool spiegeln = befehl == TFotobefehl::Spiegeln;
-            m = Blockmessen([&] { f.Ausloesen(spiegeln ? QStringLiteral("&Waagerecht spiegeln") : QStringLiteral("Nach &rechts drehen")); },
+            m = messen([&] { f.Ausloesen(spiegeln ? QStringLiteral("&Waagerecht spiegeln") : QStringLiteral("Nach &rechts drehen")); },
                             [&] { return modell.Code(spiegeln ? 1023 : 1023, 0) == ZelleMauer; });
             break;
         }

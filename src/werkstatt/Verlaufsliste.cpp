@@ -5,6 +5,8 @@
 
 TVerlaufsliste::TVerlaufsliste(QUndoStack& stapel, QWidget* eltern) : QUndoView(&stapel, eltern) {
     setEmptyLabel(QStringLiteral("Geöffnet"));
+    // Every line one text high: an undo does not measure the whole history again.
+    setUniformItemSizes(true);
 }
 
 int TVerlaufsliste::Zeilen() const {

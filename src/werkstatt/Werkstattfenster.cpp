@@ -26,6 +26,8 @@
 #include <QBuffer>
 #include <QComboBox>
 #include <QPainter>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QApplication>
 #include <QClipboard>
@@ -57,6 +59,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <thread>
 
 TWerkstattfenster::TWerkstattfenster(TSpielordner spielordner, std::unique_ptr<TKlang> klang, QWidget* eltern)
     : QMainWindow(eltern), Spielordner(std::move(spielordner)),
@@ -207,7 +210,11 @@ void TWerkstattfenster::DokumentVerbinden() {
     });
 }
 
-TWerkstattfenster::~TWerkstattfenster() = default;
+TWerkstattfenster::~TWerkstattfenster() {
+    // Threads of commands end before the window they post to.
+    Arbeit.reset();
+    Verlassen.clear();
+}
 
 void TWerkstattfenster::AktionenAnlegen() {
     QMenu* datei = menuBar()->addMenu(QStringLiteral("&Datei"));
@@ -581,12 +588,113 @@ void TWerkstattfenster::AuswahlLoeschen() {
 
 bool TWerkstattfenster::GroesseAendern(int32_t spalten, int32_t zeilen, TZolkElemente versatz, int32_t zelle,
                                        TBildanpassung bild) {
-    if (!DasDokument.GroesseAendern(spalten, zeilen, versatz, zelle, bild)) {
+    const bool gelungen = Nebenher(QStringLiteral("Größe ändern"), [=](const TWerkstattmodell& modell,
+                                                                       const std::atomic<bool>&,
+                                                                       TBearbeitungsschritt& schritt) {
+        return modell.Groessenschritt(spalten, zeilen, versatz, zelle, bild, schritt);
+    });
+    if (!gelungen)
         Melden(QStringLiteral("So groß kann ein Spielfeld nicht werden: höchstens %1 Pixel je Seite.")
                    .arg(TBildgrenzen::MaxSeite));
-        return false;
+    return gelungen;
+}
+
+struct TWerkstattfenster::TArbeit {
+    std::atomic<bool> Abbruch{false};
+    std::thread Faden;
+    QPointer<QProgressDialog> Fortschritt;
+    // Only on the window's thread, when the thread has been told to end.
+    ~TArbeit() {
+        Abbruch = true;
+        if (Faden.joinable())
+            Faden.join();
     }
+};
+
+bool TWerkstattfenster::Nebenher(const QString& titel, TRechnung rechnung) {
+    if (Arbeit)
+        return false;
+    Verlassen.clear();
+    const TWerkstattmodell& jetzt = DasDokument.Modell();
+    const int64_t pixel = int64_t{jetzt.Werte().Spielfeldbild.Bild.Breite()} * jetzt.Werte().Spielfeldbild.Bild.Hoehe();
+    if (pixel <= TWerkstattansicht::Grossbild) {
+        // Small: at once.
+        TBearbeitungsschritt schritt;
+        const std::atomic<bool> nie{false};
+        bool gelungen = false;
+        try {
+            gelungen = rechnung(jetzt, nie, schritt);
+        } catch (const std::bad_alloc&) {
+            Melden(QStringLiteral("Zu wenig Speicher für „%1“: nichts wurde geändert.").arg(titel));
+            return true;
+        }
+        if (gelungen)
+            DasDokument.SchrittAusfuehren(std::move(schritt));
+        return gelungen;
+    }
+    Arbeit = std::make_unique<TArbeit>();
+    TArbeit* arbeit = Arbeit.get();
+    BearbeitenErlauben(false);
+    DieAnsicht->setEnabled(false);
+    auto abbild = std::make_shared<const TWerkstattmodell>(jetzt.Abbild());
+    // The window joins the thread before it goes: the call posted back always finds it.
+    arbeit->Faden = std::thread([this, arbeit, abbild, rechnung = std::move(rechnung), titel] {
+        auto schritt = std::make_shared<TBearbeitungsschritt>();
+        bool gelungen = false;
+        bool speicher = true;
+        try {
+            gelungen = rechnung(*abbild, arbeit->Abbruch, *schritt);
+        } catch (const std::bad_alloc&) {
+            speicher = false;
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this, arbeit, gelungen, speicher, schritt, titel] {
+                if (Arbeit.get() != arbeit)
+                    return;
+                if (!speicher)
+                    Melden(QStringLiteral("Zu wenig Speicher für „%1“: nichts wurde geändert.").arg(titel));
+                NebenherFertig(gelungen && !arbeit->Abbruch, std::move(*schritt));
+            },
+            Qt::QueuedConnection);
+    });
+    // Longer than half a second: its progress, and Esc cancels.
+    QTimer::singleShot(500, this, [this, arbeit, titel] {
+        if (Arbeit.get() != arbeit)
+            return;
+        auto* fortschritt = new QProgressDialog(titel + QStringLiteral(" …"), QStringLiteral("Abbrechen"), 0, 0, this);
+        fortschritt->setAttribute(Qt::WA_DeleteOnClose);
+        fortschritt->setWindowModality(Qt::WindowModal);
+        fortschritt->setMinimumDuration(0);
+        connect(fortschritt, &QProgressDialog::canceled, this, [this, arbeit] {
+            if (Arbeit.get() != arbeit)
+                return;
+            arbeit->Abbruch = true;
+            Verlassen.push_back(std::move(Arbeit));
+            NebenherFertig(false, {});
+            statusBar()->showMessage(QStringLiteral("Abgebrochen: nichts wurde geändert."), 5000);
+        });
+        arbeit->Fortschritt = fortschritt;
+        fortschritt->show();
+    });
+    // A large playfield's size was one the files hold when the thread started; it says so when
+    // done.
     return true;
+}
+
+void TWerkstattfenster::NebenherFertig(bool gelungen, TBearbeitungsschritt schritt) {
+    // The thread has posted its last word (or was cancelled and is left to end).
+    std::unique_ptr<TArbeit> arbeit = std::move(Arbeit);
+    if (arbeit && arbeit->Fortschritt)
+        arbeit->Fortschritt->close();
+    arbeit.reset();
+    for (const auto& verlassen : Verlassen)
+        if (verlassen->Fortschritt)
+            verlassen->Fortschritt->close();
+    DieAnsicht->setEnabled(true);
+    BearbeitenErlauben(true);
+    if (gelungen)
+        DasDokument.SchrittAusfuehren(std::move(schritt));
 }
 
 void TWerkstattfenster::GroesseFragen() {

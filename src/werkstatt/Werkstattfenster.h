@@ -10,6 +10,7 @@
 
 #include <QImage>
 #include <QMainWindow>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -115,6 +116,8 @@ public:
     // Every modal dialog and message of the workshop runs through here: counted by the close
     // machine, and not opened once a close is under way (then Rejected).
     int DialogZeigen(QDialog& dialog);
+    // Whether a command runs on a thread now (editing waits for it).
+    bool Beschaeftigt() const { return Arbeit != nullptr; }
     TSchliessablauf& Schliessen() { return Ablauf; }
 
 protected:
@@ -143,11 +146,22 @@ private:
     void ProblemeZeigen(std::vector<TProblem> probleme);
     void Geladen();
     void Abschliessen();
+    // Computes a step from a copy of the playfield on a thread (at once for a small playfield)
+    // and pushes it when it is done; editing waits meanwhile. After half a second a progress
+    // dialog shows, and Esc cancels: nothing changes. False when the step was refused.
+    struct TArbeit;
+    using TRechnung = std::function<bool(const TWerkstattmodell& modell, const std::atomic<bool>& abbruch,
+                                         TBearbeitungsschritt& schritt)>;
+    bool Nebenher(const QString& titel, TRechnung rechnung);
+    void NebenherFertig(bool gelungen, TBearbeitungsschritt schritt);
     void DialogeSchliessen();
 
     TSpielordner Spielordner;
     TWerkstattdokument DasDokument;
     TSchliessablauf Ablauf;
+    std::unique_ptr<TArbeit> Arbeit;
+    // Cancelled work whose thread still runs: joined at the next work or the window's end.
+    std::vector<std::unique_ptr<TArbeit>> Verlassen;
     std::unique_ptr<TDateibefehle> Datei;
     TWerkstattansicht* DieAnsicht = nullptr;
     QScrollArea* Flaeche = nullptr;
