@@ -397,6 +397,8 @@ QString Fotodatei(QTemporaryDir& ordner) {
 // own event first) and the time until `fertig` said the command was done, in milliseconds.
 struct TBlockmessung {
     double Laengste = 0;
+    // The command's own event alone.
+    double Befehl = 0;
     double Gesamt = 0;
     bool Fertig = false;
 };
@@ -408,6 +410,7 @@ TBlockmessung Blockmessen(const std::function<void()>& tun, const std::function<
     uhr.start();
     tun();
     qint64 laengste = uhr.nsecsElapsed();
+    m.Befehl = static_cast<double>(laengste) / 1e6;
     qint64 ende = -1;
     while (uhr.elapsed() < 60000) {
         if (ende < 0 && fertig())
@@ -586,6 +589,7 @@ void BM_FotoBefehl(benchmark::State& state) {
             state.SkipWithError("nicht fertig geworden");
         state.SetIterationTime(m.Laengste / 1e3);
         state.counters["Gesamt_ms"] = m.Gesamt;
+        state.counters["Befehl_ms"] = m.Befehl;
     }
 }
 BENCHMARK(BM_FotoBefehl)->DenseRange(0, 10)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
