@@ -152,7 +152,15 @@ void TWerkstattdokument::Rechteck(int32_t x0, int32_t y0, int32_t x1, int32_t y1
 
 void TWerkstattdokument::Fuellen(int32_t x, int32_t y, int32_t code) {
     StrichBeenden();
-    Schieben(Inhalt.Fuellschritt(QStringLiteral("Gefüllt"), x, y, code), TBefehlsart::Einzeln, 0);
+    if (!Auslagern) {
+        Schieben(Inhalt.Fuellschritt(QStringLiteral("Gefüllt"), x, y, code), TBefehlsart::Einzeln, 0);
+        return;
+    }
+    Auslagern(QStringLiteral("Füllen"), [x, y, code](const TWerkstattmodell& modell, const std::atomic<bool>&,
+                                                     TBearbeitungsschritt& schritt) {
+        schritt = modell.Fuellschritt(QStringLiteral("Gefüllt"), x, y, code);
+        return !TWerkstattmodell::Leer(schritt);
+    });
 }
 
 void TWerkstattdokument::ZellenSetzen(const QString& titel, const std::vector<TZolkElemente>& zellen, int32_t code) {

@@ -8,7 +8,9 @@
 #include <QObject>
 #include <QRect>
 #include <QUndoStack>
+#include <atomic>
 #include <cstdint>
+#include <functional>
 
 // The document of one playfield file in the workshop: the model, the selection and the undo stack
 // of commands. Every edit is one command pushed onto the stack (its first redo is the edit);
@@ -17,6 +19,12 @@
 class TWerkstattdokument : public QObject {
     Q_OBJECT
 public:
+    // A step computed from a copy of the playfield (false: none), perhaps on another thread.
+    using TSchrittrechnung =
+        std::function<bool(const TWerkstattmodell& modell, const std::atomic<bool>& abbruch, TBearbeitungsschritt& schritt)>;
+    // Where whole-grid edits are computed: the window puts in its thread; none: at once.
+    std::function<void(const QString& titel, TSchrittrechnung rechnung)> Auslagern;
+
     explicit TWerkstattdokument(QObject* eltern = nullptr);
     ~TWerkstattdokument() override;
 

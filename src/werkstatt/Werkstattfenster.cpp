@@ -196,6 +196,7 @@ TWerkstattfenster::TWerkstattfenster(TSpielordner spielordner, std::unique_ptr<T
 
 void TWerkstattfenster::DokumentVerbinden() {
     TWerkstattdokument& d = DasDokument;
+    d.Auslagern = [this](const QString& titel, TRechnung rechnung) { Nebenher(titel, std::move(rechnung)); };
     connect(&d, &TWerkstattdokument::Neugeladen, this, [this] { Geladen(); });
     connect(&d, &TWerkstattdokument::Wertegeaendert, this, [this] {
         PinselAnzeigen();
@@ -211,6 +212,7 @@ void TWerkstattfenster::DokumentVerbinden() {
 }
 
 TWerkstattfenster::~TWerkstattfenster() {
+    DasDokument.Auslagern = nullptr;
     // Threads of commands end before the window they post to.
     Arbeit.reset();
     Verlassen.clear();

@@ -150,8 +150,7 @@ private:
     // and pushes it when it is done; editing waits meanwhile. After half a second a progress
     // dialog shows, and Esc cancels: nothing changes. False when the step was refused.
     struct TArbeit;
-    using TRechnung = std::function<bool(const TWerkstattmodell& modell, const std::atomic<bool>& abbruch,
-                                         TBearbeitungsschritt& schritt)>;
+    using TRechnung = TWerkstattdokument::TSchrittrechnung;
     bool Nebenher(const QString& titel, TRechnung rechnung);
     void NebenherFertig(bool gelungen, TBearbeitungsschritt schritt);
     void DialogeSchliessen();
