@@ -387,6 +387,8 @@ void TWerkstattansicht::mousePressEvent(QMouseEvent* ereignis) {
     Cursor = TZolkElemente(-1, -1);
     Ziehend = pipette ? Werkzeuge[static_cast<size_t>(TWerkzeug::Pipette)].get() : &Aktuelles();
     Ziehend->Druecken(Werkzeugumgebung, ZelleAn(ereignis->position().toPoint()));
+    if (Ziehend == nullptr)
+        return; // the press started a command on a thread: the view waits for it
     Aktualisieren();
     ZellenNeuzeichnen(Ziehend->Vorschau());
     AuswahlGeaendert();
@@ -517,6 +519,18 @@ void TWerkstattansicht::keyReleaseEvent(QKeyEvent* ereignis) {
         return;
     }
     QWidget::keyReleaseEvent(ereignis);
+}
+
+void TWerkstattansicht::changeEvent(QEvent* ereignis) {
+    // Disabled while a command runs on a thread: a press under way gets no release any more.
+    if (ereignis->type() == QEvent::EnabledChange && !isEnabled()) {
+        Ziehend = nullptr;
+        Knopf = Qt::NoButton;
+        Schwenkt = false;
+        Tastenstrich = false;
+        Modell.StrichBeenden();
+    }
+    QWidget::changeEvent(ereignis);
 }
 
 void TWerkstattansicht::leaveEvent(QEvent* ereignis) {

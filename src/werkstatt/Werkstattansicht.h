@@ -90,6 +90,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* ereignis) override;
     void wheelEvent(QWheelEvent* ereignis) override;
     void leaveEvent(QEvent* ereignis) override;
+    void changeEvent(QEvent* ereignis) override;
     void keyPressEvent(QKeyEvent* ereignis) override;
     void keyReleaseEvent(QKeyEvent* ereignis) override;
 

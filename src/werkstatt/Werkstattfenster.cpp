@@ -191,6 +191,7 @@ TWerkstattfenster::TWerkstattfenster(TSpielordner spielordner, std::unique_ptr<T
     DokumentVerbinden();
     TitelSetzen();
     ZelleAnzeigen(-1, -1);
+    DieAnsicht->setFocus();
     Pruefung->Anfordern(DasDokument.Modell());
 }
 
@@ -802,8 +803,9 @@ bool TWerkstattfenster::Oeffnen(const QString& pfad) {
 }
 
 void TWerkstattfenster::Geladen() {
-    // A file opens fitted to the window.
+    // A file opens fitted to the window, the keyboard on the playfield (its cell cursor).
     ZoomWaehlen(0.0);
+    DieAnsicht->setFocus();
     ZelleAnzeigen(-1, -1);
     Pruefzeit->stop();
     Pruefung->Anfordern(DasDokument.Modell());

@@ -1020,4 +1020,33 @@ TEST_F(Werkstattfenster, status_after_new_one_column_and_the_walls_key) {
     EXPECT_EQ(Fenster->Dokument().Schrittanzahl(), 1u);
 }
 
+// On a large playfield a flood fill and a resize are computed on a thread: the window goes on,
+// editing waits, the step lands as one undo step, and the view takes the next click.
+TEST_F(Werkstattfenster, a_fill_and_a_resize_of_a_large_playfield_run_on_a_thread) {
+    Fenster->Neu(1024, 1024, 3, 2, 1);
+    TWerkstattdokument& m = Fenster->Dokument();
+    Fenster->ZoomWaehlen(1.0);
+    Fenster->WerkzeugWaehlen(static_cast<int>(TWerkzeug::Fuellen));
+    Fenster->PinselWaehlen(1);
+    Ziehen({500, 500}, {500, 500});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !Fenster->Beschaeftigt(); }, 60000));
+    EXPECT_EQ(m.Code(0, 0), ZelleMauer);
+    EXPECT_EQ(m.Code(1023, 1023), ZelleMauer);
+    EXPECT_EQ(m.Schrittanzahl(), 1u);
+    ASSERT_TRUE(m.Rueckgaengig());
+    EXPECT_EQ(m.Code(0, 0), ZelleFrei);
+
+    Fenster->WerkzeugWaehlen(static_cast<int>(TWerkzeug::Stift));
+    Ziehen({3, 3}, {3, 3});
+    EXPECT_EQ(m.Code(3, 3), ZelleMauer);
+
+    ASSERT_TRUE(Fenster->GroesseAendern(1000, 1024, TZolkElemente(0, 0), 3, TBildanpassung::Mitwandern));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !Fenster->Beschaeftigt(); }, 60000));
+    EXPECT_EQ(m.Spalten(), 1000);
+    EXPECT_EQ(m.Code(3, 3), ZelleMauer);
+    EXPECT_EQ(m.Verlauf().back(), "Größe 1000 × 1024");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !Fenster->Ansicht().Baut(); }, 60000));
+    EXPECT_EQ(Fenster->Ansicht().Bild().Bild().width(), 3000);
+}
+
 } // namespace
