@@ -7,20 +7,30 @@
 // From a server that answers with one chunk of 2^63 - 1 bytes sent as fast as the connection takes
 // them: the catalogue, a playfield and a picture list, each cut by its cap or cancelled (Esc) 5 ms
 // after it began.
+// From servers that send trailers without end, a chunk extension without end, or chunks of one
+// byte under extensions of 16 KiB: the catalogue's request, with the bytes the server got rid of
+// and the memory it took.
+// One Esc in the real window: a playfield whose picture and replacement lists name 256 pictures
+// each that hang, and a walk through 15 playfields that trickle; the time from the Esc until the
+// window is free.
 // Needs tinyproxy, nginx and openssl (the test command installs them).
 #include "../tests/level/Spielfeldbau.h"
 #include "../tests/netz/Flutserver.h"
 #include "../tests/netz/Testnginx.h"
 #include "../tests/netz/Testserver.h"
 #include "../tests/netz/Testzertifikate.h"
+#include "app/Unit1.h"
+#include "game/Zolk.h"
 #include "highscore/Bestenliste.h"
 #include "highscore/Spielernamenfrage.h"
 #include "common/Bild.h"
-#include "level/Netzherunterlader.h"
+#include "netz/Netzherunterlader.h"
+#include "level/Bilderliste.h"
+#include "level/Ersatzbilderliste.h"
 #include "level/Spielfelddatei.h"
-#include "selection/Katalog.h"
+#include "netz/Katalog.h"
 #include "selection/SpielfeldAuswahl.h"
-#include "settings/Downloaddienst.h"
+#include "netz/Downloaddienst.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -29,6 +39,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
@@ -302,6 +313,119 @@ void BM_FlutEinStueck(benchmark::State& zustand) {
 }
 BENCHMARK(BM_FlutEinStueck)->ArgNames({"Nutzung", "Esc"})->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond)
     ->UseRealTime()->Iterations(20);
+
+// Hostile forms that no write callback sees: each iteration is one catalogue request.
+void BM_FlutOhneKoerper(benchmark::State& zustand) {
+    const auto art = static_cast<TFlutserver::TArt>(zustand.range(0));
+    TFlutserver flut(art);
+    const std::string adresse = flut.Adresse(QStringLiteral("/flut")).toStdString();
+    TDownloaddienst dienst;
+    double gesendet = 0, spitze = 0;
+    for (auto _ : zustand) {
+        SpitzenspeicherZuruecksetzen();
+        const int64_t grund = Spitzenspeicher();
+        const int64_t vorher = flut.Gesendet();
+        benchmark::DoNotOptimize(dienst.Holen(adresse, Downloadgrenze::Liste));
+        gesendet = std::max(gesendet, static_cast<double>(flut.Gesendet() - vorher) / (1 << 20));
+        spitze = std::max(spitze, static_cast<double>(Spitzenspeicher() - grund) / (1 << 20));
+    }
+    zustand.counters["Server_MiB"] = gesendet;
+    zustand.counters["Spitze_MiB"] = spitze;
+    zustand.counters["MiB_Grenze"] = static_cast<double>(Downloadgrenze::Liste) / (1 << 20);
+}
+BENCHMARK(BM_FlutOhneKoerper)->ArgName("Art")->Arg(static_cast<int>(TFlutserver::TArt::Nachspann))
+    ->Arg(static_cast<int>(TFlutserver::TArt::Erweiterung))->Arg(static_cast<int>(TFlutserver::TArt::Erweiterungen))
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// Esc in the real window while a load hangs: 0 = a playfield whose picture list and replacement
+// list name 256 pictures each, Esc while the second picture hangs; 1 = a walk through 15
+// playfields that trickle, Esc while the first one comes. Each iteration: S, then Esc; the time
+// from the Esc until the window takes keys again. Requests_nach_Esc counts the requests that
+// followed the Esc (there should be none).
+void BM_EscLadung(benchmark::State& zustand) {
+    const bool wanderung = zustand.range(0) != 0;
+    TTestserver server;
+    QTemporaryDir ordner;
+    const TTestserver::TAntwort haengt{200, "x", {}, TTestserver::TVerhalten::Stocken};
+    const auto adresse = [&](const std::string& pfad) { return server.Adresse(QString::fromStdString(pfad)).toStdString(); };
+    std::vector<TKatalogeintrag> katalog;
+    QByteArray warten;
+    if (!wanderung) {
+        TSpielfelddaten daten = Spielfeldbau::Plan({"#######", "#....g#", "#######"}, {{1, 1}, {2, 1}, {3, 1}, {4, 1}});
+        daten.SpielfeldKennung = 31;
+        daten.Spielfeldart = 2;
+        daten.BilderlistenAdresse = adresse("/bilder.dat");
+        daten.ErsatzbilderAdresse = adresse("/ersatz.dat");
+        server.Anlegen("/Bilder.spf", SpielfeldKodieren(daten));
+        katalog.push_back({31, "Bilder", adresse("/Bilder.spf")});
+        TBilderliste bilder;
+        TErsatzbilderliste ersatz;
+        for (int i = 0; i < 256; ++i) {
+            const std::string bild = "/bild" + std::to_string(i) + ".png";
+            const std::string ersatzbild = "/ersatz" + std::to_string(i) + ".png";
+            bilder.Eintraege.push_back({"https://zolk.example/", adresse(bild), 0, 0, 4, 4});
+            ersatz.Eintraege.push_back({0, adresse(ersatzbild)});
+            server.Anlegen(QByteArray::fromStdString(bild), haengt);
+            server.Anlegen(QByteArray::fromStdString(ersatzbild), haengt);
+        }
+        QImage rot(2, 2, QImage::Format_RGB32);
+        rot.fill(Qt::red);
+        QByteArray png;
+        QBuffer puffer(&png);
+        puffer.open(QIODevice::WriteOnly);
+        rot.save(&puffer, "PNG");
+        server.Anlegen("/bild0.png", png);
+        server.Anlegen("/bilder.dat", bilder.Schreiben());
+        server.Anlegen("/ersatz.dat", ersatz.Schreiben());
+        warten = "/bild1.png";
+    } else {
+        for (int i = 0; i < 15; ++i) {
+            const std::string name = "Feld" + std::to_string(i);
+            katalog.push_back({100 + i, name, adresse("/" + name + ".spf")});
+            server.Anlegen(QByteArray::fromStdString("/" + name + ".spf"),
+                           {200, QByteArray(200000, 't'), {}, TTestserver::TVerhalten::Tropfen, 2000, 100});
+        }
+        warten = "/Feld0.spf";
+    }
+    server.Anlegen("/daten/zolk/spielfelder/Spielfelder.dat", TKatalog::Schreiben(katalog));
+    auto fenster = std::make_unique<TForm1>(ordner.path(), std::make_unique<TStummerKlang>());
+    fenster->Meldungsfenster = [](const QString&, const QString&) { return TAntwort::OK; };
+    fenster->ServerSetzen(server.HostMitPort());
+    fenster->Downloaddienst().StilleMs = 60000;
+    fenster->Downloaddienst().FristMs = 120000;
+    fenster->show();
+    if (!QTest::qWaitForWindowExposed(fenster.get()))
+        zustand.SkipWithError("no window");
+    QTest::qWait(100);
+    double laengste = 0;
+    size_t nachEsc = 0;
+    for (auto _ : zustand) {
+        const int vorher = server.AnzahlFuer(warten);
+        QElapsedTimer uhr;
+        size_t anfragen = 0;
+        QTimer esc;
+        QObject::connect(&esc, &QTimer::timeout, [&] {
+            if (server.AnzahlFuer(warten) > vorher && fenster->DownloadLaeuft()) {
+                esc.stop();
+                anfragen = server.Anfragen().size();
+                uhr.start();
+                QTest::keyClick(fenster.get(), Qt::Key_Escape);
+            }
+        });
+        esc.start(5);
+        QTest::keyClick(fenster.get(), Qt::Key_S);
+        const double ms = static_cast<double>(uhr.nsecsElapsed()) / 1e6;
+        zustand.SetIterationTime(ms / 1000);
+        laengste = std::max(laengste, ms);
+        nachEsc += server.Anfragen().size() - anfragen;
+        QDir(QDir(ordner.path()).filePath(QStringLiteral("Spielfelder/Internet"))).removeRecursively();
+    }
+    zustand.counters["Laengste_ms"] = laengste;
+    zustand.counters["Anfragen_nach_Esc"] = static_cast<double>(nachEsc);
+    fenster->close();
+}
+BENCHMARK(BM_EscLadung)->ArgName("Wanderung")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()
+    ->Iterations(10);
 
 } // namespace
 

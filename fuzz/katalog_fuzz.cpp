@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The catalogue reader over arbitrary bytes: it ends in bounded time, keeps only plain file
 // names, and what it read writes back into bytes that read the same.
-#include "selection/Katalog.h"
+#include "netz/Katalog.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -12,7 +12,7 @@
 set -euo pipefail
 source "$(dirname "$0")/paketverwaltung.sh"
 spielen=(cmake ninja-build g++ ccache qt6-base-dev qt6-multimedia-dev libgl-dev libcurl4-openssl-dev libsdl2-dev
-         qt6-translations-l10n fonts-dejavu-core)
+         libxcb1-dev pkg-config qt6-translations-l10n fonts-dejavu-core)
 testen=(clang libclang-rt-14-dev libgtest-dev libbenchmark-dev xvfb xauth imagemagick tinyproxy openbox
         xdotool x11-utils wmctrl dpkg-dev desktop-file-utils appstream lintian librsvg2-bin python3
         nginx openssl)

@@ -3,6 +3,7 @@
 
 #include "Fensterrahmen.h"
 #include "Hilfe.h"
+#include "Schliessknopf.h"
 #include "common/Bildschirmmassstab.h"
 #include "common/DateiSchreiber.h"
 #include "common/Farbe.h"
@@ -13,10 +14,10 @@
 #include "game/Zolk.h"
 #include "highscore/Bestenlistenauswahl.h"
 #include "highscore/SpielernameEingabe.h"
-#include "level/Netzherunterlader.h"
+#include "netz/Netzherunterlader.h"
 #include "selection/SpielfeldAuswahl.h"
 #include "common/Ansi.h"
-#include "settings/Downloaddienst.h"
+#include "netz/Downloaddienst.h"
 #include "settings/Einstellungen.h"
 #include "settings/Info.h"
 #include "settings/Internet.h"
@@ -152,6 +153,7 @@ TForm1::TForm1(TSpielordner ordner, std::unique_ptr<TKlang> klang, TUhr uhr)
     for (const char* datei : {EinstellungenDateiname, EigeneEinstellungenDateiname, "Bestenliste.dat"})
         TDateiSchreiber::UeberresteEntfernen(Ordner.BenutzerDatei(QString::fromLatin1(datei)));
 
+    Knopf = std::make_unique<TSchliessknopf>(*this, [this] { close(); });
     Dienst = std::make_unique<TDownloaddienst>();
     Dienst->Proxy = [this] { return TProxyangabe{Internet->Proxyserver(), Internet->Proxyport()}; };
     Dienst->Beginn = [this] { DownloadBeginn(); };
@@ -169,7 +171,8 @@ TForm1::TForm1(TSpielordner ordner, std::unique_ptr<TKlang> klang, TUhr uhr)
             [this](const std::string& name) {
                 return GehaltenerKatalog ? GehaltenerKatalog->Adresse(name) : std::string();
             },
-            [this] { return GehaltenerKatalog && GehaltenerKatalog->Vollstaendig(); }}));
+            [this] { return GehaltenerKatalog && GehaltenerKatalog->Vollstaendig(); }},
+        TLadesteuerung{[this] { return Dienst->LadungBeginnen(); }, [this] { return Dienst->LadungBeendet(); }}));
 
     // The dialogs in the order the program has always made them.
     DasSpiel->Bestenliste().Gesichert = [this](const QString& pfad, bool gelungen) {
@@ -226,6 +229,7 @@ const TKataloglesung* TForm1::KatalogHolen() {
     if (!GehaltenerKatalog) {
         if (Katalogquelle.isEmpty())
             return nullptr;
+        const TLadeklammer ladung = Dienst->LadungBeginnen();
         std::optional<QByteArray> daten = Dienst->Holen(TextZuAnsi(Katalogquelle), Downloadgrenze::Liste);
         if (!daten) {
             KatalogAusgefallen = true;
@@ -259,6 +263,13 @@ void TForm1::DownloadEnde() {
     DownloadAktiv = false;
     qApp->removeEventFilter(this);
     Neuzeichnen();
+    if (QWidget* dialog = NachDownloadSchliessen.data()) {
+        NachDownloadSchliessen.clear();
+        QTimer::singleShot(0, dialog, [this, dialog] {
+            if (!DownloadAktiv)
+                dialog->close();
+        });
+    }
     Ablauf.Beenden(TWarteart::Download);
 }
 
@@ -283,8 +294,14 @@ bool TForm1::eventFilter(QObject* ziel, QEvent* ereignis) {
     case QEvent::TouchEnd:
         return true;
     case QEvent::Close:
-        // Only the main window may close during a download: it cancels the download first.
+        // The main window's close cancels the download first. A dialog's close (one that
+        // fetched the catalogue itself) cancels the whole load and closes the dialog once the
+        // download has unwound.
         if (ziel != this && ziel->isWidgetType()) {
+            if (static_cast<QWidget*>(ziel)->isWindow()) {
+                NachDownloadSchliessen = static_cast<QWidget*>(ziel);
+                Dienst->Abbrechen();
+            }
             ereignis->ignore();
             return true;
         }

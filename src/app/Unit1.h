@@ -9,11 +9,12 @@
 #include "game/Spielfenster.h"
 #include "game/Zolk.h"
 #include "highscore/Spielernamenfrage.h"
-#include "selection/Katalog.h"
+#include "netz/Katalog.h"
 #include "settings/Eigeneinstellungen.h"
 #include "settings/Einstellungen.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -27,6 +28,7 @@ class TInternet1;
 class TSpielernameEingabe1;
 class THilfe;
 class TSpielfeldAuswahl1;
+class TSchliessknopf;
 class TSpielpad;
 class TTastenwahl1;
 enum class TPadtaste;
@@ -195,6 +197,11 @@ private:
     // The last fetch of the catalogue failed or was cancelled.
     bool KatalogAusgefallen = false;
     std::unique_ptr<TDownloaddienst> Dienst;
+    // A dialog whose close box was pressed during a download of its own: it closes once the
+    // cancelled download has unwound.
+    QPointer<QWidget> NachDownloadSchliessen;
+    // The close box while a dialog blocks the window.
+    std::unique_ptr<TSchliessknopf> Knopf;
 
     std::unique_ptr<TZolk> DasSpiel;
     std::unique_ptr<TSpielfeldAuswahl1> Auswahl;

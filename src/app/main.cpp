@@ -6,7 +6,7 @@
 #include "Spielsperre.h"
 #include "Unit1.h"
 #include "common/Spielordner.h"
-#include "selection/Katalog.h"
+#include "netz/Katalog.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

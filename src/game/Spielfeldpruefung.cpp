@@ -6,7 +6,7 @@
 #include "common/Spielordner.h"
 #include "common/Stringsbearbeiten.h"
 #include "highscore/Bestenliste.h"
-#include "level/Herunterlader.h"
+#include "netz/Herunterlader.h"
 #include "level/Spielfelddatei.h"
 
 #include <QDir>

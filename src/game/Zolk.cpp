@@ -2,7 +2,7 @@
 #include "Zolk.h"
 
 #include "common/Ansi.h"
-#include "common/Webadresse.h"
+#include "netz/Webadresse.h"
 #include "Spielfeldpruefung.h"
 #include "level/Spielfelddatei.h"
 

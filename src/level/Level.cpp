@@ -21,6 +21,9 @@ void TLevel::HerunterladerSetzen(std::unique_ptr<THerunterlader> herunterlader) 
 
 bool TLevel::LevelLaden(TLeinwand& leinwand, const std::vector<std::string>& spielliste, QSize client,
                         TLadegedaechtnis& gedaechtnis) {
+    // The walk through the play list is one load with every playfield and picture it fetches:
+    // one cancel ends all of it.
+    const TLadeklammer ladung = Netz->LadungBeginnen();
     for (;;) {
         if (Freispiel && HatNachfolger) {
             if (gedaechtnis.LetzteNummer == LevelNummer) {
@@ -45,6 +48,8 @@ bool TLevel::LevelLaden(TLeinwand& leinwand, const std::vector<std::string>& spi
         gedaechtnis.LetzteDatei = spielliste[static_cast<size_t>(LevelNummer) - 1];
         if (SpielfeldLesen(SpielfeldPfad(gedaechtnis.LetzteDatei), SpielfeldKennungstext, leinwand))
             break;
+        if (Netz->LadungBeendet())
+            return false;
         ++LevelNummer;
     }
     gedaechtnis.LetzteNummer = LevelNummer;
@@ -75,6 +80,8 @@ bool SchlangeMoeglich(const TSpielfelddaten& daten) {
 } // namespace
 
 bool TLevel::SpielfeldLesen(const QString& pfad, std::string_view kennung, TLeinwand&) {
+    // A playfield with its picture list and replacement list is one load.
+    const TLadeklammer ladung = Netz->LadungBeginnen();
     Freispielliste.clear();
     std::optional<TDateiLeser> datei = TDateiLeser::Oeffnen(pfad);
     if (!datei)
@@ -137,6 +144,10 @@ bool TLevel::SpielfeldUebernehmen(TSpielfelddaten& daten, const QString& pfad) {
         OeffnenFehlerMelden(Meldung, pfad);
         return false;
     }
+    // The player gave up the load (or its time ran out) while its pictures came: the playfield
+    // is not shown half drawn.
+    if (Netz->LadungBeendet())
+        return false;
 
     Kennung = daten.SpielfeldKennung;
     Vorgabe = daten.Zeitvorgabe;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Herunterlader.h"
+#include "netz/Herunterlader.h"
 #include "Levelsteuerung.h"
 #include "Spielfeldmatrix.h"
 #include "Zolkelemente.h"

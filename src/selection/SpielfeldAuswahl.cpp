@@ -357,10 +357,13 @@ void TSpielfeldAuswahl1::ListenAktualisieren(bool neueZumZiel) {
         if (const TKataloglesung* katalog = Katalog()) {
             for (const TKatalogeintrag& eintrag : katalog->Eintraege) {
                 Buch.ZeitlisteAnmelden(eintrag.Nummer, eintrag.Name);
-                sammlung.push_back(eintrag.Name);
+                if (!katalog->Abgebrochen)
+                    sammlung.push_back(eintrag.Name);
             }
+            // A damaged catalogue says nothing of what it lacks: the catalogue's playfields in
+            // the lists keep their places, as without the server, and no new ones come.
             if (katalog->Abgebrochen)
-                return;
+                KatalogplaetzeBehalten(sammlung);
         } else if (KatalogAusgefallen && KatalogAusgefallen()) {
             // Without the server the catalogue's playfields are not known to be gone: they keep
             // their places (downloaded ones play from disk). Only a whole catalogue that no

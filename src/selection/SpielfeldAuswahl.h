@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Katalog.h"
+#include "netz/Katalog.h"
 #include "common/Dialogform.h"
 #include "common/Spielordner.h"
 
@@ -40,8 +40,9 @@ public:
 
     // Brings both lists in step with the playfields that exist; names new to both lists go to
     // the end of the play list when `neueZumZiel`, else into the sorted source list. A catalogue
-    // that ends inside an entry leaves both lists as they were (its entries read before that
-    // are registered with the book all the same).
+    // that ends inside an entry (or holds more than its cap) takes nothing away and adds nothing:
+    // the catalogue's playfields in the lists keep their places, the local playfields come as
+    // always, and its entries read before that are registered with the book all the same.
     void ListenAktualisieren(bool neueZumZiel);
 
     // The play list (DstList) in order, as 8-bit names.

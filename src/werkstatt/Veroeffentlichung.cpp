@@ -8,7 +8,7 @@
 #include "common/Ansi.h"
 #include "common/DateiSchreiber.h"
 #include "common/Spielordner.h"
-#include "level/Netzherunterlader.h"
+#include "netz/Netzherunterlader.h"
 #include "level/Spielfelddatei.h"
 #include "werkzeuge/Katalogwerkzeug.h"
 

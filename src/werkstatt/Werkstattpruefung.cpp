@@ -6,7 +6,7 @@
 #include "level/Spielfelddatei.h"
 #include "level/Spielfeldmatrix.h"
 #include "game/Leinwandfenster.h"
-#include "level/Netzherunterlader.h"
+#include "netz/Netzherunterlader.h"
 
 #include <QLocale>
 #include <algorithm>

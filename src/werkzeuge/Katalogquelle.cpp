@@ -4,14 +4,14 @@
 #include "Quellfelder.h"
 #include "Spielfeldquelle.h"
 #include "common/Ansi.h"
-#include "common/Webadresse.h"
+#include "netz/Webadresse.h"
 #include "level/Bilderliste.h"
 #include "level/Ersatzbilderliste.h"
 #include "level/Grafik.h"
-#include "level/Netzherunterlader.h"
+#include "netz/Netzherunterlader.h"
 #include "level/Spielfelddatei.h"
-#include "selection/Katalog.h"
-#include "settings/Downloaddienst.h"
+#include "netz/Katalog.h"
+#include "netz/Downloaddienst.h"
 
 #include <QDir>
 #include <QFile>

@@ -9,7 +9,7 @@
 #include "common/StromLeser.h"
 #include "level/Bilderliste.h"
 #include "level/Ersatzbilderliste.h"
-#include "selection/Katalog.h"
+#include "netz/Katalog.h"
 
 #include <QDir>
 #include <QFile>

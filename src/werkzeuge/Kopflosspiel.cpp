@@ -4,7 +4,7 @@
 #include "game/Leinwandfenster.h"
 #include "game/Zolk.h"
 #include "highscore/Spielernamenfrage.h"
-#include "level/Netzherunterlader.h"
+#include "netz/Netzherunterlader.h"
 #include "common/Ansi.h"
 
 #include <QDir>

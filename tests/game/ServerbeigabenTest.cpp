@@ -5,7 +5,7 @@
 #include "level/Bilderliste.h"
 #include "level/Ersatzbilderliste.h"
 #include "level/Spielfelddatei.h"
-#include "selection/Katalog.h"
+#include "netz/Katalog.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Testhilfen.h"
 #include "game/Spielfeldpruefung.h"
-#include "level/Herunterlader.h"
+#include "netz/Herunterlader.h"
 
 #include <QDir>
 #include <QFile>

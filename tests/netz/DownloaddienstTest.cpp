@@ -2,8 +2,8 @@
 #include "Flutserver.h"
 #include "Testserver.h"
 #include "common/Bild.h"
-#include "level/Netzherunterlader.h"
-#include "settings/Downloaddienst.h"
+#include "netz/Netzherunterlader.h"
+#include "netz/Downloaddienst.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -20,6 +20,21 @@
 namespace {
 
 using TVerhalten = TTestserver::TVerhalten;
+
+// A whole answer of status 200 with these header lines and the body.
+QByteArray Roh(const QByteArray& kopf, const QByteArray& koerper) {
+    return "HTTP/1.1 200 OK\r\n" + kopf + "\r\nConnection: close\r\n\r\n" + koerper;
+}
+
+// A whole chunked answer: the body in chunks of 1000 bytes, then the trailer lines.
+QByteArray Stueckweise(const QByteArray& koerper, const QByteArray& nachspann) {
+    QByteArray stuecke;
+    for (qsizetype i = 0; i < koerper.size(); i += 1000) {
+        const QByteArray stueck = koerper.mid(i, 1000);
+        stuecke += QByteArray::number(stueck.size(), 16) + "\r\n" + stueck + "\r\n";
+    }
+    return Roh("Transfer-Encoding: chunked", stuecke + "0\r\n" + nachspann + "\r\n");
+}
 
 class DownloaddienstTest : public ::testing::Test {
 protected:
@@ -86,6 +101,17 @@ TEST_F(DownloaddienstTest, faults_of_the_server_give_no_data) {
         {"announced length above the cap", {200, koerper, {}}, 2999},
         {"no length, body above the cap", {200, koerper, {}, TVerhalten::OhneLaenge}, 2999},
         {"gzip despite identity", {200, koerper, {{"Content-Encoding", "gzip"}}}},
+        {"gzip, then identity", {200, koerper, {{"Content-Encoding", "gzip"}, {"Content-Encoding", "identity"}}}},
+        {"identity and br in one header", {200, koerper, {{"Content-Encoding", "identity, br"}}}},
+        {"gzip, then a line that starts a new answer",
+         {200, Roh("Content-Encoding: gzip\r\nHTTP/1.1 200 OK\r\nContent-Length: 3000", koerper), {}, TVerhalten::Roh}},
+        {"gzip in an interim answer",
+         {200, "HTTP/1.1 103 Early Hints\r\nContent-Encoding: gzip\r\n\r\n" + Roh("Content-Length: 3000", koerper), {},
+          TVerhalten::Roh}},
+        {"gzip in a trailer", {200, Stueckweise(koerper, "Content-Encoding: gzip\r\n"), {}, TVerhalten::Roh}},
+        {"trailers past 8 KiB",
+         {200, Stueckweise(koerper, QByteArray("X-N: " + QByteArray(1000, 'n') + "\r\n").repeated(9)), {},
+          TVerhalten::Roh}},
         {"dropped in the middle of the body", {200, koerper, {}, TVerhalten::Abbrechen}},
         {"garbage instead of HTTP", {200, "SO NICHT\r\n\r\nirgendwas", {}, TVerhalten::Roh}},
         {"closed without a byte", {200, {}, {}, TVerhalten::Roh}},
@@ -96,8 +122,12 @@ TEST_F(DownloaddienstTest, faults_of_the_server_give_no_data) {
         EXPECT_FALSE(Holen("/f", fall.Hoechstens).has_value()) << fall.Name;
         EXPECT_EQ(Enden, enden + 1) << fall.Name;
     }
-    // The cap itself is allowed.
+    // The cap itself is allowed, and so are a few trailers and an identity named outright.
     Server.Anlegen("/f", {200, koerper, {}, TVerhalten::OhneLaenge});
+    EXPECT_EQ(Holen("/f", 3000).value_or(QByteArray()), koerper);
+    Server.Anlegen("/f", {200, Stueckweise(koerper, "X-Pruefsumme: 1234\r\n"), {}, TVerhalten::Roh});
+    EXPECT_EQ(Holen("/f", 3000).value_or(QByteArray()), koerper);
+    Server.Anlegen("/f", {200, koerper, {{"Content-Encoding", "identity"}}});
     EXPECT_EQ(Holen("/f", 3000).value_or(QByteArray()), koerper);
 }
 
@@ -270,9 +300,11 @@ TEST_F(DownloaddienstTest, a_locked_service_cancels_the_running_request_and_fetc
 
 } // namespace
 
-// A body without end, in every form HTTP allows (one chunk of 2^63 - 1 bytes among them), sent as
+// A body without end, in every form HTTP allows (one chunk of 2^63 - 1 bytes among them, trailers
+// without end, a chunk extension without end, chunks of one byte under long extensions), sent as
 // fast as the connection takes it, for each use with its cap (the catalogue, a playfield, a picture
-// list): the request fails, and the memory it took never grows much beyond the cap.
+// list): the request fails, and neither the memory it took nor the bytes the server got rid of
+// grow much beyond the cap.
 TEST(DownloaddienstFlut, a_flood_in_every_form_is_cut_at_the_cap_and_memory_stays_bounded) {
     using TArt = TFlutserver::TArt;
     // Beyond the cap: what the kernel holds for the socket (on loopback its receive buffer grows
@@ -280,7 +312,8 @@ TEST(DownloaddienstFlut, a_flood_in_every_form_is_cut_at_the_cap_and_memory_stay
     constexpr int64_t Spielraum = 16 << 20;
     QTemporaryDir ordner;
     const QString pfad = QDir(ordner.path()).filePath(QStringLiteral("Spielfelder/Internet/Flut.spf"));
-    for (const TArt art : {TArt::Laenge, TArt::Stueckweise, TArt::OhneLaenge, TArt::EinStueck}) {
+    for (const TArt art : {TArt::Laenge, TArt::Stueckweise, TArt::OhneLaenge, TArt::EinStueck, TArt::Nachspann,
+                           TArt::Erweiterung, TArt::Erweiterungen}) {
         TFlutserver flut(art);
         ASSERT_NE(flut.Port(), 0);
         const std::string adresse = flut.Adresse(QStringLiteral("/flut.spf")).toStdString();
@@ -319,6 +352,7 @@ TEST(DownloaddienstFlut, a_flood_in_every_form_is_cut_at_the_cap_and_memory_stay
             EXPECT_LT(spitze - grund, nutzung.Grenze + Spielraum)
                 << "Spitze " << spitze << ", vorher " << vorher << ", gesendet " << flut.Gesendet() - gesendet;
             EXPECT_LE(gemeldet, nutzung.Grenze + (1 << 20));
+            EXPECT_LT(flut.Gesendet() - gesendet, nutzung.Grenze + Spielraum);
         }
         EXPECT_FALSE(QFileInfo::exists(pfad));
     }

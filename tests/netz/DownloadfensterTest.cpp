@@ -8,10 +8,11 @@
 #include "highscore/Bestenliste.h"
 #include "highscore/SpielernameEingabe.h"
 #include "level/Bilderliste.h"
+#include "level/Ersatzbilderliste.h"
 #include "level/Spielfelddatei.h"
-#include "selection/Katalog.h"
+#include "netz/Katalog.h"
 #include "selection/SpielfeldAuswahl.h"
-#include "settings/Downloaddienst.h"
+#include "netz/Downloaddienst.h"
 #include "settings/Einstellungen.h"
 #include "settings/Internet.h"
 
@@ -24,6 +25,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -394,6 +396,144 @@ TEST_F(DownloadfensterTest, an_outage_keeps_the_catalogues_playfields_where_the_
         EXPECT_EQ(gespeichert.Spielliste, "Nordsee\r\nEins.spf\r\nHeide\r\nZwei.spf\r\n");
         EXPECT_EQ(gespeichert.Verfuegbar, "Alpen\r\n");
         EXPECT_TRUE(QFile::exists(Internetdatei("Nordsee.spf")));
+    }
+}
+
+// One Esc ends the whole load it belongs to, against a server that accepts and never answers
+// or trickles: a playfield whose picture list and replacement list name 256 pictures each
+// (Esc while the second picture hangs), and a walk through a play list of 15 playfields (Esc
+// while the first trickles). No further request follows, the game does not start, and the
+// window is free.
+TEST_F(DownloadfensterTest, one_esc_ends_the_whole_load_it_belongs_to) {
+    enum class TLast { Bilder, Wanderung };
+    for (const TLast last : {TLast::Bilder, TLast::Wanderung}) {
+        SCOPED_TRACE(static_cast<int>(last));
+        const TTestserver::TAntwort haengt{200, "x", {}, TVerhalten::Stocken};
+        QByteArray warten; // Esc once this path was asked for
+        std::vector<QByteArray> pfade;
+        if (last == TLast::Bilder) {
+            Katalog({{"Bilder", 31}});
+            TSpielfelddaten daten = Einfach(31);
+            daten.Spielfeldart = 2;
+            daten.BilderlistenAdresse = Adresse("/bilder.dat");
+            daten.ErsatzbilderAdresse = Adresse("/ersatz.dat");
+            Anbieten("Bilder", daten);
+            TBilderliste bilder;
+            TErsatzbilderliste ersatz;
+            for (int i = 0; i < 256; ++i) {
+                const std::string bild = "/bild" + std::to_string(i) + ".png";
+                const std::string ersatzbild = "/ersatz" + std::to_string(i) + ".png";
+                bilder.Eintraege.push_back({"https://zolk.example/", Adresse(bild), 0, 0, 4, 4});
+                ersatz.Eintraege.push_back({static_cast<int32_t>(FarbeWert(0, 0, 0)), Adresse(ersatzbild)});
+                Server.Anlegen(QByteArray::fromStdString(bild), haengt);
+                Server.Anlegen(QByteArray::fromStdString(ersatzbild), haengt);
+                pfade.push_back(QByteArray::fromStdString(bild));
+                pfade.push_back(QByteArray::fromStdString(ersatzbild));
+            }
+            Server.Anlegen("/bild0.png", Bildbytes(2, 2, qRgb(255, 0, 0)));
+            Server.Anlegen("/bilder.dat", bilder.Schreiben());
+            Server.Anlegen("/ersatz.dat", ersatz.Schreiben());
+            pfade.push_back("/ersatz.dat");
+            warten = "/bild1.png";
+        } else {
+            std::vector<std::pair<std::string, int32_t>> felder;
+            for (int i = 0; i < 15; ++i) {
+                const std::string name = "Feld" + std::to_string(i);
+                felder.emplace_back(name, 100 + i);
+                const QByteArray pfad = QByteArray::fromStdString("/" + name + ".spf");
+                Server.Anlegen(pfad, {200, QByteArray(200000, 't'), {}, TVerhalten::Tropfen, 2000, 100});
+                pfade.push_back(pfad);
+            }
+            Katalog(felder);
+            warten = "/Feld0.spf";
+        }
+        auto fenster = Fenster();
+        fenster->Downloaddienst().StilleMs = 60000;
+        fenster->Downloaddienst().FristMs = 120000;
+        QTimer esc;
+        QObject::connect(&esc, &QTimer::timeout, [&] {
+            if (Server.AnzahlFuer(warten) == 1 && fenster->DownloadLaeuft()) {
+                esc.stop();
+                QTest::keyClick(fenster.get(), Qt::Key_Escape);
+            }
+        });
+        esc.start(20);
+        QTest::keyClick(fenster.get(), Qt::Key_S);
+        EXPECT_FALSE(esc.isActive()); // Esc came
+        int angefragt = 0;
+        for (const QByteArray& pfad : pfade)
+            angefragt += Server.AnzahlFuer(pfad);
+        EXPECT_EQ(angefragt, last == TLast::Bilder ? 2 : 1); // the first picture came
+        EXPECT_FALSE(fenster->Spiel()->Laeuft());
+        EXPECT_FALSE(fenster->DownloadLaeuft());
+        EXPECT_FALSE(fenster->Downloaddienst().LadungBeendet()); // no load is open any more
+        QDir(Internetdatei("")).removeRecursively();
+    }
+}
+
+// A walk through playfields that each trickle just fast enough for the client's rates ends at
+// the service's deadline for the whole load, not one deadline per playfield.
+TEST_F(DownloadfensterTest, a_walk_through_the_play_list_ends_at_its_deadline) {
+    std::vector<std::pair<std::string, int32_t>> felder;
+    for (int i = 0; i < 15; ++i) {
+        felder.emplace_back("Feld" + std::to_string(i), 100 + i);
+        Server.Anlegen(QByteArray::fromStdString("/Feld" + std::to_string(i) + ".spf"),
+                       {200, QByteArray(200000, 't'), {}, TVerhalten::Tropfen, 2000, 100});
+    }
+    Katalog(felder);
+    auto fenster = Fenster();
+    fenster->Downloaddienst().StilleMs = 60000;
+    fenster->Downloaddienst().FristMs = 120000;
+    fenster->Downloaddienst().LadungFristMs = 1500;
+    QTest::keyClick(fenster.get(), Qt::Key_S);
+    int angefragt = 0;
+    for (int i = 0; i < 15; ++i)
+        angefragt += Server.AnzahlFuer(QByteArray::fromStdString("/Feld" + std::to_string(i) + ".spf"));
+    EXPECT_EQ(angefragt, 1);
+    EXPECT_FALSE(fenster->Spiel()->Laeuft());
+    EXPECT_FALSE(fenster->DownloadLaeuft());
+}
+
+// A catalogue whole by HTTP but broken inside (cut short, a name whose length lies, more
+// entries than the cap) takes nothing from the lists at a first start or a later one: the
+// local playfields come, the saved play list stays and is saved again as it was.
+TEST_F(DownloadfensterTest, a_catalogue_broken_inside_never_empties_the_lists) {
+    const QByteArray ganz = TKatalog::Schreiben({{21, "Heide", Adresse("/Heide.spf")}, {22, "Moor", Adresse("/Moor.spf")}});
+    QByteArray luegt = ganz;
+    const qsizetype name = luegt.indexOf("Moor"); // the name; its address follows
+    ASSERT_GT(name, 4);
+    qToLittleEndian<int32_t>(1 << 30, luegt.data() + name - 4);
+    std::vector<TKatalogeintrag> viele;
+    for (int i = 0; i < 20001; ++i)
+        viele.push_back({1000 + i, "F" + std::to_string(i), Adresse("/f.spf")});
+    const std::pair<const char*, QByteArray> kataloge[] = {
+        {"cut short", ganz.chopped(4)}, {"a length that lies", luegt}, {"20 001 entries", TKatalog::Schreiben(viele)}};
+    for (const auto& [fall, katalog] : kataloge) {
+        for (const bool ersterStart : {true, false}) {
+            SCOPED_TRACE(std::string(fall) + (ersterStart ? ", first start" : ", later start"));
+            QDir(Ordner.path()).removeRecursively();
+            QDir().mkpath(Ordner.path());
+            Schreiben(Ordner.path(), "Eins.spf", Einfach(1));
+            Schreiben(Ordner.path(), "Zwei.spf", Einfach(2));
+            if (!ersterStart) {
+                TEinstellungen werte;
+                werte.Spielliste = "Nordsee\r\nZwei.spf\r\n";
+                werte.Verfuegbar = "Eins.spf\r\nAlpen\r\n";
+                QByteArray daten;
+                ASSERT_TRUE(EinstellungenKodieren(werte, daten));
+                DateiAnlegen(EinstellungenPfad(Ordner.path()), daten);
+            }
+            Server.Anlegen(Katalogpfad, katalog);
+            const QString spielliste = ersterStart ? "Eins.spf\r\nZwei.spf\r\n" : "Nordsee\r\nZwei.spf\r\n";
+            {
+                auto fenster = Fenster();
+                ASSERT_NE(fenster->Katalog(), nullptr);
+                EXPECT_FALSE(fenster->Katalog()->Vollstaendig());
+                EXPECT_EQ(QString::fromStdString(fenster->SpielfeldAuswahl1().ZielText()), spielliste);
+                fenster->close();
+            }
+            EXPECT_EQ(QString::fromStdString(EinstellungenLesen(Ordner.path()).Werte.Spielliste), spielliste);
+        }
     }
 }
 

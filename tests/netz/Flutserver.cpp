@@ -105,6 +105,9 @@ void TFlutserver::Bedienen(int verbindung) {
         break;
     case TArt::Stueckweise:
     case TArt::EinStueck:
+    case TArt::Nachspann:
+    case TArt::Erweiterung:
+    case TArt::Erweiterungen:
         kopf += "Transfer-Encoding: chunked\r\n";
         break;
     case TArt::OhneLaenge:
@@ -113,6 +116,10 @@ void TFlutserver::Bedienen(int verbindung) {
     kopf += "Connection: close\r\n\r\n";
     if (Art == TArt::EinStueck)
         kopf += "7fffffffffffffff\r\n";
+    else if (Art == TArt::Nachspann)
+        kopf += "5\r\nhallo\r\n0\r\n";
+    else if (Art == TArt::Erweiterung)
+        kopf += "5;x=";
     if (!Senden(verbindung, kopf.data(), kopf.size(), Halt))
         return;
 
@@ -120,13 +127,17 @@ void TFlutserver::Bedienen(int verbindung) {
     std::string stueck = block;
     if (Art == TArt::Stueckweise)
         stueck = "4000\r\n" + block + "\r\n";
+    else if (Art == TArt::Nachspann)
+        stueck = "X-F-n: " + std::string(1000, 'a') + "\r\n";
+    else if (Art == TArt::Erweiterungen)
+        stueck = "1;x=" + block + "\r\nf\r\n";
     const auto beginn = std::chrono::steady_clock::now();
     int64_t gesendet = 0;
     while (gesendet < HoechstensBytes && std::chrono::steady_clock::now() - beginn < HoechstensDauer) {
         if (!Senden(verbindung, stueck.data(), stueck.size(), Halt))
             return;
-        gesendet += static_cast<int64_t>(block.size());
-        Menge += static_cast<int64_t>(block.size());
+        gesendet += static_cast<int64_t>(stueck.size());
+        Menge += static_cast<int64_t>(stueck.size());
     }
 }
 

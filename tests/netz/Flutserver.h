@@ -18,6 +18,9 @@ public:
         Stueckweise, // Transfer-Encoding: chunked, chunks of 16 KiB
         OhneLaenge,  // neither: the body would end with the connection
         EinStueck,   // Transfer-Encoding: chunked, one chunk of 7fffffffffffffff bytes
+        Nachspann,   // a chunked body of 5 bytes, its last chunk, then trailer lines without end
+        Erweiterung, // the size line of a chunk whose extension never ends ("5;x=aaaa...")
+        Erweiterungen, // chunks of one byte, each with an extension of 16 KiB
     };
 
     explicit TFlutserver(TArt art);
@@ -27,7 +30,7 @@ public:
 
     quint16 Port() const { return Portnummer; }
     QString Adresse(const QString& pfad) const;
-    // Body bytes handed to the connections so far.
+    // Bytes of the flood (after the headers) handed to the connections so far.
     int64_t Gesendet() const { return Menge.load(); }
 
 private:

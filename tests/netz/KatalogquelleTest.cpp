@@ -2,9 +2,9 @@
 #include "Testhilfen.h"
 #include "level/Bilderliste.h"
 #include "level/Ersatzbilderliste.h"
-#include "level/Netzherunterlader.h"
+#include "netz/Netzherunterlader.h"
 #include "level/Spielfelddatei.h"
-#include "selection/Katalog.h"
+#include "netz/Katalog.h"
 #include "werkzeuge/Katalogquelle.h"
 #include "werkzeuge/Spielfeldquelle.h"
 

@@ -2,7 +2,7 @@
 #include "Testhilfen.h"
 #include "level/Bilderliste.h"
 #include "level/Ersatzbilderliste.h"
-#include "selection/Katalog.h"
+#include "netz/Katalog.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 #include "common/Farbe.h"
 #include "level/Bilderliste.h"
 #include "level/Ersatzbilderliste.h"
-#include "level/Netzherunterlader.h"
+#include "netz/Netzherunterlader.h"
 #include "level/Spielfelddatei.h"
-#include "settings/Downloaddienst.h"
+#include "netz/Downloaddienst.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Testnginx.h"
 #include "Testzertifikate.h"
-#include "settings/Downloaddienst.h"
+#include "netz/Downloaddienst.h"
 
 #include <QApplication>
 #include <QDir>
@@ -104,6 +104,37 @@ TEST_F(Nginx, a_file_named_with_a_space_and_an_umlaut_is_fetched_as_browsers_ask
 
     // What the server does not hold under the name is a failed download like any other.
     EXPECT_FALSE(Dienst.Holen(Adresse("http", Server->Http(), "/Zolk Satze/Feld a.dat"), 1 << 20).has_value());
+}
+
+// A request cut at its cap or cancelled leaves no connection for the next one, over HTTP/2 too,
+// where ending the stream would keep the connection and nginx would go on sending into it. A
+// request that ended cleanly leaves its connection for the next.
+TEST_F(Nginx, no_connection_is_reused_after_a_cap_or_a_cancel) {
+    Anlegen(QStringLiteral("daten/gross.dat"), QByteArray(8 << 20, 'g'));
+    Dienst.StellenHinzufuegen(Zertifikate.Stelle());
+    const std::string klein = Adresse("https", Server->Https(), "/daten/a.dat");
+    const std::string gross = Adresse("https", Server->Https(), "/daten/gross.dat");
+    ASSERT_TRUE(Dienst.Holen(klein, 1 << 20).has_value());
+    ASSERT_TRUE(Dienst.Holen(klein, 1 << 20).has_value());
+    EXPECT_TRUE(Dienst.UeberHttp2());
+    EXPECT_FALSE(Dienst.Holen(gross, 1 << 20).has_value()); // cut at the cap
+    ASSERT_TRUE(Dienst.Holen(klein, 1 << 20).has_value());
+    Dienst.Fortschritt = [this](int64_t erledigt, int64_t, bool) {
+        if (erledigt > 0)
+            Dienst.Abbrechen();
+    };
+    EXPECT_FALSE(Dienst.Holen(gross, 64 << 20).has_value()); // cancelled
+    Dienst.Fortschritt = {};
+    ASSERT_TRUE(Dienst.Holen(klein, 1 << 20).has_value());
+
+    QStringList klein_, gross_; // the connections, in the order of the requests
+    for (const QString& zeile : Server->Zugriffe(6))
+        (zeile.contains(QStringLiteral("gross.dat")) ? gross_ : klein_).append(zeile.section(' ', -1));
+    ASSERT_EQ(klein_.size(), 4) << Server->Zugriffe().join('\n').toStdString();
+    ASSERT_EQ(gross_.size(), 2) << Server->Zugriffe().join('\n').toStdString();
+    EXPECT_EQ(klein_[0], klein_[1]);
+    EXPECT_FALSE(QStringList({klein_[0], gross_[0]}).contains(klein_[2]));
+    EXPECT_FALSE(QStringList({klein_[2], gross_[1]}).contains(klein_[3]));
 }
 
 } // namespace

@@ -59,7 +59,7 @@ TTestnginx::TTestnginx(const TTestzertifikate* zertifikate) {
                    "http {\n"
                    "  types { text/html html; image/png png; image/bmp bmp; image/jpeg jpg; }\n"
                    "  default_type application/octet-stream;\n"
-                   "  log_format zolk '$server_port $server_protocol $status $body_bytes_sent \"$request\"';\n"
+                   "  log_format zolk '$server_port $server_protocol $status $body_bytes_sent \"$request\" $connection';\n"
                    "  access_log " + Pfad(Ordner.filePath("access.log")) + " zolk;\n";
     for (const char* art : {"client_body", "proxy", "fastcgi", "uwsgi", "scgi"})
         einstellung += "  " + QByteArray(art) + "_temp_path " + Pfad(Ordner.filePath("temp/" + QString::fromLatin1(art))) + ";\n";

@@ -33,7 +33,8 @@ public:
     quint16 Fremdname() const { return Ports[3]; }
     quint16 Selbst() const { return Ports[4]; }
 
-    // One line per answered request: "PORT PROTOCOL STATUS BYTES REQUEST-LINE". nginx writes a
+    // One line per answered request: "PORT PROTOCOL STATUS BYTES REQUEST-LINE CONNECTION" (the
+    // connection's serial number, the same for requests over one connection). nginx writes a
     // line when it has closed the request, which for HTTP/2 may be a moment after the client has
     // the whole body: waits up to 5 s for at least `mindestens` lines.
     QStringList Zugriffe(qsizetype mindestens = 0) const;

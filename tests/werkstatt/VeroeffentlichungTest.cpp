@@ -7,7 +7,7 @@
 #include "highscore/Spielernamenfrage.h"
 #include "level/Spielfelddatei.h"
 #include "level/Spielfeldmatrix.h"
-#include "selection/Katalog.h"
+#include "netz/Katalog.h"
 #include "werkstatt/Veroeffentlichung.h"
 #include "werkstatt/Werkstattdatei.h"
 #include "werkstatt/Werkstattmodell.h"

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Netzherunterlader.h"
 
-#include "Bilderliste.h"
-#include "Ersatzbilderliste.h"
-#include "Grafik.h"
-#include "Spielfelddatei.h"
+#include "level/Bilderliste.h"
+#include "level/Ersatzbilderliste.h"
+#include "level/Grafik.h"
+#include "level/Spielfelddatei.h"
 #include "common/Ansi.h"
 #include "common/DateiSchreiber.h"
 #include "common/Leinwand.h"
@@ -30,8 +30,16 @@ QByteArray AdressEndung(const std::string& adresse) {
     return TGrafik::Endung(TextZuAnsi(pfad));
 }
 
-TNetzherunterlader::TNetzherunterlader(TAbruf abruf, TKatalogauskunft katalog)
-    : Abruf(std::move(abruf)), Katalog(std::move(katalog)) {}
+TNetzherunterlader::TNetzherunterlader(TAbruf abruf, TKatalogauskunft katalog, TLadesteuerung ladung)
+    : Abruf(std::move(abruf)), Katalog(std::move(katalog)), Ladung(std::move(ladung)) {}
+
+TLadeklammer TNetzherunterlader::LadungBeginnen() {
+    return Ladung.Beginnen ? Ladung.Beginnen() : TLadeklammer();
+}
+
+bool TNetzherunterlader::LadungBeendet() const {
+    return Ladung.Beendet && Ladung.Beendet();
+}
 
 std::string TNetzherunterlader::SpielfeldAdresse(const std::string& name) {
     return Katalog.Adresse ? Katalog.Adresse(name) : std::string();
@@ -43,7 +51,7 @@ bool TNetzherunterlader::KatalogVollstaendig() const {
 
 bool TNetzherunterlader::SpielfeldHolen(const std::string& name, const QString& pfad) {
     const std::string adresse = SpielfeldAdresse(name);
-    if (adresse.empty())
+    if (adresse.empty() || LadungBeendet())
         return false;
     const QString ordner = QFileInfo(pfad).absolutePath();
     // The download lands in the download folder itself: a link in its place, or in the place of
@@ -68,6 +76,7 @@ bool TNetzherunterlader::SpielfeldHolen(const std::string& name, const QString& 
 
 TBilderstand TNetzherunterlader::BilderHolen(const std::string& adresse, TBild& bild, TBild& verweiskarte,
                                              std::vector<std::string>& verweise) {
+    const TLadeklammer ladung = LadungBeginnen();
     const std::optional<QByteArray> daten = Abruf(adresse, Downloadgrenze::Liste);
     if (!daten)
         return TBilderstand::Fehlgeschlagen;
@@ -86,7 +95,7 @@ TBilderstand TNetzherunterlader::BilderHolen(const std::string& adresse, TBild& 
         // Link number i belongs to entry i, whether or not its picture comes.
         verweise.push_back(eintrag.Verweis);
         TBild teil;
-        if (!BildHolen(Abruf, eintrag.Adresse, teil, grenzen))
+        if (LadungBeendet() || !BildHolen(Abruf, eintrag.Adresse, teil, grenzen))
             continue;
         einesGeladen = true;
         const TRechteck sichtbar = leinwand.BildStreckenGeschnitten(eintrag.X, eintrag.Y, eintrag.Breite,
@@ -98,6 +107,7 @@ TBilderstand TNetzherunterlader::BilderHolen(const std::string& adresse, TBild& 
 }
 
 bool TNetzherunterlader::ErsatzbilderHolen(const std::string& adresse, std::vector<TEntfernbaresElement>& elemente) {
+    const TLadeklammer ladung = LadungBeginnen();
     const std::optional<QByteArray> daten = Abruf(adresse, Downloadgrenze::Liste);
     if (!daten)
         return true;
@@ -106,6 +116,8 @@ bool TNetzherunterlader::ErsatzbilderHolen(const std::string& adresse, std::vect
         return false;
     TBildgrenzen grenzen;
     for (const TErsatzbild& eintrag : liste.Eintraege) {
+        if (LadungBeendet())
+            break;
         TEntfernbaresElement* art = nullptr;
         for (TEntfernbaresElement& e : elemente) {
             if (e.Kennfarbe == eintrag.Elementcode) {

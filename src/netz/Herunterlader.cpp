@@ -9,6 +9,14 @@ bool THerunterlader::KatalogVollstaendig() const {
     return false;
 }
 
+TLadeklammer THerunterlader::LadungBeginnen() {
+    return {};
+}
+
+bool THerunterlader::LadungBeendet() const {
+    return false;
+}
+
 bool THerunterlader::SpielfeldHolen(const std::string&, const QString&) {
     return false;
 }

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Downloaddienst.h"
 
+#include "Namensaufloesung.h"
+#include "Webadresse.h"
 #include "common/Ansi.h"
-#include "common/Webadresse.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QHostAddress>
 #include <QObject>
 #include <QSocketNotifier>
 #include <QSslConfiguration>
@@ -14,6 +16,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <charconv>
+#include <cstddef>
 #include <curl/curl.h>
 #include <deque>
 #include <limits>
@@ -22,7 +25,10 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#include <linux/tcp.h>
+#include <netinet/in.h>
 #include <new>
+#include <sys/socket.h>
 #include <utility>
 
 uint16_t Proxyport(const std::string& text) {
@@ -52,6 +58,27 @@ std::optional<QByteArray> Kopfwert(const QByteArray& zeile, const char* name) {
     return zeile.mid(doppelpunkt + 1).trimmed();
 }
 
+// Whether a Content-Encoding value names any coding but identity (the body would not be the bytes
+// that were counted).
+bool FremdeKodierung(const QByteArray& wert) {
+    for (const QByteArray& teil : wert.split(',')) {
+        const QByteArray kodierung = teil.trimmed().toLower();
+        if (!kodierung.isEmpty() && kodierung != "identity")
+            return true;
+    }
+    return false;
+}
+
+// The bytes the kernel has received on a TCP connection, whatever reached a callback of curl.
+std::optional<uint64_t> EmpfangeneBytes(curl_socket_t sockel) {
+    tcp_info info{};
+    socklen_t laenge = sizeof info;
+    if (sockel == CURL_SOCKET_BAD || ::getsockopt(sockel, IPPROTO_TCP, TCP_INFO, &info, &laenge) != 0 ||
+        laenge < offsetof(tcp_info, tcpi_bytes_received) + sizeof info.tcpi_bytes_received)
+        return std::nullopt;
+    return info.tcpi_bytes_received;
+}
+
 struct TKopfliste {
     curl_slist* Liste = nullptr;
     ~TKopfliste() { curl_slist_free_all(Liste); }
@@ -77,8 +104,11 @@ struct TDownloaddienst::TLauf {
     long Status = 0;
     bool KopfFertig = false;
     std::optional<int64_t> Laenge;
-    QByteArray Kodierung;
     QByteArray Ort;
+    // Some header of the answer, an interim one or a trailer included, named a coding other
+    // than identity; no later line takes that back.
+    bool FremdKodiert = false;
+    int64_t Nachspann = 0;       // bytes of trailers
 
     QByteArray Koerper;
     bool Fertig = false;         // curl has ended the transfer
@@ -89,6 +119,12 @@ struct TDownloaddienst::TLauf {
     int64_t Verbunden = -1;      // ms after the start when the connection stood
     int64_t LetztesByte = -1;
     int64_t Bytes = 0;           // of headers and bodies
+    // What the connection may bring in all, and what its socket had received when the request
+    // first saw it.
+    int64_t RohHoechstens = 0;
+    curl_socket_t Verbindung = CURL_SOCKET_BAD; // the socket curl watches for the transfer
+    curl_socket_t Sockel = CURL_SOCKET_BAD;     // the one RohBasis was taken from
+    uint64_t RohBasis = 0;
     // (ms, bytes until then), from the first byte on, covering the last MindestmengeMs
     std::deque<std::pair<int64_t, int64_t>> Proben;
 
@@ -125,7 +161,7 @@ struct TDownloaddienst::TLauf {
             Genug = true;
             return false;
         }
-        if ((!Kodierung.isEmpty() && Kodierung.toLower() != "identity") || (Laenge && *Laenge > Hoechstens)) {
+        if (FremdKodiert || (Laenge && *Laenge > Hoechstens)) {
             Gescheitert = true;
             return false;
         }
@@ -140,13 +176,18 @@ struct TDownloaddienst::TLauf {
         try {
             lauf->Empfangen(n);
             const QByteArray zeile = QByteArray(daten, static_cast<qsizetype>(n)).trimmed();
-            if (zeile.startsWith("HTTP/")) { // a new response begins
-                lauf->KopfFertig = false;
+            if (const auto kodierung = Kopfwert(zeile, "Content-Encoding"); kodierung && FremdeKodierung(*kodierung))
+                lauf->FremdKodiert = true;
+            if (lauf->KopfFertig) {
+                // Trailers after a body: their content counts for nothing, their bytes are few.
+                lauf->Nachspann += static_cast<int64_t>(n);
+                if ((lauf->FremdKodiert && lauf->Status == 200) || lauf->Nachspann > Nachspannhoechstens) {
+                    lauf->Gescheitert = true;
+                    return 0;
+                }
+            } else if (zeile.startsWith("HTTP/")) { // a new response begins
                 lauf->Laenge.reset();
-                lauf->Kodierung.clear();
                 lauf->Ort.clear();
-            } else if (lauf->KopfFertig) {
-                // trailers after a body: nothing of them counts
             } else if (zeile.isEmpty()) {
                 if (!lauf->KopfBeurteilen(lauf->Griff))
                     return 0;
@@ -159,8 +200,6 @@ struct TDownloaddienst::TLauf {
                     return 0;
                 }
                 lauf->Laenge = wert;
-            } else if (const auto kodierung = Kopfwert(zeile, "Content-Encoding")) {
-                lauf->Kodierung = *kodierung;
             } else if (const auto ort = Kopfwert(zeile, "Location")) {
                 lauf->Ort = *ort;
             }
@@ -189,6 +228,32 @@ struct TDownloaddienst::TLauf {
             return 0;
         }
         return n;
+    }
+
+    // Whether the connection brought no more than the request may take, counted on its socket:
+    // chunk extensions reach no callback at all.
+    bool RohPruefen() noexcept {
+        // curl names the transfer's socket only once it is done: the socket it asked to watch
+        // for this transfer is the one.
+        curl_socket_t sockel = Verbindung;
+        if (sockel == CURL_SOCKET_BAD && (!Griff || curl_easy_getinfo(Griff, CURLINFO_ACTIVESOCKET, &sockel) != CURLE_OK))
+            return true;
+        const std::optional<uint64_t> empfangen = EmpfangeneBytes(sockel);
+        if (!empfangen)
+            return true;
+        if (sockel != Sockel) {
+            Sockel = sockel;
+            RohBasis = *empfangen;
+        }
+        if (*empfangen - RohBasis > static_cast<uint64_t>(RohHoechstens)) {
+            Gescheitert = true;
+            return false;
+        }
+        return true;
+    }
+
+    static int Fortschritt(void* nutzer, curl_off_t, curl_off_t, curl_off_t, curl_off_t) noexcept {
+        return static_cast<TLauf*>(nutzer)->RohPruefen() ? 0 : 1;
     }
 
     static int Vorbereitet(void* nutzer, char*, char*, int, int) noexcept {
@@ -266,8 +331,10 @@ struct TDownloaddienst::TNetz {
         return wacht;
     }
 
-    static int Sockel(CURL*, curl_socket_t s, int was, void* nutzer, void*) noexcept {
+    static int Sockel(CURL* griff, curl_socket_t s, int was, void* nutzer, void*) noexcept {
         auto* netz = static_cast<TNetz*>(nutzer);
+        if (was != CURL_POLL_REMOVE && netz->Dienst.Aktiv && griff == netz->Dienst.Aktiv->Griff)
+            netz->Dienst.Aktiv->Verbindung = s;
         try {
             if (was == CURL_POLL_REMOVE) {
                 const auto stelle = netz->Wachen.find(s);
@@ -311,6 +378,8 @@ struct TDownloaddienst::TNetz {
         try {
             int laufend = 0;
             curl_multi_socket_action(Multi, s, ereignis, &laufend);
+            if (Dienst.Aktiv && !Dienst.Aktiv->RohPruefen())
+                Dienst.Aktiv->Scheitern();
             int rest = 0;
             while (CURLMsg* nachricht = curl_multi_info_read(Multi, &rest)) {
                 TLauf* lauf = Dienst.Aktiv;
@@ -347,7 +416,22 @@ void TDownloaddienst::Sperren() {
         Aktiv->Beenden();
 }
 
+bool TDownloaddienst::EigeneNamensaufloesung() {
+    const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+    // c-ares gives up a look-up at once; the threaded resolver waits for it.
+    return !info || info->ares == nullptr || info->ares_num == 0;
+}
+
+TLadeklammer TDownloaddienst::LadungBeginnen() {
+    if (Ladung)
+        return {};
+    Ladung = std::make_shared<TLadung>(LadungFristMs);
+    return TLadeklammer([this] { Ladung.reset(); });
+}
+
 void TDownloaddienst::Abbrechen() {
+    if (Ladung)
+        Ladung->Abbrechen();
     if (Aktiv) {
         Abgebrochen = true;
         Aktiv->Beenden();
@@ -370,7 +454,7 @@ void TDownloaddienst::Melden() {
 }
 
 std::optional<QByteArray> TDownloaddienst::Holen(const std::string& adresse, int64_t hoechstens) {
-    if (Zu || Aktiv || !Netz->Multi)
+    if (Zu || Aktiv || !Netz->Multi || LadungBeendet())
         return std::nullopt;
     QUrl url = WebadresseLesen(AnsiZuText(adresse));
     if (url.isEmpty())
@@ -382,8 +466,17 @@ std::optional<QByteArray> TDownloaddienst::Holen(const std::string& adresse, int
     std::optional<QByteArray> ergebnis;
     try {
         QDeadlineTimer frist(FristMs);
+        if (Ladung && Ladung->Ende() < frist)
+            frist = Ladung->Ende();
         for (int umleitung = 0; umleitung <= Umleitungen && !Zu && !Abgebrochen; ++umleitung) {
             TAbrufergebnis abruf = Abrufen(url, std::max<int64_t>(hoechstens, 0), frist);
+            // A transfer stopped in its course (a cap, a cancel, a time) may leave its connection
+            // with more to come: over HTTP/2 only its stream ends. No connection of the multi
+            // handle serves another request.
+            if (!abruf.Sauber)
+                Netz = std::make_unique<TNetz>(*this);
+            if (!Netz->Multi)
+                break;
             if (abruf.Koerper) {
                 ergebnis = std::move(abruf.Koerper);
                 break;
@@ -453,7 +546,48 @@ TDownloaddienst::TAbrufergebnis TDownloaddienst::Abrufen(const QUrl& url, int64_
     curl_easy_setopt(g, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS));
     curl_easy_setopt(g, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(g, CURLOPT_BUFFERSIZE, Lesepuffer);
-    curl_easy_setopt(g, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max(VerbindenMs, 1)));
+    // The name is resolved apart from curl, where a cancel never waits for it; curl gets the
+    // addresses. Without a name (an address as the host) there is nothing to resolve.
+    TKopfliste aufgeloest;
+    int64_t verbinden = std::max(VerbindenMs, 1);
+    if (EigeneNamensaufloesung()) {
+        QByteArray wirt;
+        uint16_t port = 0;
+        if (!proxyadresse.isEmpty()) {
+            wirt = QByteArray::fromStdString(proxy.Server);
+            if (wirt.startsWith('[') && wirt.endsWith(']'))
+                wirt = wirt.mid(1, wirt.size() - 2);
+            port = Proxyport(proxy.Port);
+        } else {
+            wirt = url.host(QUrl::FullyEncoded).toLatin1().toLower();
+            port = static_cast<uint16_t>(url.port(url.scheme().toLower() == QLatin1String("https") ? 443 : 80));
+        }
+        if (QHostAddress(QString::fromLatin1(wirt)).isNull()) {
+            QElapsedTimer dauer;
+            dauer.start();
+            const QStringList adressen =
+                NameAufloesen(wirt, std::clamp<qint64>(frist.remainingTime(), 0, verbinden), lauf);
+            if (adressen.isEmpty())
+                return ergebnis;
+            verbinden = std::max<int64_t>(verbinden - dauer.elapsed(), 1);
+            QByteArray eintrag = wirt + ':' + QByteArray::number(port) + ':';
+            for (qsizetype i = 0; i < adressen.size(); ++i) {
+                const QByteArray adresse = adressen[i].toLatin1();
+                eintrag += (i > 0 ? "," : "") + (adresse.contains(':') ? '[' + adresse + ']' : adresse);
+            }
+            if (!aufgeloest.Hinzufuegen(eintrag.constData()) ||
+                curl_easy_setopt(g, CURLOPT_RESOLVE, aufgeloest.Liste) != CURLE_OK)
+                return ergebnis;
+        }
+    }
+    curl_easy_setopt(g, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(verbinden));
+    // Every byte the connection brings counts, also those that reach no callback.
+    lauf.RohHoechstens = hoechstens > (std::numeric_limits<int64_t>::max() - Rohzuschlag) / 2
+                             ? std::numeric_limits<int64_t>::max()
+                             : hoechstens + hoechstens / 16 + Rohzuschlag;
+    curl_easy_setopt(g, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(g, CURLOPT_XFERINFOFUNCTION, &TLauf::Fortschritt);
+    curl_easy_setopt(g, CURLOPT_XFERINFODATA, &lauf);
     curl_easy_setopt(g, CURLOPT_HEADERFUNCTION, &TLauf::Kopfzeile);
     curl_easy_setopt(g, CURLOPT_HEADERDATA, &lauf);
     curl_easy_setopt(g, CURLOPT_WRITEFUNCTION, &TLauf::Schreiben);
@@ -490,8 +624,11 @@ TDownloaddienst::TAbrufergebnis TDownloaddienst::Abrufen(const QUrl& url, int64_
     QObject kontext; // ends every connection with this request
     QTimer uhr;
     uhr.setSingleShot(true);
+    // Never before the deadline: a load whose time is up fetches nothing more.
+    uhr.setTimerType(Qt::PreciseTimer);
     QObject::connect(&uhr, &QTimer::timeout, &kontext, [&lauf] { lauf.Scheitern(); });
-    uhr.start(static_cast<int>(std::clamp<qint64>(frist.remainingTime(), 0, std::numeric_limits<int>::max())));
+    uhr.start(static_cast<int>(
+        std::clamp<qint64>((frist.remainingTimeNSecs() + 999999) / 1000000, 0, std::numeric_limits<int>::max())));
     QTimer wache;
     wache.setInterval(std::clamp(std::min(StilleMs, MindestmengeMs) / 8, 5, 250));
     QObject::connect(&wache, &QTimer::timeout, &kontext, [this, &lauf] {
@@ -514,6 +651,7 @@ TDownloaddienst::TAbrufergebnis TDownloaddienst::Abrufen(const QUrl& url, int64_
     Http2 = version == CURL_HTTP_VERSION_2_0;
 
     ergebnis.Genutzt = lauf.Koerper.size();
+    ergebnis.Sauber = lauf.Fertig && lauf.Ergebnis == CURLE_OK && !lauf.Gescheitert && !Zu && !Abgebrochen;
     if (lauf.Gescheitert || Zu || Abgebrochen)
         return ergebnis;
     if (lauf.Fertig && lauf.Ergebnis == CURLE_OK && lauf.KopfFertig && lauf.Status == 200 &&
@@ -524,4 +662,33 @@ TDownloaddienst::TAbrufergebnis TDownloaddienst::Abrufen(const QUrl& url, int64_
         ergebnis.Umleitung = QUrl::fromEncoded(lauf.Ort);
     }
     return ergebnis;
+}
+
+QStringList TDownloaddienst::NameAufloesen(const QByteArray& wirt, qint64 ms, TLauf& lauf) {
+    QEventLoop schleife;
+    lauf.Schleife = &schleife;
+    Aktiv = &lauf;
+    struct TEnde {
+        TDownloaddienst& Dienst;
+        TLauf& Lauf;
+        ~TEnde() {
+            Dienst.Aktiv = nullptr;
+            Lauf.Schleife = nullptr;
+        }
+    } ende{*this, lauf};
+    std::optional<QStringList> adressen;
+    QObject kontext;
+    TNamensaufloesung aufloesung(wirt.toStdString(), kontext, [&adressen, &schleife](QStringList gefunden) {
+        adressen = std::move(gefunden);
+        schleife.quit();
+    });
+    QTimer uhr;
+    uhr.setSingleShot(true);
+    QObject::connect(&uhr, &QTimer::timeout, &kontext, [&schleife] { schleife.quit(); });
+    uhr.start(static_cast<int>(std::clamp<qint64>(ms, 0, std::numeric_limits<int>::max())));
+    if (!adressen && !Zu && !Abgebrochen && !LadungBeendet())
+        schleife.exec(QEventLoop::AllEvents);
+    if (!adressen || Zu || Abgebrochen)
+        return {};
+    return *adressen;
 }

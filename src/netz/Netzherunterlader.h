@@ -29,14 +29,23 @@ struct TKatalogauskunft {
     std::function<bool()> Vollstaendig;
 };
 
+// The loads of the HTTP client: the one open and whether it has ended; unset, every request is a
+// load of its own.
+struct TLadesteuerung {
+    std::function<TLadeklammer()> Beginnen;
+    std::function<bool()> Beendet;
+};
+
 // Loading's network side over an HTTP GET. Downloaded playfields are checked with the playfield
 // reader before they are kept; pictures are decoded from memory, never through a file.
 class TNetzherunterlader final : public THerunterlader {
 public:
-    TNetzherunterlader(TAbruf abruf, TKatalogauskunft katalog);
+    TNetzherunterlader(TAbruf abruf, TKatalogauskunft katalog, TLadesteuerung ladung = {});
 
     std::string SpielfeldAdresse(const std::string& name) override;
     bool KatalogVollstaendig() const override;
+    TLadeklammer LadungBeginnen() override;
+    bool LadungBeendet() const override;
     bool SpielfeldHolen(const std::string& name, const QString& pfad) override;
     TBilderstand BilderHolen(const std::string& adresse, TBild& bild, TBild& verweiskarte,
                              std::vector<std::string>& verweise) override;
@@ -45,6 +54,7 @@ public:
 private:
     TAbruf Abruf;
     TKatalogauskunft Katalog;
+    TLadesteuerung Ladung;
 };
 
 // The extension of a picture address that chooses its decoder: from the last dot of the last

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Entfernbareselement.h"
+#include "Ladung.h"
+#include "level/Entfernbareselement.h"
 
 #include <QString>
 #include <string>
@@ -29,6 +30,13 @@ public:
     // A catalogue is held that was read to its end with the right tag and version, so a
     // downloaded playfield it does not list is one the server no longer offers.
     virtual bool KatalogVollstaendig() const;
+
+    // Opens a load: the fetches until the guard goes end together at one cancel (a playfield
+    // with its picture and replacement lists, a walk through the play list). A load opened
+    // inside another belongs to that one.
+    virtual TLadeklammer LadungBeginnen();
+    // The open load was cancelled or ran out of time: nothing more is fetched for it.
+    virtual bool LadungBeendet() const;
 
     // Fetches the Internet playfield `name` into the file `pfad` (its folder may not exist yet).
     // True when the file is there and complete; a failure leaves no file behind.

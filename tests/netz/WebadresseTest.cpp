@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "common/Webadresse.h"
+#include "netz/Webadresse.h"
 
 #include <gtest/gtest.h>
 
