@@ -14,14 +14,18 @@
 #include "werkstatt/Auswahlbefehle.h"
 #include "werkstatt/Werkstattansicht.h"
 #include "werkstatt/Werkstattdatei.h"
-#include "werkstatt/Werkstattmodell.h"
+#include "werkstatt/Werkstattdokument.h"
 #include "werkstatt/Werkstattpruefung.h"
 
 #include "werkstatt/Werkstattfenster.h"
 #include "werkstatt/Wertepanel.h"
 #include "game/Klang.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QMouseEvent>
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -37,6 +41,7 @@
 #include <QWheelEvent>
 #include <benchmark/benchmark.h>
 #include <ctime>
+#include <functional>
 
 namespace {
 
@@ -58,7 +63,7 @@ TSpielfelddaten::TElementeintrag Zielart(int32_t seite) {
 
 // 1024 x 1024 cells of 2 pixels (a 2048 x 2048 playfield picture) with a goal kind whose picture
 // is 6 pixels wide, so that a cell's element reaches into its neighbours.
-void Grossfeld(TWerkstattmodell& modell) {
+void Grossfeld(TWerkstattdokument& modell) {
     modell.Neu(1024, 1024, 2, 2, 1);
     TSpielfelddaten werte = modell.Werte();
     werte.Elemente.push_back(Zielart(6));
@@ -70,7 +75,7 @@ void Grossfeld(TWerkstattmodell& modell) {
 // The view in a scroll area of 1000 x 700 as the window has it, at the zoom of the argument
 // (percent); the cells painted lie in the visible part.
 void BM_ZelleMitNeuzeichnen(benchmark::State& state) {
-    TWerkstattmodell modell;
+    TWerkstattdokument modell;
     Grossfeld(modell);
     QScrollArea flaeche;
     auto* ansicht = new TWerkstattansicht(modell);
@@ -97,7 +102,7 @@ BENCHMARK(BM_ZelleMitNeuzeichnen)->Arg(100)->Arg(400)->Unit(benchmark::kMicrosec
 
 // Without the paint: the model's step and the workshop picture's cell.
 void BM_ZelleOhneMalen(benchmark::State& state) {
-    TWerkstattmodell modell;
+    TWerkstattdokument modell;
     Grossfeld(modell);
     TWerkstattbild bild;
     bild.Aufbauen(modell);
@@ -115,7 +120,7 @@ BENCHMARK(BM_ZelleOhneMalen)->Unit(benchmark::kMicrosecond);
 
 // The checks over the whole 1024 x 1024 playfield, as they run shortly after an edit.
 void BM_Pruefen(benchmark::State& state) {
-    TWerkstattmodell modell;
+    TWerkstattdokument modell;
     Grossfeld(modell);
     modell.Pinseln(5, 5, ZelleMauer);
     for (auto _ : state)
@@ -130,7 +135,7 @@ BENCHMARK(BM_Pruefen)->Unit(benchmark::kMillisecond);
 void BM_BereichMitNeuzeichnen(benchmark::State& state) {
     const bool einfuegen = state.range(0) != 0;
     const int64_t teile = state.range(1);
-    TWerkstattmodell modell;
+    TWerkstattdokument modell;
     Grossfeld(modell);
     TWerkstattbereich brett(256, 256);
     for (int32_t y = 0; y < 256; ++y)
@@ -183,7 +188,7 @@ BENCHMARK(BM_BereichMitNeuzeichnen)->ArgsProduct({{0, 1}, {0, 1, 2}})->Unit(benc
 // One step of Ctrl+wheel about the mouse at 1024 x 1024 with the repaint of the scroll area,
 // in and out between fit and 800 %.
 void BM_Radzoom(benchmark::State& state) {
-    TWerkstattmodell modell;
+    TWerkstattdokument modell;
     Grossfeld(modell);
     QScrollArea flaeche;
     auto* ansicht = new TWerkstattansicht(modell);
@@ -239,7 +244,7 @@ void BM_WerkstattOeffnet(benchmark::State& state) {
         QString fehler;
         if (!TWerkstattdatei::Laden(Spielfeld, daten, fehler))
             state.SkipWithError("nicht lesbar");
-        TWerkstattmodell modell;
+        TWerkstattdokument modell;
         modell.Uebernehmen(std::move(daten));
         TWerkstattbild bild;
         bild.Aufbauen(modell);
@@ -286,7 +291,7 @@ public:
 void BM_BearbeitungMitFoto(benchmark::State& state) {
     QTemporaryDir ordner;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, ordner.filePath("einstellungen"));
-    TWerkstattmodell modell;
+    TWerkstattdokument modell;
     modell.Neu(1024, 1024, 3, 2, 1);
     TSpielfelddaten werte = modell.Werte();
     werte.Spielfeldbild = TBildeintrag{};
@@ -361,6 +366,293 @@ void BM_BearbeitungMitFoto(benchmark::State& state) {
     state.counters["Faden_ms"] = fadenHoechstens;
 }
 BENCHMARK(BM_BearbeitungMitFoto)->Arg(0)->Arg(1)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
+
+// The photo playfield of BM_BearbeitungMitFoto as a file: 1024 x 1024 cells of 3 pixels over a
+// 3072 x 3072 photo-like JPEG, 200 goals spread over it. Made once a run.
+QString Fotodatei(QTemporaryDir& ordner) {
+    static QString datei;
+    if (!datei.isEmpty())
+        return datei;
+    TWerkstattdokument modell;
+    modell.Neu(1024, 1024, 3, 2, 1);
+    TSpielfelddaten werte = modell.Werte();
+    werte.Spielfeldbild = TBildeintrag{};
+    werte.Spielfeldbild.Kodierung = TBildkodierung::Bilddatei;
+    werte.Spielfeldbild.Kodierbyte = 2;
+    werte.Spielfeldbild.Dateiname = "foto.jpg";
+    werte.Spielfeldbild.Dateidaten = Fotobytes(3072);
+    werte.Spielfeldbild.Bild.DatenLaden(werte.Spielfeldbild.Dateidaten, "jpg");
+    werte.Elemente.push_back(Zielart(3));
+    modell.WerteAendern("Foto", werte);
+    for (int32_t i = 0; i < 200; ++i)
+        modell.Pinseln(40 + (i * 37) % 980, 40 + (i * 91) % 980, 200);
+    QString fehler;
+    const QString pfad = ordner.filePath("Foto.spf");
+    if (TWerkstattdatei::SpielfeldSpeichern(modell, pfad, fehler))
+        datei = pfad;
+    return datei;
+}
+
+// The event loop driven as a window's runs: the longest time one go of it took (the command's
+// own event first) and the time until `fertig` said the command was done, in milliseconds.
+struct TBlockmessung {
+    double Laengste = 0;
+    // The command's own event alone.
+    double Befehl = 0;
+    double Gesamt = 0;
+    bool Fertig = false;
+};
+
+TBlockmessung Blockmessen(const std::function<void()>& tun, const std::function<bool()>& fertig,
+                          int nachlauf = 300) {
+    TBlockmessung m;
+    QElapsedTimer uhr;
+    uhr.start();
+    tun();
+    qint64 laengste = uhr.nsecsElapsed();
+    m.Befehl = static_cast<double>(laengste) / 1e6;
+    qint64 ende = -1;
+    while (uhr.elapsed() < 60000) {
+        if (ende < 0 && fertig())
+            ende = uhr.nsecsElapsed();
+        if (ende >= 0 && uhr.nsecsElapsed() - ende > qint64{nachlauf} * 1000000)
+            break;
+        const qint64 anfang = uhr.nsecsElapsed();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        laengste = std::max(laengste, uhr.nsecsElapsed() - anfang);
+        QThread::usleep(500);
+    }
+    m.Laengste = static_cast<double>(laengste) / 1e6;
+    m.Gesamt = static_cast<double>(ende >= 0 ? ende : uhr.nsecsElapsed()) / 1e6;
+    m.Fertig = ende >= 0;
+    return m;
+}
+
+// An action of the window's menus by the start of its text.
+QAction* Aktion(QWidget& fenster, const QString& anfang) {
+    for (QAction* a : fenster.findChildren<QAction*>())
+        if (a->text().startsWith(anfang))
+            return a;
+    return nullptr;
+}
+
+// The workshop's window on the photo playfield, opened and settled (its checks done).
+struct TFotofenster {
+    QTemporaryDir Ordner;
+    std::unique_ptr<TWerkstattfenster> Fenster;
+    bool Bereit = false;
+
+    TFotofenster() {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Ordner.filePath("einstellungen"));
+        static QTemporaryDir dateiordner;
+        const QString datei = Fotodatei(dateiordner);
+        if (datei.isEmpty())
+            return;
+        QFile::copy(datei, Ordner.filePath("Foto.spf"));
+        Fenster = std::make_unique<TWerkstattfenster>(TSpielordner(Ordner.filePath("spiel")), std::make_unique<TStill>());
+        Fenster->resize(1100, 760);
+        Fenster->show();
+        if (!QTest::qWaitForWindowExposed(Fenster.get()) || !Fenster->Oeffnen(Ordner.filePath("Foto.spf")))
+            return;
+        Fenster->ZoomWaehlen(1.0);
+        QTest::qWait(2500);
+        Bereit = true;
+    }
+    TWerkstattdokument& Modell() { return Fenster->Dokument(); }
+    void Ausloesen(const QString& anfang) {
+        if (QAction* a = Aktion(*Fenster, anfang))
+            a->trigger();
+    }
+    void Klicken(int32_t x, int32_t y) {
+        const QPoint punkt = Fenster->Ansicht().Zellmitte(x, y);
+        QTest::mousePress(&Fenster->Ansicht(), Qt::LeftButton, {}, punkt);
+        QTest::mouseRelease(&Fenster->Ansicht(), Qt::LeftButton, {}, punkt);
+    }
+};
+
+enum class TFotobefehl {
+    Groesse,      // 1024 -> 1000 columns
+    Fuellen,      // the free area (nearly the whole grid) filled with walls
+    FuellenZurueck,
+    Einfuegen,    // a 512 x 512 region pasted
+    Speichern,
+    Mauerbild,    // the walls drawn into the picture
+    MauerbildZurueck,
+    Zurueck500,   // 500 undos, then 500 redos (the counter Wiederholen_ms)
+    Zauberstab,
+    Spiegeln,     // a mirror of the whole grid selected
+    Drehen        // a turn of the whole grid selected
+};
+
+// Each command on the photo playfield as a maker gives it: the longest time the window's event
+// loop was blocked from the command until it was done and 0.3 s after (the manual time), and the
+// time until done (Gesamt_ms).
+void BM_FotoBefehl(benchmark::State& state) {
+    const auto befehl = static_cast<TFotobefehl>(state.range(0));
+    TFotofenster f;
+    if (!f.Bereit) {
+        state.SkipWithError("nicht geöffnet");
+        return;
+    }
+    TWerkstattfenster& fenster = *f.Fenster;
+    TWerkstattdokument& modell = f.Modell();
+    fenster.PinselWaehlen(1); // walls
+    const auto immer = [] { return true; };
+    // Done when the command is and the view shows it (a large picture is made on a thread).
+    const auto messen = [&](const std::function<void()>& tun, const std::function<bool()>& fertig) {
+        return Blockmessen(tun, [&] { return fertig() && !fenster.Ansicht().Baut(); });
+    };
+    for (auto _ : state) {
+        TBlockmessung m;
+        switch (befehl) {
+        case TFotobefehl::Groesse:
+            m = messen([&] { fenster.GroesseAendern(1000, 1024, TZolkElemente(0, 0), 3, TBildanpassung::Mitwandern); },
+                            [&] { return modell.Spalten() == 1000; });
+            break;
+        case TFotobefehl::Fuellen:
+        case TFotobefehl::FuellenZurueck:
+            fenster.WerkzeugWaehlen(static_cast<int>(TWerkzeug::Fuellen));
+            m = messen([&] { f.Klicken(0, 0); }, [&] { return modell.Code(0, 0) == ZelleMauer; });
+            if (befehl == TFotobefehl::FuellenZurueck)
+                m = messen([&] { f.Ausloesen(QStringLiteral("&Rückgängig")); },
+                                [&] { return modell.Code(0, 0) == ZelleFrei; });
+            break;
+        case TFotobefehl::Einfuegen: {
+            TWerkstattbereich brett(512, 512);
+            for (int32_t y = 0; y < 512; ++y)
+                for (int32_t x = 0; x < 512; ++x)
+                    brett.Setzen(x, y, (x + y) % 2 == 0 ? ZelleMauer : 200);
+            auto* daten = new QMimeData;
+            daten->setData(TWerkstattbereich::MimeTyp, brett.Bytes());
+            QGuiApplication::clipboard()->setMimeData(daten);
+            m = messen([&] { f.Ausloesen(QStringLiteral("&Einfügen")); },
+                            [&] { return modell.Code(0, 0) == ZelleMauer; });
+            break;
+        }
+        case TFotobefehl::Speichern:
+            modell.Pinseln(3, 3, ZelleMauer);
+            m = messen([&] { f.Ausloesen(QStringLiteral("&Speichern")); }, [&] { return !modell.Geaendert(); });
+            break;
+        case TFotobefehl::Mauerbild:
+        case TFotobefehl::MauerbildZurueck:
+            m = messen([&] { f.Ausloesen(QStringLiteral("&Mauern ins Spielfeldbild")); },
+                            [&] { return modell.MauernImBild(); });
+            if (befehl == TFotobefehl::MauerbildZurueck)
+                m = messen([&] { f.Ausloesen(QStringLiteral("&Rückgängig")); },
+                                [&] { return !modell.MauernImBild(); });
+            break;
+        case TFotobefehl::Zurueck500: {
+            // 500 clicks of the pencil, each a step.
+            fenster.WerkzeugWaehlen(static_cast<int>(TWerkzeug::Stift));
+            for (int32_t i = 0; i < 500; ++i)
+                f.Klicken(10 + i % 100, 10 + 2 * (i / 100));
+            QTest::qWait(500);
+            const size_t schritte = modell.Schrittanzahl();
+            QAction* zurueck = Aktion(fenster, QStringLiteral("&Rückgängig"));
+            m = messen(
+                [&] {
+                    for (int i = 0; i < 500; ++i) {
+                        zurueck->trigger();
+                        QCoreApplication::processEvents();
+                    }
+                },
+                [&] { return modell.Schrittanzahl() == schritte - 500; });
+            QAction* vor = Aktion(fenster, QStringLiteral("&Wiederholen"));
+            const TBlockmessung w = messen(
+                [&] {
+                    for (int i = 0; i < 500; ++i) {
+                        vor->trigger();
+                        QCoreApplication::processEvents();
+                    }
+                },
+                [&] { return modell.Schrittanzahl() == schritte; });
+            state.counters["Wiederholen_ms"] = w.Gesamt;
+            state.counters["WiederholenLaengste_ms"] = w.Laengste;
+            break;
+        }
+        case TFotobefehl::Zauberstab:
+            fenster.WerkzeugWaehlen(static_cast<int>(TWerkzeug::Zauberstab));
+            m = messen([&] { f.Klicken(0, 0); }, immer);
+            break;
+        case TFotobefehl::Spiegeln:
+        case TFotobefehl::Drehen: {
+            modell.Pinseln(0, 0, ZelleMauer);
+            f.Ausloesen(QStringLiteral("Alles aus&wählen"));
+            QTest::qWait(300);
+            const bool spiegeln = befehl == TFotobefehl::Spiegeln;
+            m = messen([&] { f.Ausloesen(spiegeln ? QStringLiteral("&Waagerecht spiegeln") : QStringLiteral("Nach &rechts drehen")); },
+                            [&] { return modell.Code(spiegeln ? 1023 : 1023, 0) == ZelleMauer; });
+            break;
+        }
+        }
+        if (!m.Fertig)
+            state.SkipWithError("nicht fertig geworden");
+        state.SetIterationTime(m.Laengste / 1e3);
+        state.counters["Gesamt_ms"] = m.Gesamt;
+        state.counters["Befehl_ms"] = m.Befehl;
+    }
+}
+BENCHMARK(BM_FotoBefehl)->DenseRange(0, 10)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Peak memory in KiB since the last reset of the mark.
+int64_t Spitzenspeicher() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& zeile : status.readAll().split('\n'))
+        if (zeile.startsWith("VmHWM:"))
+            return zeile.mid(6).trimmed().split(' ').front().toLongLong();
+    return -1;
+}
+
+void SpitzeZuruecksetzen() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+// A filled rectangle dragged with brush 5 from the top left to the bottom right corner of the
+// 1024 x 1024 grid in 10 moves: the memory the preview took above what was held before
+// (Spitze_MiB), the longest move (the manual time) and the release that paints it (Loslassen_ms).
+void BM_Formvorschau(benchmark::State& state) {
+    TFotofenster f;
+    if (!f.Bereit) {
+        state.SkipWithError("nicht geöffnet");
+        return;
+    }
+    TWerkstattfenster& fenster = *f.Fenster;
+    TWerkstattansicht& ansicht = fenster.Ansicht();
+    fenster.ZoomWaehlen(0.25);
+    fenster.WerkzeugWaehlen(static_cast<int>(TWerkzeug::Rechteck));
+    fenster.PinselWaehlen(1);
+    fenster.PinselgroesseWaehlen(5);
+    ansicht.Umgebung().Gefuellt = true;
+    QTest::qWait(300);
+    for (auto _ : state) {
+        SpitzeZuruecksetzen();
+        const int64_t vorher = Spitzenspeicher();
+        QTest::mousePress(&ansicht, Qt::LeftButton, {}, ansicht.Zellmitte(0, 0));
+        qint64 laengste = 0;
+        for (int k = 1; k <= 10; ++k) {
+            const int32_t z = 1023 * k / 10;
+            const QPoint punkt = ansicht.Zellmitte(z, z);
+            QMouseEvent bewegung(QEvent::MouseMove, punkt, ansicht.mapToGlobal(punkt), Qt::NoButton, Qt::LeftButton, {});
+            QElapsedTimer uhr;
+            uhr.start();
+            QApplication::sendEvent(&ansicht, &bewegung);
+            QCoreApplication::processEvents();
+            laengste = std::max(laengste, uhr.nsecsElapsed());
+        }
+        const int64_t spitze = Spitzenspeicher();
+        const TBlockmessung los = Blockmessen(
+            [&] { QTest::mouseRelease(&ansicht, Qt::LeftButton, {}, ansicht.Zellmitte(1023, 1023)); },
+            [&] { return f.Modell().Code(1023, 1023) == ZelleMauer; });
+        state.SetIterationTime(static_cast<double>(laengste) / 1e9);
+        state.counters["Spitze_MiB"] = static_cast<double>(spitze - vorher) / 1024.0;
+        state.counters["Loslassen_ms"] = los.Laengste;
+    }
+}
+BENCHMARK(BM_Formvorschau)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 QString GroesstesSpielfeld() {
     const QDir ordner(QCoreApplication::applicationDirPath() + QStringLiteral("/../Spielfelder"));

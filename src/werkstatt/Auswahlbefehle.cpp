@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Auswahlbefehle.h"
 
-#include "Werkstattmodell.h"
+#include "Werkstattdokument.h"
 
 #include <QMimeData>
 
 bool TAuswahlbefehle::Schwebt(const TWerkzeugumgebung& u) {
-    return u.Auswahl.Aktiv() && u.Auswahl.Schritt != 0 && u.Auswahl.Schritt == u.Modell.Stand();
+    return u.Auswahl.Aktiv() && u.Auswahl.Schritt != 0 && u.Auswahl.Schritt == u.Dokument.Stand();
 }
 
 TWerkstattbereich TAuswahlbefehle::Zellen(const TWerkzeugumgebung& u) {
-    return Schwebt(u) ? u.Auswahl.Bereich : u.Modell.Ausschnitt(u.Auswahl.Ort, u.Auswahl.Bereich);
+    return Schwebt(u) ? u.Auswahl.Bereich : u.Dokument.Ausschnitt(u.Auswahl.Ort, u.Auswahl.Bereich);
 }
 
 std::unique_ptr<QMimeData> TAuswahlbefehle::Kopieren(const TWerkzeugumgebung& u) {
@@ -32,42 +32,42 @@ std::unique_ptr<QMimeData> TAuswahlbefehle::Ausschneiden(TWerkzeugumgebung& u) {
 void TAuswahlbefehle::Loeschen(TWerkzeugumgebung& u) {
     if (!u.Auswahl.Aktiv())
         return;
-    const TWerkstattbereich zellen = u.Modell.Ausschnitt(u.Auswahl.Ort, u.Auswahl.Bereich);
-    u.Modell.BereichErsetzen(QStringLiteral("Löschen"), u.Auswahl.Ort, zellen, u.Auswahl.Ort, TWerkstattbereich());
-    u.Auswahl = TWerkstattauswahl{};
+    const TWerkstattbereich zellen = u.Dokument.Ausschnitt(u.Auswahl.Ort, u.Auswahl.Bereich);
+    const TWerkstattauswahl keine;
+    u.Dokument.BereichErsetzen(QStringLiteral("Gelöscht"), u.Auswahl.Ort, zellen, u.Auswahl.Ort, TWerkstattbereich(),
+                               false, &keine);
 }
 
 bool TAuswahlbefehle::Einfuegen(TWerkzeugumgebung& u, const QMimeData& daten, TZolkElemente ort) {
     TWerkstattbereich bereich;
     if (!TWerkstattbereich::AusBytes(daten.data(QString::fromLatin1(TWerkstattbereich::MimeTyp)), bereich))
         return false;
-    u.Modell.BereichErsetzen(QStringLiteral("Einfügen"), ort, TWerkstattbereich(), ort, bereich);
-    u.Auswahl.Ort = ort;
-    u.Auswahl.Bereich = bereich;
-    u.Auswahl.Schritt = u.Modell.Stand();
+    TWerkstattauswahl nachher;
+    nachher.Ort = ort;
+    nachher.Bereich = bereich;
+    u.Dokument.BereichErsetzen(QStringLiteral("Eingefügt"), ort, TWerkstattbereich(), ort, bereich, false, &nachher);
     return true;
 }
 
 void TAuswahlbefehle::Verschieben(TWerkzeugumgebung& u, int32_t dx, int32_t dy) {
     if (!u.Auswahl.Aktiv() || (dx == 0 && dy == 0))
         return;
-    TWerkstattauswahl& a = u.Auswahl;
+    const TWerkstattauswahl a = u.Auswahl;
     const bool schwebt = Schwebt(u);
     const TWerkstattbereich zellen = Zellen(u);
-    const TZolkElemente ziel(a.Ort.X() + dx, a.Ort.Y() + dy);
-    u.Modell.BereichErsetzen(QStringLiteral("Verschieben"), a.Ort, zellen, ziel, zellen, schwebt);
-    a.Ort = ziel;
-    a.Bereich = zellen;
-    a.Schritt = u.Modell.Stand();
+    TWerkstattauswahl nachher;
+    nachher.Ort = TZolkElemente(a.Ort.X() + dx, a.Ort.Y() + dy);
+    nachher.Bereich = zellen;
+    u.Dokument.BereichErsetzen(QStringLiteral("Verschoben"), a.Ort, zellen, nachher.Ort, zellen, schwebt, &nachher);
 }
 
 void TAuswahlbefehle::Spiegeln(TWerkzeugumgebung& u, bool waagerecht) {
-    Umbilden(u, QStringLiteral("Spiegeln"),
+    Umbilden(u, waagerecht ? QStringLiteral("Waagerecht gespiegelt") : QStringLiteral("Senkrecht gespiegelt"),
              [waagerecht](const TWerkstattbereich& b) { return waagerecht ? b.Waagerecht() : b.Senkrecht(); });
 }
 
 void TAuswahlbefehle::Drehen(TWerkzeugumgebung& u, bool rechts) {
-    Umbilden(u, QStringLiteral("Drehen"),
+    Umbilden(u, rechts ? QStringLiteral("Nach rechts gedreht") : QStringLiteral("Nach links gedreht"),
              [rechts](const TWerkstattbereich& b) { return rechts ? b.Rechtsgedreht() : b.Linksgedreht(); });
 }
 
@@ -75,12 +75,15 @@ void TAuswahlbefehle::Umbilden(TWerkzeugumgebung& u, const QString& titel,
                                const std::function<TWerkstattbereich(const TWerkstattbereich&)>& umbildung) {
     if (!u.Auswahl.Aktiv())
         return;
-    TWerkstattauswahl& a = u.Auswahl;
-    const TWerkstattbereich zellen = u.Modell.Ausschnitt(a.Ort, a.Bereich);
-    const TWerkstattbereich neu = umbildung(zellen);
-    u.Modell.BereichErsetzen(titel, a.Ort, zellen, a.Ort, neu);
-    a.Bereich = neu;
-    a.Schritt = u.Modell.Stand();
+    const TWerkstattauswahl a = u.Auswahl;
+    // A floating region (right after a paste or a move) turns as it was lifted, and joins that
+    // step: the cells it was put over come back where it no longer lies.
+    const bool schwebt = Schwebt(u);
+    const TWerkstattbereich zellen = Zellen(u);
+    TWerkstattauswahl nachher;
+    nachher.Ort = a.Ort;
+    nachher.Bereich = umbildung(zellen);
+    u.Dokument.BereichErsetzen(titel, a.Ort, zellen, a.Ort, nachher.Bereich, schwebt, &nachher);
 }
 
 void TAuswahlbefehle::AlsStempel(TWerkzeugumgebung& u) {

@@ -2,7 +2,7 @@
 #include "Auswahlwerkzeug.h"
 
 #include "Auswahlbefehle.h"
-#include "Werkstattmodell.h"
+#include "Werkstattdokument.h"
 
 #include <algorithm>
 
@@ -23,12 +23,12 @@ void TAuswahlwerkzeug::Bewegen(TWerkzeugumgebung& u, TZolkElemente zelle) {
     // The rectangle within the grid.
     const int32_t links = std::max(std::min(Anfang.X(), zelle.X()), 0);
     const int32_t oben = std::max(std::min(Anfang.Y(), zelle.Y()), 0);
-    const int32_t rechts = std::min(std::max(Anfang.X(), zelle.X()), u.Modell.Spalten() - 1);
-    const int32_t unten = std::min(std::max(Anfang.Y(), zelle.Y()), u.Modell.Zeilen() - 1);
+    const int32_t rechts = std::min(std::max(Anfang.X(), zelle.X()), u.Dokument.Spalten() - 1);
+    const int32_t unten = std::min(std::max(Anfang.Y(), zelle.Y()), u.Dokument.Zeilen() - 1);
     Gezogen = TWerkstattauswahl{};
     if (rechts >= links && unten >= oben) {
         Gezogen.Ort = TZolkElemente(links, oben);
-        Gezogen.Bereich = u.Modell.Ausschnitt(Gezogen.Ort, rechts - links + 1, unten - oben + 1);
+        Gezogen.Bereich = u.Dokument.Ausschnitt(Gezogen.Ort, rechts - links + 1, unten - oben + 1);
     }
 }
 
@@ -54,7 +54,7 @@ bool TAuswahlwerkzeug::Loslassen(TWerkzeugumgebung& u, TZolkElemente zelle) {
     Bewegen(u, zelle);
     Zieht = false;
     if (!Verschiebt) {
-        u.Auswahl = Anfang == zelle && !u.Modell.Innen(zelle.X(), zelle.Y()) ? TWerkstattauswahl{} : Gezogen;
+        u.Auswahl = Anfang == zelle && !u.Dokument.Innen(zelle.X(), zelle.Y()) ? TWerkstattauswahl{} : Gezogen;
         return false;
     }
     TAuswahlbefehle::Verschieben(u, zelle.X() - Anfang.X(), zelle.Y() - Anfang.Y());

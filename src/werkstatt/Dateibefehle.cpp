@@ -4,14 +4,14 @@
 #include "Veroeffentlichung.h"
 #include "Werkstattdatei.h"
 #include "Werkstattfragen.h"
-#include "Werkstattmodell.h"
+#include "Werkstattdokument.h"
+#include "Werkstatteinstellungen.h"
 #include "common/Spielordner.h"
 
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSettings>
 #include <QWidget>
 
 namespace {
@@ -19,15 +19,11 @@ namespace {
 constexpr int HoechstensZuletzt = 8;
 const QString Filter = QStringLiteral("Spielfelder (*.spf *.json);;Alle Dateien (*)");
 
-QSettings Einstellungen() {
-    return QSettings(QStringLiteral("Zolk"), QStringLiteral("Zolk Werkstatt"));
-}
-
 } // namespace
 
-TDateibefehle::TDateibefehle(QWidget& eltern, TWerkstattmodell& modell, const TSpielordner& spielordner,
+TDateibefehle::TDateibefehle(QWidget& eltern, TWerkstattdokument& dokument, const TSpielordner& spielordner,
                              THaken haken)
-    : Eltern(eltern), Modell(modell), Spielordner(spielordner), Haken(std::move(haken)) {}
+    : Eltern(eltern), Modell(dokument), Spielordner(spielordner), Haken(std::move(haken)) {}
 
 void TDateibefehle::ZuletztMenue(QMenu& menue) {
     Zuletzt = &menue;
@@ -35,12 +31,13 @@ void TDateibefehle::ZuletztMenue(QMenu& menue) {
 }
 
 void TDateibefehle::Melden(const QString& text) {
-    QMessageBox::warning(&Eltern, QStringLiteral("Zolk Werkstatt"), text);
+    Haken.Melden(text);
 }
 
 void TDateibefehle::Zuordnen(const QString& pfad) {
     Datei = pfad.isEmpty() ? QString() : QFileInfo(pfad).absoluteFilePath();
     Stand = Angeboten = Datei.isEmpty() ? TDateistand{} : TDateistand::Von(Datei);
+    Modell.PfadSetzen(Datei);
 }
 
 void TDateibefehle::Zuordnen(const QString& pfad, const TDateistand& stand) {
@@ -62,9 +59,8 @@ bool TDateibefehle::Oeffnen(const QString& pfad) {
         return false;
     }
     Haken.Vorher();
-    Modell.Uebernehmen(std::move(daten), std::move(angaben));
     Zuordnen(pfad);
-    Haken.Geladen();
+    Modell.Uebernehmen(std::move(daten), std::move(angaben));
     ZuletztMerken(Datei);
     Haken.Gesichert();
     return true;
@@ -107,7 +103,7 @@ bool TDateibefehle::Speichern() {
 
 bool TDateibefehle::SpeichernUnter(const QString& pfad) {
     QString fehler;
-    if (!TWerkstattdatei::SpielfeldSpeichern(Modell, pfad, fehler)) {
+    if (!TWerkstattdatei::SpielfeldSpeichern(Modell.Modell(), pfad, fehler)) {
         Haken.Pruefen();
         Melden(fehler);
         return false;
@@ -116,14 +112,13 @@ bool TDateibefehle::SpeichernUnter(const QString& pfad) {
     Zuordnen(pfad);
     Haken.Gesichert();
     ZuletztMerken(Datei);
-    Haken.TitelSetzen();
     Haken.Statusmeldung(QStringLiteral("Gespeichert: ") + Datei);
     return true;
 }
 
 bool TDateibefehle::QuelleSpeichern(const QString& pfad) {
     QString fehler;
-    if (!TWerkstattdatei::QuelleSpeichern(Modell, pfad, fehler)) {
+    if (!TWerkstattdatei::QuelleSpeichern(Modell.Modell(), pfad, fehler)) {
         Haken.Pruefen();
         Melden(fehler);
         return false;
@@ -132,7 +127,6 @@ bool TDateibefehle::QuelleSpeichern(const QString& pfad) {
         Modell.GespeichertMarkieren();
         Zuordnen(pfad);
         Haken.Gesichert();
-        Haken.TitelSetzen();
     }
     ZuletztMerken(QFileInfo(pfad).absoluteFilePath());
     Haken.Statusmeldung(QStringLiteral("Quelle gespeichert: ") + pfad);
@@ -169,7 +163,7 @@ bool TDateibefehle::AenderungenSichern() {
     frage.button(QMessageBox::Discard)->setText(QStringLiteral("Verwerfen"));
     frage.button(QMessageBox::Cancel)->setText(QStringLiteral("Abbrechen"));
     frage.setDefaultButton(QMessageBox::Save);
-    switch (frage.exec()) {
+    switch (Haken.Dialog(frage)) {
     case QMessageBox::Save:
         return Speichern();
     case QMessageBox::Discard:
@@ -180,7 +174,7 @@ bool TDateibefehle::AenderungenSichern() {
 }
 
 QStringList TDateibefehle::ZuletztGeoeffnet() const {
-    return Einstellungen().value(QStringLiteral("zuletzt")).toStringList();
+    return Werkstatteinstellungen::Oeffnen().value(QStringLiteral("zuletzt")).toStringList();
 }
 
 void TDateibefehle::ZuletztMerken(const QString& pfad) {
@@ -189,7 +183,7 @@ void TDateibefehle::ZuletztMerken(const QString& pfad) {
     liste.prepend(pfad);
     while (liste.size() > HoechstensZuletzt)
         liste.removeLast();
-    Einstellungen().setValue(QStringLiteral("zuletzt"), liste);
+    Werkstatteinstellungen::Oeffnen().setValue(QStringLiteral("zuletzt"), liste);
     ZuletztAnzeigen();
 }
 
@@ -207,10 +201,10 @@ void TDateibefehle::ZuletztAnzeigen() {
 }
 
 bool TDateibefehle::InsSpielUebernehmen(QString& ziel, QString& fehler) {
-    return TVeroeffentlichung::InsSpiel(Modell, Spielordner, Name(), ziel, fehler);
+    return TVeroeffentlichung::InsSpiel(Modell.Modell(), Spielordner, Name(), ziel, fehler);
 }
 
 void TDateibefehle::InsSpielFragen() {
     // The document's own name.
-    Werkstattfragen::InsSpiel(&Eltern, Modell, Spielordner, Name());
+    Werkstattfragen::InsSpiel(&Eltern, Modell.Modell(), Spielordner, Name());
 }

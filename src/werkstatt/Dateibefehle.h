@@ -7,9 +7,10 @@
 #include <QStringList>
 #include <functional>
 
+class QDialog;
 class QMenu;
 class QWidget;
-class TWerkstattmodell;
+class TWerkstattdokument;
 struct TSpielordner;
 
 // The workshop's file commands: open, save as playfield or source, the recent files, the question
@@ -18,20 +19,20 @@ struct TSpielordner;
 class TDateibefehle {
 public:
     struct THaken {
-        // Before the model takes another document: a try ends.
+        // Before the document takes another playfield: a try ends.
         std::function<void()> Vorher;
-        // The model holds another document: the view, values, title and checks follow.
-        std::function<void()> Geladen;
-        std::function<void()> TitelSetzen;
         std::function<void()> Pruefen;
         // The work is in its file: the recovery copy is no longer needed.
         std::function<void()> Gesichert;
         std::function<void(const QString& text)> Statusmeldung;
+        // A warning, and any modal dialog (the window's one seam for them).
+        std::function<void(const QString& text)> Melden;
+        std::function<int(QDialog& dialog)> Dialog;
         // Chooses a file: to save when `speichern`.
         std::function<QString(bool speichern, const QString& titel, const QString& filter)> Dateiwahl;
     };
 
-    TDateibefehle(QWidget& eltern, TWerkstattmodell& modell, const TSpielordner& spielordner, THaken haken);
+    TDateibefehle(QWidget& eltern, TWerkstattdokument& dokument, const TSpielordner& spielordner, THaken haken);
 
     // The menu of the recent files, filled now and after each open and save.
     void ZuletztMenue(QMenu& menue);
@@ -72,7 +73,7 @@ private:
     void Melden(const QString& text);
 
     QWidget& Eltern;
-    TWerkstattmodell& Modell;
+    TWerkstattdokument& Modell;
     const TSpielordner& Spielordner;
     THaken Haken;
     QMenu* Zuletzt = nullptr;

@@ -1,7 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Formwerkzeug.h"
 
-#include "Werkstattmodell.h"
+#include "Werkstattdokument.h"
+
+#include <QRect>
+
+namespace {
+
+QRect Raster(const TWerkzeugumgebung& u) {
+    return QRect(0, 0, u.Dokument.Spalten(), u.Dokument.Zeilen());
+}
+
+} // namespace
 
 void TFormwerkzeug::Druecken(TWerkzeugumgebung& u, TZolkElemente zelle) {
     Zieht = true;
@@ -10,8 +20,10 @@ void TFormwerkzeug::Druecken(TWerkzeugumgebung& u, TZolkElemente zelle) {
 }
 
 void TFormwerkzeug::Bewegen(TWerkzeugumgebung& u, TZolkElemente zelle) {
-    if (Zieht)
-        Zellen = TWerkstattmodell::Pinselzellen(Form(Anfang, zelle, u.Gefuellt), u.Pinselgroesse);
+    if (!Zieht)
+        return;
+    Ende = zelle;
+    Zellen = TWerkstattmodell::Pinselzellen(Form(Anfang, zelle, false), u.Pinselgroesse, Raster(u));
 }
 
 bool TFormwerkzeug::Loslassen(TWerkzeugumgebung& u, TZolkElemente zelle) {
@@ -19,7 +31,15 @@ bool TFormwerkzeug::Loslassen(TWerkzeugumgebung& u, TZolkElemente zelle) {
         return false;
     Bewegen(u, zelle);
     Zieht = false;
-    u.Modell.ZellenSetzen(Titel(), Zellen, u.Pinselcode);
+    std::vector<TZolkElemente> zellen = std::move(Zellen);
     Zellen.clear();
+    if (u.Gefuellt) {
+        // The brush widens a filled shape by its outline only: the inside is the shape's own.
+        const QRect raster = Raster(u);
+        for (const TZolkElemente& p : Form(Anfang, Ende, true))
+            if (raster.contains(p.X(), p.Y()))
+                zellen.push_back(p);
+    }
+    u.Dokument.ZellenSetzen(Titel(), zellen, u.Pinselcode);
     return true;
 }

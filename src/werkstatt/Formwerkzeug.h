@@ -4,7 +4,8 @@
 #include "Werkstattwerkzeug.h"
 
 // A shape dragged from one corner to the other (line, rectangle, ellipse): outlined while it is
-// dragged, painted with the brush's size as one step when the mouse is released.
+// dragged, painted with the brush's size as one step when the mouse is released. The preview is
+// the brushed outline within the grid, whatever the shape's area: its cost follows the outline.
 class TFormwerkzeug : public TWerkstattwerkzeug {
 public:
     void Druecken(TWerkzeugumgebung& u, TZolkElemente zelle) override;
@@ -20,5 +21,6 @@ protected:
 private:
     bool Zieht = false;
     TZolkElemente Anfang;
+    TZolkElemente Ende;
     std::vector<TZolkElemente> Zellen;
 };

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Fuellwerkzeug.h"
 
-#include "Werkstattmodell.h"
+#include "Werkstattdokument.h"
 
 void TFuellwerkzeug::Druecken(TWerkzeugumgebung& u, TZolkElemente zelle) {
-    u.Modell.Fuellen(zelle.X(), zelle.Y(), u.Pinselcode);
+    u.Dokument.Fuellen(zelle.X(), zelle.Y(), u.Pinselcode);
 }
 
 void TFuellwerkzeug::Bewegen(TWerkzeugumgebung&, TZolkElemente) {}

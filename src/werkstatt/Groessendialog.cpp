@@ -15,9 +15,12 @@ TGroessendialog::TGroessendialog(int32_t spalten, int32_t zeilen, int32_t zelle,
     setWindowTitle(QStringLiteral("Größe ändern"));
     auto* form = new QFormLayout(this);
     SpaltenFeld = new QSpinBox;
-    SpaltenFeld->setRange(3, 1024);
+    SpaltenFeld->setObjectName(QStringLiteral("Spalten"));
+    // Columns and rows alike: the checks say when the snake no longer fits.
+    SpaltenFeld->setRange(1, 1024);
     SpaltenFeld->setValue(spalten);
     ZeilenFeld = new QSpinBox;
+    ZeilenFeld->setObjectName(QStringLiteral("Zeilen"));
     ZeilenFeld->setRange(1, 1024);
     ZeilenFeld->setValue(zeilen);
     ZellFeld = new QSpinBox;

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Pipettenwerkzeug.h"
 
-#include "Werkstattmodell.h"
+#include "Werkstattdokument.h"
 
 void TPipettenwerkzeug::Druecken(TWerkzeugumgebung& u, TZolkElemente zelle) {
-    const int32_t code = u.Modell.Code(zelle.X(), zelle.Y());
+    const int32_t code = u.Dokument.Code(zelle.X(), zelle.Y());
     if (code < 0)
         return;
     u.Stempel = TWerkstattbereich();

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Schlangenwerkzeug.h"
 
-#include "Werkstattmodell.h"
+#include "Werkstattdokument.h"
 
 void TSchlangenwerkzeug::Druecken(TWerkzeugumgebung&, TZolkElemente zelle) {
     Weg = {zelle};
@@ -15,7 +15,7 @@ void TSchlangenwerkzeug::Bewegen(TWerkzeugumgebung& u, TZolkElemente zelle) {
         // Back onto the cell before: the snake is drawn back.
         if (Weg.size() >= 2 && schritte[i] == Weg[Weg.size() - 2])
             Weg.pop_back();
-        else if (u.Modell.Innen(schritte[i].X(), schritte[i].Y()))
+        else if (u.Dokument.Innen(schritte[i].X(), schritte[i].Y()))
             Weg.push_back(schritte[i]);
     }
 }
@@ -23,7 +23,7 @@ void TSchlangenwerkzeug::Bewegen(TWerkzeugumgebung& u, TZolkElemente zelle) {
 bool TSchlangenwerkzeug::Loslassen(TWerkzeugumgebung& u, TZolkElemente) {
     const bool gesetzt = Weg.size() >= 2;
     if (gesetzt)
-        u.Modell.SchlangeSetzen(Weg);
+        u.Dokument.SchlangeSetzen(Weg);
     Weg.clear();
     return gesetzt;
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Sicherungskopie.h"
 
-#include "Werkstattmodell.h"
+#include "Werkstattdokument.h"
 #include "common/DateiLeser.h"
 #include "common/DateiSchreiber.h"
 #include "level/Spielfelddatei.h"
@@ -220,7 +220,7 @@ std::vector<TSicherungskopie::TFund> TSicherungskopie::Liegengebliebene(const QS
     return funde;
 }
 
-bool TSicherungskopie::Laden(const TFund& fund, TWerkstattmodell& modell, QString& fehler) {
+bool TSicherungskopie::Laden(const TFund& fund, TWerkstattdokument& modell, QString& fehler) {
     std::optional<TDateiLeser> datei = TDateiLeser::Oeffnen(fund.Spielfeld);
     TSpielfelddaten daten;
     if (!datei || SpielfeldDekodieren(datei->Bytes(datei->Rest()), SpielfeldKennungstext, daten) != TLesestand::Gelesen) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+class TWerkstattdokument;
 class TWerkstattmodell;
 
 // The recovery copy of a workshop's unsaved playfield: a playfield file and a note of the file it
@@ -62,7 +63,7 @@ public:
     // Copies whose lock is free, the newest first; each is held locked while its TFund lives.
     static std::vector<TFund> Liegengebliebene(const QString& ordner);
     // Reads a copy into the model: changed, not saved, the walls drawn in as they were.
-    static bool Laden(const TFund& fund, TWerkstattmodell& modell, QString& fehler);
+    static bool Laden(const TFund& fund, TWerkstattdokument& modell, QString& fehler);
     // Removes a copy found (and held) by Liegengebliebene.
     static void Verwerfen(const TFund& fund);
 

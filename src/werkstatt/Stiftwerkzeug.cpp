@@ -1,23 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Stiftwerkzeug.h"
 
-#include "Werkstattmodell.h"
+#include "Werkstattdokument.h"
 
 void TStiftwerkzeug::Malen(TWerkzeugumgebung& u, TZolkElemente zelle) {
     if (!u.Stempel.IstLeer()) {
         // The stamp's middle under the mouse.
-        u.Modell.Stempeln(TZolkElemente(zelle.X() - (u.Stempel.Breite() - 1) / 2, zelle.Y() - (u.Stempel.Hoehe() - 1) / 2),
+        u.Dokument.Stempeln(TZolkElemente(zelle.X() - (u.Stempel.Breite() - 1) / 2, zelle.Y() - (u.Stempel.Hoehe() - 1) / 2),
                           u.Stempel);
         return;
     }
-    for (const TZolkElemente& p : TWerkstattmodell::Pinselzellen({zelle}, u.Pinselgroesse))
-        u.Modell.Pinseln(p.X(), p.Y(), u.Pinselcode);
+    u.Dokument.Pinseln(TWerkstattmodell::Pinselzellen({zelle}, u.Pinselgroesse), u.Pinselcode);
 }
 
 void TStiftwerkzeug::Druecken(TWerkzeugumgebung& u, TZolkElemente zelle) {
     Zieht = true;
     Letzte = zelle;
-    u.Modell.StrichBeginnen(u.Stempel.IstLeer() ? u.Pinselname : QStringLiteral("Stempel"));
+    u.Dokument.StrichBeginnen(u.Stempel.IstLeer() ? u.Pinselname + QStringLiteral(" gemalt") : QStringLiteral("Gestempelt"));
     Malen(u, zelle);
 }
 
@@ -35,6 +34,6 @@ bool TStiftwerkzeug::Loslassen(TWerkzeugumgebung& u, TZolkElemente) {
     if (!Zieht)
         return false;
     Zieht = false;
-    u.Modell.StrichBeenden();
+    u.Dokument.StrichBeenden();
     return true;
 }

@@ -1,25 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QListWidget>
+#include <QUndoView>
 
-class TWerkstattmodell;
+class QUndoStack;
 
-// The history: the state as opened, then every step; the steps undone greyed. A click goes back
-// (or forward) to the state after that step.
-class TVerlaufsliste : public QListWidget {
+// The history: the state as opened, then every command of the document's undo stack by what it
+// did; the undone ones below the current. A click goes back (or forward) to the state after that
+// command.
+class TVerlaufsliste : public QUndoView {
     Q_OBJECT
 public:
-    explicit TVerlaufsliste(TWerkstattmodell& modell, QWidget* eltern = nullptr);
+    explicit TVerlaufsliste(QUndoStack& stapel, QWidget* eltern = nullptr);
 
-    void Anzeigen();
-    // Undoes or redoes until `schritte` steps are done.
-    void Springen(int schritte);
-
-signals:
-    // The model changed by a jump.
-    void Gesprungen();
-
-private:
-    TWerkstattmodell& Modell;
+    // The lines: "Geöffnet" and one per command.
+    int Zeilen() const;
+    QString Zeile(int zeile) const;
+    // Where line `zeile` is shown, for a click.
+    QRect Zeilenrechteck(int zeile);
 };

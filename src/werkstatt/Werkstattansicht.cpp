@@ -10,11 +10,12 @@
 #include "Rechteckwerkzeug.h"
 #include "Schlangenwerkzeug.h"
 #include "Stiftwerkzeug.h"
-#include "Werkstattmodell.h"
+#include "Werkstattdokument.h"
 #include "Zauberstabwerkzeug.h"
 #include "level/Spielfeldmatrix.h"
 
 #include <QKeyEvent>
+#include <QMetaObject>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -24,8 +25,9 @@
 #include <algorithm>
 #include <cmath>
 
-TWerkstattansicht::TWerkstattansicht(TWerkstattmodell& modell, QWidget* eltern)
-    : QWidget(eltern), Modell(modell), Werkzeugumgebung(modell) {
+TWerkstattansicht::TWerkstattansicht(TWerkstattdokument& dokument, QWidget* eltern)
+    : QWidget(eltern), Modell(dokument), Zeichnung(std::make_shared<TWerkstattbild>()),
+      Werkzeugumgebung(dokument) {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -39,26 +41,49 @@ TWerkstattansicht::TWerkstattansicht(TWerkstattmodell& modell, QWidget* eltern)
     Werkzeuge[static_cast<size_t>(TWerkzeug::Zauberstab)] = std::make_unique<TZauberstabwerkzeug>();
     Werkzeuge[static_cast<size_t>(TWerkzeug::Pipette)] = std::make_unique<TPipettenwerkzeug>();
     Werkzeugumgebung.CodeGewaehlt = [this](int32_t code) { emit CodeGewaehlt(code); };
+    connect(&dokument, &TWerkstattdokument::Neugeladen, this, [this] { Neuaufbau(); });
+    connect(&dokument, &TWerkstattdokument::Zellengeaendert, this, [this] { Aktualisieren(); });
+    connect(&dokument, &TWerkstattdokument::Wertegeaendert, this, [this] { Aktualisieren(); });
+    connect(&dokument, &TWerkstattdokument::Auswahlgeaendert, this, [this] { AuswahlGeaendert(); });
     Neuaufbau();
 }
 
 void TWerkstattansicht::Neuaufbau() {
-    // A new playfield: no selection of the old one.
-    Werkzeugumgebung.Auswahl = TWerkstattauswahl{};
-    GezeigteAuswahl = TWerkstattauswahl{};
-    Zeichnung.Aufbauen(Modell);
+    ++Generation;
+    GezeigteAuswahl = Modell.Auswahl();
+    if (!Modell.Innen(Cursor.X(), Cursor.Y()))
+        Cursor = TZolkElemente(-1, -1);
+    Zeichnung->Aufbauen(Modell.Modell());
     Modell.AenderungenAbholen();
     GroesseAnpassen();
     Bereiche = {rect()};
     update();
 }
 
+TWerkstattansicht::~TWerkstattansicht() {
+    if (Bildfaden.joinable())
+        Bildfaden.join();
+}
+
 void TWerkstattansicht::Aktualisieren() {
-    const std::vector<QRect> bild = Zeichnung.Aktualisieren(Modell);
+    if (Bauend) {
+        // The picture being made is older than these changes: it is made once more.
+        Modell.AenderungenAbholen();
+        NochmalBauen = true;
+        return;
+    }
+    const QSize groesse = Zeichnung->Bild().size();
+    const bool gross = int64_t{groesse.width()} * groesse.height() > Grossbild;
+    bool ganz = false;
+    const std::vector<QRect> bild = Zeichnung->Aktualisieren(Modell, gross ? &ganz : nullptr, Grossbild / 16);
+    if (ganz) {
+        ImHintergrundBauen();
+        return;
+    }
     if (bild.empty())
         return;
     Bereiche.clear();
-    if (bild.size() == 1 && bild.front() == Zeichnung.Bild().rect()) {
+    if (bild.size() == 1 && bild.front() == Zeichnung->Bild().rect()) {
         GroesseAnpassen();
         Bereiche.push_back(rect());
         update();
@@ -70,8 +95,45 @@ void TWerkstattansicht::Aktualisieren() {
     }
 }
 
+void TWerkstattansicht::ImHintergrundBauen() {
+    if (Bauend) {
+        NochmalBauen = true;
+        return;
+    }
+    Bauend = true;
+    if (Bildfaden.joinable())
+        Bildfaden.join();
+    auto abbild = std::make_shared<const TWerkstattmodell>(Modell.Modell().Abbild());
+    const uint64_t generation = Generation;
+    Bildfaden = std::thread([this, abbild, generation] {
+        auto bild = std::make_shared<TWerkstattbild>();
+        try {
+            bild->Aufbauen(*abbild);
+        } catch (const std::bad_alloc&) {
+            bild.reset();
+        }
+        // Back on the window's thread; dropped with the view when it is gone.
+        QMetaObject::invokeMethod(this, [this, bild, generation] { Gebaut(bild, generation); }, Qt::QueuedConnection);
+    });
+}
+
+void TWerkstattansicht::Gebaut(std::shared_ptr<TWerkstattbild> bild, uint64_t generation) {
+    Bauend = false;
+    // Made for a playfield before the last load: dropped (the changes since follow below).
+    if (generation == Generation && bild) {
+        Zeichnung = std::move(bild);
+        GroesseAnpassen();
+        Bereiche = {rect()};
+        update();
+    }
+    if (NochmalBauen) {
+        NochmalBauen = false;
+        ImHintergrundBauen();
+    }
+}
+
 void TWerkstattansicht::GroesseAnpassen() {
-    const QSize bild = Zeichnung.Bild().size();
+    const QSize bild = Zeichnung->Bild().size();
     setFixedSize(std::max(1, static_cast<int>(std::ceil(bild.width() * Faktor))),
                  std::max(1, static_cast<int>(std::ceil(bild.height() * Faktor))));
 }
@@ -90,7 +152,7 @@ QScrollArea* TWerkstattansicht::Flaeche() const {
 }
 
 double TWerkstattansicht::Einpassfaktor() const {
-    const QSize bild = Zeichnung.Bild().size();
+    const QSize bild = Zeichnung->Bild().size();
     const QScrollArea* flaeche = Flaeche();
     if (bild.isEmpty() || flaeche == nullptr)
         return 1.0;
@@ -131,7 +193,7 @@ void TWerkstattansicht::AuswahlNeuzeichnen(const TWerkstattauswahl& auswahl) {
     if (!auswahl.Aktiv())
         return;
     const QRect box(auswahl.Ort.X(), auswahl.Ort.Y(), auswahl.Bereich.Breite(), auswahl.Bereich.Hoehe());
-    const int32_t z = Zeichnung.Zellgroesse();
+    const int32_t z = Zeichnung->Zellgroesse();
     update(Widgetrechteck(QRect(box.x() * z, box.y() * z, box.width() * z, box.height() * z)).adjusted(-3, -3, 3, 3));
 }
 
@@ -146,7 +208,7 @@ void TWerkstattansicht::MauernZeigen(bool an) {
 }
 
 TZolkElemente TWerkstattansicht::ZelleAn(QPoint punkt) const {
-    const double s = Zeichnung.Zellgroesse() * Faktor;
+    const double s = Zeichnung->Zellgroesse() * Faktor;
     return TZolkElemente(static_cast<int32_t>(std::floor(punkt.x() / s)), static_cast<int32_t>(std::floor(punkt.y() / s)));
 }
 
@@ -159,14 +221,14 @@ QRect TWerkstattansicht::Widgetrechteck(const QRect& b) const {
 }
 
 QPoint TWerkstattansicht::Zellmitte(int32_t x, int32_t y) const {
-    const double s = Zeichnung.Zellgroesse() * Faktor;
+    const double s = Zeichnung->Zellgroesse() * Faktor;
     return QPoint(static_cast<int>((x + 0.5) * s), static_cast<int>((y + 0.5) * s));
 }
 
 void TWerkstattansicht::ZelleMarkieren(int32_t x, int32_t y) {
-    const QRect alt = Widgetrechteck(Zeichnung.Zellrechteck(Markiert.X(), Markiert.Y()));
+    const QRect alt = Widgetrechteck(Zeichnung->Zellrechteck(Markiert.X(), Markiert.Y()));
     Markiert = TZolkElemente(x, y);
-    const QRect neu = Widgetrechteck(Zeichnung.Zellrechteck(x, y));
+    const QRect neu = Widgetrechteck(Zeichnung->Zellrechteck(x, y));
     update(alt.adjusted(-2, -2, 2, 2));
     update(neu.adjusted(-2, -2, 2, 2));
     for (QWidget* w = parentWidget(); w != nullptr; w = w->parentWidget())
@@ -186,15 +248,15 @@ void TWerkstattansicht::ZellenNeuzeichnen(const std::vector<TZolkElemente>& zell
         oben = std::min(oben, z.Y());
         unten = std::max(unten, z.Y());
     }
-    const int32_t z = Zeichnung.Zellgroesse();
+    const int32_t z = Zeichnung->Zellgroesse();
     const QRect box((links)*z, oben * z, (rechts - links + 1) * z, (unten - oben + 1) * z);
     update(Widgetrechteck(box).adjusted(-2, -2, 2, 2));
 }
 
 void TWerkstattansicht::paintEvent(QPaintEvent* ereignis) {
     QPainter maler(this);
-    const QImage& bild = Zeichnung.Bild();
-    const double s = Zeichnung.Zellgroesse() * Faktor;
+    const QImage& bild = Zeichnung->Bild();
+    const double s = Zeichnung->Zellgroesse() * Faktor;
     const QRect bereich = ereignis->rect();
     maler.fillRect(bereich, palette().window());
     // Whole picture pixels, so that a part repainted alone gives the pixels of the whole.
@@ -286,6 +348,15 @@ void TWerkstattansicht::paintEvent(QPaintEvent* ereignis) {
         maler.setPen(QPen(Qt::black, 1, Qt::DashLine));
         maler.drawLines(kanten.data(), static_cast<int>(kanten.size()));
     }
+    if (Modell.Innen(Cursor.X(), Cursor.Y())) {
+        // The keyboard's cell: white inside black, seen on any picture.
+        const QRectF r = zelle(Cursor.X(), Cursor.Y());
+        maler.setBrush(Qt::NoBrush);
+        maler.setPen(QPen(Qt::black, 3));
+        maler.drawRect(r.adjusted(-1, -1, 1, 1));
+        maler.setPen(QPen(Qt::white, 1));
+        maler.drawRect(r.adjusted(-1, -1, 1, 1));
+    }
     if (Modell.Innen(Markiert.X(), Markiert.Y())) {
         maler.setPen(QPen(QColor(255, 40, 40), 3));
         maler.drawRect(zelle(Markiert.X(), Markiert.Y()).adjusted(-1, -1, 1, 1));
@@ -312,8 +383,12 @@ void TWerkstattansicht::mousePressEvent(QMouseEvent* ereignis) {
         return;
     }
     Knopf = ereignis->button();
+    CursorNeuzeichnen();
+    Cursor = TZolkElemente(-1, -1);
     Ziehend = pipette ? Werkzeuge[static_cast<size_t>(TWerkzeug::Pipette)].get() : &Aktuelles();
     Ziehend->Druecken(Werkzeugumgebung, ZelleAn(ereignis->position().toPoint()));
+    if (Ziehend == nullptr)
+        return; // the press started a command on a thread: the view waits for it
     Aktualisieren();
     ZellenNeuzeichnen(Ziehend->Vorschau());
     AuswahlGeaendert();
@@ -373,11 +448,25 @@ void TWerkstattansicht::wheelEvent(QWheelEvent* ereignis) {
 void TWerkstattansicht::keyPressEvent(QKeyEvent* ereignis) {
     const int taste = ereignis->key();
     if (taste == Qt::Key_Space) {
-        if (!ereignis->isAutoRepeat()) {
-            Leertaste = true;
-            if (!Schwenkt)
-                setCursor(Qt::OpenHandCursor);
+        if (ereignis->isAutoRepeat())
+            return;
+        if (Modell.Innen(Cursor.X(), Cursor.Y()) && Ziehend == nullptr && !Schwenkt) {
+            // The keyboard's pencil: the brush at the cursor, a stroke until Space is let go.
+            Tastenstrich = true;
+            TWerkstattwerkzeug& stift = *Werkzeuge[static_cast<size_t>(TWerkzeug::Stift)];
+            stift.Druecken(Werkzeugumgebung, Cursor);
+            return;
         }
+        Leertaste = true;
+        if (!Schwenkt)
+            setCursor(Qt::OpenHandCursor);
+        return;
+    }
+    const bool pfeil = taste == Qt::Key_Left || taste == Qt::Key_Right || taste == Qt::Key_Up || taste == Qt::Key_Down;
+    if (pfeil && !Werkzeugumgebung.Auswahl.Aktiv() && !(ereignis->modifiers() & Qt::ControlModifier)) {
+        const int32_t weit = (ereignis->modifiers() & Qt::ShiftModifier) ? 8 : 1;
+        CursorBewegen(taste == Qt::Key_Left ? -weit : taste == Qt::Key_Right ? weit : 0,
+                      taste == Qt::Key_Up ? -weit : taste == Qt::Key_Down ? weit : 0);
         return;
     }
     if (Werkzeugumgebung.Auswahl.Aktiv() &&
@@ -395,7 +484,34 @@ void TWerkstattansicht::keyPressEvent(QKeyEvent* ereignis) {
     QWidget::keyPressEvent(ereignis);
 }
 
+void TWerkstattansicht::CursorBewegen(int32_t dx, int32_t dy) {
+    CursorNeuzeichnen();
+    if (!Modell.Innen(Cursor.X(), Cursor.Y()))
+        Cursor = Markiert.X() >= 0 && Modell.Innen(Markiert.X(), Markiert.Y()) ? Markiert : TZolkElemente(0, 0);
+    else
+        Cursor = TZolkElemente(std::clamp(Cursor.X() + dx, 0, Modell.Spalten() - 1),
+                               std::clamp(Cursor.Y() + dy, 0, Modell.Zeilen() - 1));
+    CursorNeuzeichnen();
+    emit ZelleUnterMaus(Cursor.X(), Cursor.Y());
+    if (Tastenstrich)
+        Werkzeuge[static_cast<size_t>(TWerkzeug::Stift)]->Bewegen(Werkzeugumgebung, Cursor);
+    const QRect zelle = Widgetrechteck(Zeichnung->Zellrechteck(Cursor.X(), Cursor.Y()));
+    if (QScrollArea* flaeche = Flaeche())
+        flaeche->ensureVisible(zelle.center().x(), zelle.center().y(), zelle.width() + 20, zelle.height() + 20);
+}
+
+void TWerkstattansicht::CursorNeuzeichnen() {
+    if (Modell.Innen(Cursor.X(), Cursor.Y()))
+        update(Widgetrechteck(Zeichnung->Zellrechteck(Cursor.X(), Cursor.Y())).adjusted(-3, -3, 3, 3));
+}
+
 void TWerkstattansicht::keyReleaseEvent(QKeyEvent* ereignis) {
+    if (ereignis->key() == Qt::Key_Space && !ereignis->isAutoRepeat() && Tastenstrich) {
+        Tastenstrich = false;
+        Werkzeuge[static_cast<size_t>(TWerkzeug::Stift)]->Loslassen(Werkzeugumgebung, Cursor);
+        emit Bearbeitet();
+        return;
+    }
     if (ereignis->key() == Qt::Key_Space && !ereignis->isAutoRepeat()) {
         Leertaste = false;
         if (!Schwenkt)
@@ -403,6 +519,18 @@ void TWerkstattansicht::keyReleaseEvent(QKeyEvent* ereignis) {
         return;
     }
     QWidget::keyReleaseEvent(ereignis);
+}
+
+void TWerkstattansicht::changeEvent(QEvent* ereignis) {
+    // Disabled while a command runs on a thread: a press under way gets no release any more.
+    if (ereignis->type() == QEvent::EnabledChange && !isEnabled()) {
+        Ziehend = nullptr;
+        Knopf = Qt::NoButton;
+        Schwenkt = false;
+        Tastenstrich = false;
+        Modell.StrichBeenden();
+    }
+    QWidget::changeEvent(ereignis);
 }
 
 void TWerkstattansicht::leaveEvent(QEvent* ereignis) {

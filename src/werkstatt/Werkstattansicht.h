@@ -8,10 +8,11 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <thread>
 #include <vector>
 
 class QScrollArea;
-class TWerkstattmodell;
+class TWerkstattdokument;
 
 // What a mouse drag over the playfield does; each is one tool class.
 enum class TWerkzeug { Stift, Linie, Rechteck, Fuellen, Schlange, Ellipse, Auswahl, Zauberstab, Pipette };
@@ -19,12 +20,15 @@ inline constexpr int Werkzeuganzahl = 9;
 
 // The playfield being edited, drawn as the game draws it and enlarged by the zoom, with the walls
 // and codes without a kind marked, an optional grid, the selection, and the tools driven by the
-// mouse. An edit repaints only the cells it changed. Ctrl+wheel zooms about the mouse, the middle
-// button or Space with a drag pans, Alt+click or the right button picks the code under the mouse.
+// mouse. It follows the document's signals: an edit repaints only the cells it changed. Ctrl+wheel
+// zooms about the mouse, the middle button or Space with a drag pans, Alt+click or the right button
+// picks the code under the mouse. Without the mouse, the arrows move a cell cursor and Space paints
+// the brush there (held while the arrows move: a stroke).
 class TWerkstattansicht : public QWidget {
     Q_OBJECT
 public:
-    explicit TWerkstattansicht(TWerkstattmodell& modell, QWidget* eltern = nullptr);
+    explicit TWerkstattansicht(TWerkstattdokument& dokument, QWidget* eltern = nullptr);
+    ~TWerkstattansicht() override;
 
     // The whole picture anew (after a load, a change of values, an undo of one).
     void Neuaufbau();
@@ -58,7 +62,14 @@ public:
     // Where the widget shows the cell, for tests and the scroll area.
     QPoint Zellmitte(int32_t x, int32_t y) const;
 
-    const TWerkstattbild& Bild() const { return Zeichnung; }
+    const TWerkstattbild& Bild() const { return *Zeichnung; }
+    // Whether the picture is being made anew off the window's thread (a large one).
+    bool Baut() const { return Bauend; }
+    // A picture larger than this many pixels is made anew off the window's thread: the window
+    // shows the one before meanwhile.
+    static constexpr int64_t Grossbild = int64_t{2048} * 2048;
+    // The cell cursor of the keyboard; (-1, -1) while the mouse is used.
+    TZolkElemente Zellcursor() const { return Cursor; }
     // The widget rectangles asked to repaint by the last update (a full repaint: the whole widget).
     const std::vector<QRect>& LetzteBereiche() const { return Bereiche; }
 
@@ -79,6 +90,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* ereignis) override;
     void wheelEvent(QWheelEvent* ereignis) override;
     void leaveEvent(QEvent* ereignis) override;
+    void changeEvent(QEvent* ereignis) override;
     void keyPressEvent(QKeyEvent* ereignis) override;
     void keyReleaseEvent(QKeyEvent* ereignis) override;
 
@@ -90,8 +102,21 @@ private:
     QScrollArea* Flaeche() const;
     TWerkstattwerkzeug& Aktuelles() { return *Werkzeuge[static_cast<size_t>(Werkzeug)]; }
 
-    TWerkstattmodell& Modell;
-    TWerkstattbild Zeichnung;
+    // Moves the cell cursor (shown from the first arrow on); paints while Space is held.
+    void CursorBewegen(int32_t dx, int32_t dy);
+    void CursorNeuzeichnen();
+
+    // Makes the picture anew from a copy of the playfield on a thread; the newest changes follow.
+    void ImHintergrundBauen();
+    void Gebaut(std::shared_ptr<TWerkstattbild> bild, uint64_t generation);
+
+    TWerkstattdokument& Modell;
+    std::shared_ptr<TWerkstattbild> Zeichnung;
+    std::thread Bildfaden;
+    bool Bauend = false;
+    bool NochmalBauen = false;
+    // Counts the loads: a picture made for a playfield before the last load is dropped.
+    uint64_t Generation = 0;
     TWerkzeugumgebung Werkzeugumgebung;
     std::array<std::unique_ptr<TWerkstattwerkzeug>, Werkzeuganzahl> Werkzeuge;
     // The tool of the press that is being dragged (the picker by Alt or the right button).
@@ -107,5 +132,8 @@ private:
     QPoint SchwenkAnfang;
     QPoint RollAnfang;
     TZolkElemente Markiert{-1, -1};
+    TZolkElemente Cursor{-1, -1};
+    // Space paints at the cursor: the stroke is open until Space is let go.
+    bool Tastenstrich = false;
     std::vector<QRect> Bereiche;
 };

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Werkstattbild.h"
 
-#include "Werkstattmodell.h"
+#include "Werkstattdokument.h"
 #include "level/Spielfelddaten.h"
 
 #include <algorithm>
@@ -130,8 +130,9 @@ bool GleicheAnsicht(const TSpielfelddaten& a, const TSpielfelddaten& b) {
 
 } // namespace
 
-std::vector<QRect> TWerkstattbild::Aktualisieren(TWerkstattmodell& modell) {
-    const TAenderungen aenderungen = modell.AenderungenAbholen();
+std::vector<QRect> TWerkstattbild::Aktualisieren(TWerkstattdokument& dokument, bool* ganz, int64_t grenze) {
+    const TAenderungen aenderungen = dokument.AenderungenAbholen();
+    const TWerkstattmodell& modell = dokument.Modell();
     if (aenderungen.Werte && !aenderungen.ZellenGeaendert && Gezeigt && modell.MauernImBild() == GezeigtMauern &&
         GleicheAnsicht(*Gezeigt, modell.Werte())) {
         Gezeigt = std::make_shared<const TSpielfelddaten>(modell.Werte());
@@ -162,9 +163,15 @@ std::vector<QRect> TWerkstattbild::Aktualisieren(TWerkstattmodell& modell) {
             oben = std::min(oben, p.Y());
             unten = std::max(unten, p.Y());
         }
+        const int64_t pixel = int64_t{rechts - links + 1} * (unten - oben + 1) * Zelle * Zelle;
         QRect bereich;
-        if (BereichZeichnen(modell, QRect(QPoint(links, oben), QPoint(rechts, unten)), bereich))
+        if ((ganz == nullptr || pixel <= grenze) &&
+            BereichZeichnen(modell, QRect(QPoint(links, oben), QPoint(rechts, unten)), bereich))
             return {bereich};
+    }
+    if (ganz != nullptr) {
+        *ganz = true;
+        return {};
     }
     Aufbauen(modell);
     return {Flaeche.rect()};

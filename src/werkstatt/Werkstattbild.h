@@ -7,9 +7,11 @@
 
 #include <QImage>
 #include <QRect>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
+class TWerkstattdokument;
 class TWerkstattmodell;
 
 // The picture of the playfield being edited, as the game shows it: made by the game's own level
@@ -24,8 +26,10 @@ public:
 
     // The whole picture anew from the model.
     void Aufbauen(const TWerkstattmodell& modell);
-    // Takes the model's changes; gives the rectangles of the picture drawn anew.
-    std::vector<QRect> Aktualisieren(TWerkstattmodell& modell);
+    // Takes the model's changes; gives the rectangles of the picture drawn anew. With `ganz`, a
+    // change that needs the whole picture (or a part larger than `grenze` pixels) is not drawn:
+    // *ganz says so, and the caller makes the picture anew (off its thread).
+    std::vector<QRect> Aktualisieren(TWerkstattdokument& dokument, bool* ganz = nullptr, int64_t grenze = 0);
 
     const QImage& Bild() const { return Flaeche; }
     int32_t Zellgroesse() const { return Zelle; }

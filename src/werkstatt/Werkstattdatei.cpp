@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Werkstattdatei.h"
 
-#include "Werkstattmodell.h"
+#include "Werkstattdokument.h"
 #include "Werkstattpruefung.h"
 #include "common/Ansi.h"
 #include "common/DateiLeser.h"
@@ -35,13 +35,27 @@ bool TWerkstattdatei::IstQuelle(const QString& pfad) {
     return pfad.endsWith(QStringLiteral(".json"), Qt::CaseInsensitive);
 }
 
-bool TWerkstattdatei::Oeffnen(const QString& pfad, TWerkstattmodell& modell, QString& fehler) {
+namespace {
+
+// The model and the document take a playfield alike.
+template <typename TZiel>
+bool OeffnenIn(const QString& pfad, TZiel& ziel, QString& fehler) {
     TSpielfelddaten daten;
     TQuellangaben angaben;
-    if (!Laden(pfad, daten, fehler, &angaben))
+    if (!TWerkstattdatei::Laden(pfad, daten, fehler, &angaben))
         return false;
-    modell.Uebernehmen(std::move(daten), std::move(angaben));
+    ziel.Uebernehmen(std::move(daten), std::move(angaben));
     return true;
+}
+
+} // namespace
+
+bool TWerkstattdatei::Oeffnen(const QString& pfad, TWerkstattmodell& modell, QString& fehler) {
+    return OeffnenIn(pfad, modell, fehler);
+}
+
+bool TWerkstattdatei::Oeffnen(const QString& pfad, TWerkstattdokument& dokument, QString& fehler) {
+    return OeffnenIn(pfad, dokument, fehler);
 }
 
 bool TWerkstattdatei::Laden(const QString& pfad, TSpielfelddaten& daten, QString& fehler, TQuellangaben* angaben) {

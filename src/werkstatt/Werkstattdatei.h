@@ -7,6 +7,7 @@
 struct TBildeintrag;
 struct TQuellangaben;
 struct TSpielfelddaten;
+class TWerkstattdokument;
 class TWerkstattmodell;
 
 // The workshop's files: playfield files as the game reads them and playfield sources as
@@ -22,6 +23,7 @@ public:
     static bool Laden(const QString& pfad, TSpielfelddaten& daten, QString& fehler, TQuellangaben* angaben = nullptr);
     // Reads a playfield file or source into the model, with what a source said.
     static bool Oeffnen(const QString& pfad, TWerkstattmodell& modell, QString& fehler);
+    static bool Oeffnen(const QString& pfad, TWerkstattdokument& dokument, QString& fehler);
 
     // Writes the playfield file. Nothing is written while the checks find a problem that makes
     // the game refuse the file. The bytes go to a new file beside the target, are read back from

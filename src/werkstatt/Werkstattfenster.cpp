@@ -14,7 +14,9 @@
 #include "Wiederherstellung.h"
 #include "Werkstattansicht.h"
 #include "Werkstatthilfe.h"
+#include "Werkstatteinstellungen.h"
 #include "Wertepanel.h"
+#include "common/DateiSchreiber.h"
 #include "level/Grafik.h"
 #include "game/Klangspieler.h"
 #include "level/Spielfelddatei.h"
@@ -22,6 +24,12 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QBuffer>
+#include <QComboBox>
+#include <QPainter>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -52,22 +60,20 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
-
-namespace {
-
-QSettings Einstellungen() {
-    return QSettings(QStringLiteral("Zolk"), QStringLiteral("Zolk Werkstatt"));
-}
-
-} // namespace
+#include <thread>
 
 TWerkstattfenster::TWerkstattfenster(TSpielordner spielordner, std::unique_ptr<TKlang> klang, QWidget* eltern)
-    : QMainWindow(eltern), Spielordner(std::move(spielordner)) {
+    : QMainWindow(eltern), Spielordner(std::move(spielordner)),
+      Ablauf({.DownloadSperren = {},
+              .DialogeSchliessen = [this] { DialogeSchliessen(); },
+              .Nachholen = [this] { QTimer::singleShot(0, this, [this] { Ablauf.Weiter(); }); },
+              .Schliessen = [this] { Abschliessen(); },
+              .FensterSchliessen = [this] { close(); }}) {
     setAcceptDrops(true);
     TDateibefehle::THaken haken;
     haken.Vorher = [this] { ZurueckZumBearbeiten(); };
-    haken.Geladen = [this] { Geladen(); };
-    haken.TitelSetzen = [this] { TitelSetzen(); };
+    haken.Melden = [this](const QString& text) { Melden(text); };
+    haken.Dialog = [this](QDialog& dialog) { return DialogZeigen(dialog); };
     haken.Pruefen = [this] { Pruefen(); };
     haken.Gesichert = [this] {
         if (Sicherung)
@@ -77,11 +83,11 @@ TWerkstattfenster::TWerkstattfenster(TSpielordner spielordner, std::unique_ptr<T
     haken.Dateiwahl = [this](bool speichern, const QString& titel, const QString& filter) {
         return Dateiwahl(speichern, titel, filter);
     };
-    Datei = std::make_unique<TDateibefehle>(*this, DasModell, Spielordner, std::move(haken));
+    Datei = std::make_unique<TDateibefehle>(*this, DasDokument, Spielordner, std::move(haken));
     if (!klang)
         klang = std::make_unique<TKlangspieler>();
 
-    DieAnsicht = new TWerkstattansicht(DasModell);
+    DieAnsicht = new TWerkstattansicht(DasDokument);
     Flaeche = new QScrollArea;
     Flaeche->setObjectName(QStringLiteral("Spielfeldflaeche"));
     Flaeche->setWidget(DieAnsicht);
@@ -93,7 +99,7 @@ TWerkstattfenster::TWerkstattfenster(TSpielordner spielordner, std::unique_ptr<T
     Stapel->addWidget(Probespiel);
     setCentralWidget(Stapel);
 
-    Panel = new TWertepanel(DasModell);
+    Panel = new TWertepanel(DasDokument);
     QStringList klaenge;
     for (const QString& ordner : Spielordner.Lesordner(QStringLiteral("Sound")))
         for (const QString& name : QDir(ordner).entryList({QStringLiteral("*.wav")}, QDir::Files, QDir::Name))
@@ -117,12 +123,12 @@ TWerkstattfenster::TWerkstattfenster(TSpielordner spielordner, std::unique_ptr<T
     werteDock->setWidget(werteRolle);
     addDockWidget(Qt::RightDockWidgetArea, werteDock);
 
-    DiePalette = new TPalette(DasModell);
+    DiePalette = new TPalette(DasDokument.Modell());
     auto* paletteDock = new QDockWidget(QStringLiteral("Palette"), this);
     paletteDock->setObjectName(QStringLiteral("Palette"));
     paletteDock->setWidget(DiePalette);
     addDockWidget(Qt::RightDockWidgetArea, paletteDock);
-    DerVerlauf = new TVerlaufsliste(DasModell);
+    DerVerlauf = new TVerlaufsliste(DasDokument.Stapel());
     auto* verlaufDock = new QDockWidget(QStringLiteral("Verlauf"), this);
     verlaufDock->setObjectName(QStringLiteral("Verlauf"));
     verlaufDock->setWidget(DerVerlauf);
@@ -155,8 +161,6 @@ TWerkstattfenster::TWerkstattfenster(TSpielordner spielordner, std::unique_ptr<T
     AktionenAnlegen();
 
     connect(DieAnsicht, &TWerkstattansicht::ZelleUnterMaus, this, [this](int x, int y) { ZelleAnzeigen(x, y); });
-    connect(DieAnsicht, &TWerkstattansicht::Bearbeitet, this, [this] { NachBearbeitung(); });
-    connect(Panel, &TWertepanel::Geaendert, this, [this] { NachWertaenderung(); });
     connect(DieAnsicht, &TWerkstattansicht::ZoomGeaendert, this, [this](double faktor) {
         Zoomwahl = faktor;
         ZoomAnzeigen();
@@ -167,17 +171,16 @@ TWerkstattfenster::TWerkstattfenster(TSpielordner spielordner, std::unique_ptr<T
         statusBar()->showMessage(QStringLiteral("Pinsel: Code %1").arg(code), 3000);
     });
     connect(DiePalette, &TPalette::Gewaehlt, this, [this](int i) { PinselWaehlen(i); });
-    connect(DerVerlauf, &TVerlaufsliste::Gesprungen, this, [this] { NachWertaenderung(); });
     connect(Probleme, &QListWidget::itemClicked, this, [this] {
         const int i = Probleme->currentRow();
         if (i >= 0 && static_cast<size_t>(i) < Gefunden.size() && Gefunden[static_cast<size_t>(i)].X >= 0)
             DieAnsicht->ZelleMarkieren(Gefunden[static_cast<size_t>(i)].X, Gefunden[static_cast<size_t>(i)].Y);
     });
-    connect(Pruefzeit, &QTimer::timeout, this, [this] { Pruefung->Anfordern(DasModell); });
+    connect(Pruefzeit, &QTimer::timeout, this, [this] { Pruefung->Anfordern(DasDokument.Modell()); });
     connect(Probespiel, &TProbespiel::Zurueck, this, [this] { ZurueckZumBearbeiten(); });
     connect(Probespiel, &TProbespiel::Gemeldet, this, [this](const QString& text) { statusBar()->showMessage(text); });
 
-    QSettings einstellungen = Einstellungen();
+    QSettings einstellungen = Werkstatteinstellungen::Oeffnen();
     // The first start fills most of the screen, within it.
     const QRect platz = screen()->availableGeometry();
     resize(std::min(1100, platz.width() * 9 / 10), std::min(760, platz.height() * 9 / 10));
@@ -186,11 +189,36 @@ TWerkstattfenster::TWerkstattfenster(TSpielordner spielordner, std::unique_ptr<T
     Raster->setChecked(einstellungen.value(QStringLiteral("ansicht/raster"), false).toBool());
     ZoomWaehlen(einstellungen.value(QStringLiteral("ansicht/zoom"), 0.0).toDouble());
     PinselAnzeigen();
+    DokumentVerbinden();
     TitelSetzen();
-    Pruefung->Anfordern(DasModell);
+    ZelleAnzeigen(-1, -1);
+    DieAnsicht->setFocus();
+    Pruefung->Anfordern(DasDokument.Modell());
 }
 
-TWerkstattfenster::~TWerkstattfenster() = default;
+void TWerkstattfenster::DokumentVerbinden() {
+    TWerkstattdokument& d = DasDokument;
+    d.Auslagern = [this](const QString& titel, TRechnung rechnung) { Nebenher(titel, std::move(rechnung)); };
+    connect(&d, &TWerkstattdokument::Neugeladen, this, [this] { Geladen(); });
+    connect(&d, &TWerkstattdokument::Wertegeaendert, this, [this] {
+        PinselAnzeigen();
+        ZelleAnzeigen(ZelleX, ZelleY);
+    });
+    connect(&d, &TWerkstattdokument::Dateistandgeaendert, this, [this] { TitelSetzen(); });
+    connect(&d, &TWerkstattdokument::Bearbeitet, this, [this] {
+        Pruefzeit->start();
+        if (Sicherung)
+            Sicherung->Geaendert();
+        ZelleAnzeigen(ZelleX, ZelleY);
+    });
+}
+
+TWerkstattfenster::~TWerkstattfenster() {
+    DasDokument.Auslagern = nullptr;
+    // Threads of commands end before the window they post to.
+    Arbeit.reset();
+    Verlassen.clear();
+}
 
 void TWerkstattfenster::AktionenAnlegen() {
     QMenu* datei = menuBar()->addMenu(QStringLiteral("&Datei"));
@@ -203,23 +231,23 @@ void TWerkstattfenster::AktionenAnlegen() {
                      [this] { Datei->SpeichernUnterFragen(); });
     datei->addAction(QStringLiteral("&Quelle speichern …"), this, [this] { Datei->QuelleSpeichernFragen(); });
     datei->addSeparator();
-    datei->addAction(QStringLiteral("Ins Spiel ü&bernehmen …"), this, [this] { Datei->InsSpielFragen(); });
-    datei->addAction(QStringLiteral("&Veröffentlichen …"), this, [this] { VeroeffentlichenFragen(); });
+    datei->addAction(QStringLiteral("Ansicht als &PNG exportieren …"), QKeySequence(QStringLiteral("Ctrl+E")), this,
+                     [this] { ExportierenFragen(); });
+    datei->addSeparator();
+    datei->addAction(QStringLiteral("Ins Spiel ü&bernehmen …"), QKeySequence(QStringLiteral("Ctrl+Shift+G")), this,
+                     [this] { Datei->InsSpielFragen(); });
+    datei->addAction(QStringLiteral("&Veröffentlichen …"), QKeySequence(QStringLiteral("Ctrl+Shift+P")), this,
+                     [this] { VeroeffentlichenFragen(); });
     datei->addSeparator();
     datei->addAction(QStringLiteral("&Beenden"), QKeySequence::Quit, this, [this] { close(); });
 
     // Undo and redo with the step's name live in this menu and the history: no toolbar button
     // whose width changes with the name.
     QMenu* bearbeiten = menuBar()->addMenu(QStringLiteral("&Bearbeiten"));
-    Rueckgaengig = bearbeiten->addAction(QStringLiteral("&Rückgängig"), QKeySequence::Undo, this, [this] {
-        if (DasModell.Rueckgaengig())
-            NachWertaenderung();
-    });
+    Rueckgaengig = bearbeiten->addAction(QStringLiteral("&Rückgängig"), QKeySequence::Undo, this,
+                                         [this] { DasDokument.Rueckgaengig(); });
     Wiederholen = bearbeiten->addAction(QStringLiteral("&Wiederholen"), QKeySequence(QStringLiteral("Ctrl+Y")), this,
-                                        [this] {
-                                            if (DasModell.Wiederholen())
-                                                NachWertaenderung();
-                                        });
+                                        [this] { DasDokument.Wiederholen(); });
     QList<QKeySequence> wiederholen{QKeySequence(QStringLiteral("Ctrl+Y"))};
     for (const QKeySequence& taste : QKeySequence::keyBindings(QKeySequence::Redo))
         if (!wiederholen.contains(taste))
@@ -237,33 +265,31 @@ void TWerkstattfenster::AktionenAnlegen() {
     befehl(QStringLiteral("&Löschen"), QKeySequence(Qt::Key_Delete), [this] { AuswahlLoeschen(); });
     bearbeiten->addSeparator();
     befehl(QStringLiteral("Alles aus&wählen"), QKeySequence::SelectAll, [this] {
-        DieAnsicht->Umgebung().Auswahl.Ort = TZolkElemente(0, 0);
-        DieAnsicht->Umgebung().Auswahl.Bereich =
-            DasModell.Ausschnitt(TZolkElemente(0, 0), DasModell.Spalten(), DasModell.Zeilen());
-        DieAnsicht->Umgebung().Auswahl.Schritt = 0;
-        NachAuswahlbefehl();
+        TWerkstattauswahl& auswahl = DasDokument.Auswahl();
+        auswahl.Ort = TZolkElemente(0, 0);
+        auswahl.Bereich = DasDokument.Ausschnitt(TZolkElemente(0, 0), DasDokument.Spalten(), DasDokument.Zeilen());
+        auswahl.Schritt = 0;
+        DasDokument.AuswahlGeaendert();
     });
     befehl(QStringLiteral("Auswahl und Stempel a&ufheben"), QKeySequence(Qt::Key_Escape), [this] {
-        DieAnsicht->Umgebung().Auswahl = TWerkstattauswahl{};
+        DasDokument.Auswahl() = TWerkstattauswahl{};
         DieAnsicht->Umgebung().Stempel = TWerkstattbereich();
-        NachAuswahlbefehl();
+        DasDokument.AuswahlGeaendert();
     });
     befehl(QStringLiteral("&Waagerecht spiegeln"), QKeySequence(QStringLiteral("X")), [this] {
         TAuswahlbefehle::Spiegeln(DieAnsicht->Umgebung(), true);
-        NachAuswahlbefehl();
     });
     befehl(QStringLiteral("&Senkrecht spiegeln"), QKeySequence(QStringLiteral("Y")), [this] {
         TAuswahlbefehle::Spiegeln(DieAnsicht->Umgebung(), false);
-        NachAuswahlbefehl();
     });
     befehl(QStringLiteral("Nach &rechts drehen"), QKeySequence(QStringLiteral("Z")), [this] {
         TAuswahlbefehle::Drehen(DieAnsicht->Umgebung(), true);
-        NachAuswahlbefehl();
     });
     befehl(QStringLiteral("Nach &links drehen"), QKeySequence(QStringLiteral("Shift+Z")), [this] {
         TAuswahlbefehle::Drehen(DieAnsicht->Umgebung(), false);
-        NachAuswahlbefehl();
     });
+    befehl(QStringLiteral("Auswahl &füllen"), QKeySequence(QStringLiteral("Shift+F")), [this] { AuswahlFuellen(); });
+    befehl(QStringLiteral("Art e&rsetzen …"), QKeySequence(QStringLiteral("Ctrl+H")), [this] { ErsetzenFragen(); });
     befehl(QStringLiteral("Auswahl als S&tempel"), QKeySequence(QStringLiteral("T")), [this] {
         TAuswahlbefehle::AlsStempel(DieAnsicht->Umgebung());
         if (!DieAnsicht->Umgebung().Stempel.IstLeer())
@@ -299,11 +325,11 @@ void TWerkstattfenster::AktionenAnlegen() {
     QMenu* leisten = ansicht->addMenu(QStringLiteral("&Leisten"));
 
     QMenu* spielfeld = menuBar()->addMenu(QStringLiteral("&Spielfeld"));
-    spielfeld->addAction(QStringLiteral("&Größe ändern …"), this, [this] { GroesseFragen(); });
-    Mauerbild = spielfeld->addAction(QStringLiteral("&Mauern ins Spielfeldbild zeichnen"), this, [this](bool an) {
-        DasModell.MauernImBildSetzen(an);
-        NachWertaenderung();
-    });
+    spielfeld->addAction(QStringLiteral("&Größe ändern …"), QKeySequence(QStringLiteral("Ctrl+R")), this,
+                         [this] { GroesseFragen(); });
+    Mauerbild = spielfeld->addAction(QStringLiteral("&Mauern ins Spielfeldbild zeichnen"),
+                                     QKeySequence(QStringLiteral("Ctrl+M")), this,
+                                     [this](bool an) { DasDokument.MauernImBildSetzen(an); });
     Mauerbild->setCheckable(true);
     QAction* probe = spielfeld->addAction(QStringLiteral("&Ausprobieren"), QKeySequence(Qt::Key_F5), this,
                                           [this] { Ausprobieren(); });
@@ -426,21 +452,121 @@ void TWerkstattfenster::ZoomAnzeigen() {
     Zoomanzeige->setText(QStringLiteral("%1 %").arg(std::lround(DieAnsicht->Zoom() * 100)));
 }
 
-void TWerkstattfenster::NachAuswahlbefehl() {
-    DieAnsicht->Aktualisieren();
-    DieAnsicht->AuswahlGeaendert();
-    NachBearbeitung();
+QImage TWerkstattfenster::Auswahlbild() const {
+    // The selected cells as the game draws them; cells of the box that are not selected stay clear.
+    const TWerkstattauswahl& a = DasDokument.Auswahl();
+    const QImage& bild = DieAnsicht->Bild().Bild();
+    const int32_t z = DieAnsicht->Bild().Zellgroesse();
+    const QRect box(a.Ort.X() * z, a.Ort.Y() * z, a.Bereich.Breite() * z, a.Bereich.Hoehe() * z);
+    QImage ergebnis(box.size(), QImage::Format_ARGB32);
+    if (ergebnis.isNull())
+        return {};
+    ergebnis.fill(Qt::transparent);
+    QPainter maler(&ergebnis);
+    for (int32_t y = 0; y < a.Bereich.Hoehe(); ++y)
+        for (int32_t x = 0; x < a.Bereich.Breite(); ++x)
+            if (a.Bereich.Enthaelt(x, y))
+                maler.drawImage(QPoint(x * z, y * z), bild, QRect(box.x() + x * z, box.y() + y * z, z, z));
+    return ergebnis;
 }
 
 void TWerkstattfenster::Kopieren() {
-    if (auto daten = TAuswahlbefehle::Kopieren(DieAnsicht->Umgebung()))
+    if (!DasDokument.Auswahl().Aktiv())
+        return;
+    const QImage bild = Auswahlbild();
+    if (auto daten = TAuswahlbefehle::Kopieren(DieAnsicht->Umgebung())) {
+        daten->setImageData(bild);
         QGuiApplication::clipboard()->setMimeData(daten.release());
+    }
 }
 
 void TWerkstattfenster::Ausschneiden() {
-    if (auto daten = TAuswahlbefehle::Ausschneiden(DieAnsicht->Umgebung()))
+    if (!DasDokument.Auswahl().Aktiv())
+        return;
+    const QImage bild = Auswahlbild();
+    if (auto daten = TAuswahlbefehle::Ausschneiden(DieAnsicht->Umgebung())) {
+        daten->setImageData(bild);
         QGuiApplication::clipboard()->setMimeData(daten.release());
-    NachAuswahlbefehl();
+    }
+}
+
+void TWerkstattfenster::AuswahlFuellen() {
+    if (!DasDokument.Auswahl().Aktiv()) {
+        statusBar()->showMessage(QStringLiteral("Keine Auswahl zum Füllen."), 5000);
+        return;
+    }
+    const TWerkzeugumgebung& u = DieAnsicht->Umgebung();
+    DasDokument.AuswahlFuellen(u.Pinselcode, u.Pinselname);
+}
+
+void TWerkstattfenster::ArtErsetzen(int32_t alt, int32_t neu) {
+    const auto name = [this](int32_t code) {
+        for (int i = 0; i < DiePalette->count(); ++i)
+            if (DiePalette->Code(i) == code)
+                return DiePalette->Name(i);
+        return QStringLiteral("Code %1").arg(code);
+    };
+    const bool auswahl = DasDokument.Auswahl().Aktiv();
+    const size_t vorher = DasDokument.Schrittanzahl();
+    DasDokument.Ersetzen(alt, neu, auswahl, name(alt), name(neu));
+    if (DasDokument.Schrittanzahl() == vorher)
+        statusBar()->showMessage(auswahl ? QStringLiteral("In der Auswahl ist keine Zelle dieser Art.")
+                                         : QStringLiteral("Keine Zelle dieser Art."),
+                                 5000);
+}
+
+void TWerkstattfenster::ErsetzenFragen() {
+    QDialog dialog(this);
+    dialog.setWindowTitle(QStringLiteral("Art ersetzen"));
+    auto* von = new QComboBox;
+    auto* durch = new QComboBox;
+    von->setObjectName(QStringLiteral("Von"));
+    durch->setObjectName(QStringLiteral("Durch"));
+    for (int i = 0; i < DiePalette->count(); ++i) {
+        von->addItem(DiePalette->item(i)->icon(), DiePalette->Name(i), DiePalette->Code(i));
+        durch->addItem(DiePalette->item(i)->icon(), DiePalette->Name(i), DiePalette->Code(i));
+    }
+    durch->setCurrentIndex(std::max(DiePalette->currentRow(), 0));
+    auto* form = new QFormLayout(&dialog);
+    form->addRow(QStringLiteral("&Ersetzen:"), von);
+    form->addRow(QStringLiteral("&durch:"), durch);
+    form->addRow(new QLabel(DasDokument.Auswahl().Aktiv() ? QStringLiteral("in der Auswahl")
+                                                          : QStringLiteral("im ganzen Spielfeld")));
+    auto* knoepfe = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    knoepfe->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Ersetzen"));
+    knoepfe->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
+    connect(knoepfe, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(knoepfe, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    form->addRow(knoepfe);
+    if (DialogZeigen(dialog) == QDialog::Accepted)
+        ArtErsetzen(von->currentData().toInt(), durch->currentData().toInt());
+}
+
+bool TWerkstattfenster::AnsichtExportieren(const QString& pfad) {
+    QByteArray bytes;
+    QBuffer puffer(&bytes);
+    puffer.open(QIODevice::WriteOnly);
+    TDateiSchreiber schreiber;
+    if (!DieAnsicht->Bild().Bild().save(&puffer, "PNG")) {
+        Melden(QStringLiteral("Das Bild lässt sich nicht erzeugen."));
+        return false;
+    }
+    schreiber.Bytes(bytes);
+    if (!schreiber.Speichern(pfad)) {
+        Melden(QStringLiteral("Fehler beim speichern der Datei: ") + pfad);
+        return false;
+    }
+    statusBar()->showMessage(QStringLiteral("Exportiert: ") + pfad, 5000);
+    return true;
+}
+
+void TWerkstattfenster::ExportierenFragen() {
+    QString pfad = Dateiwahl(true, QStringLiteral("Ansicht als PNG exportieren"), QStringLiteral("PNG-Bilder (*.png)"));
+    if (pfad.isEmpty())
+        return;
+    if (QFileInfo(pfad).suffix().isEmpty())
+        pfad += QStringLiteral(".png");
+    AnsichtExportieren(pfad);
 }
 
 void TWerkstattfenster::Einfuegen() {
@@ -449,38 +575,135 @@ void TWerkstattfenster::Einfuegen() {
         return;
     // Under the mouse when it is over the grid, else at the selection, else at the top left.
     TZolkElemente ort(0, 0);
-    if (DasModell.Innen(ZelleX, ZelleY))
+    if (DasDokument.Innen(ZelleX, ZelleY))
         ort = TZolkElemente(ZelleX, ZelleY);
-    else if (DieAnsicht->Umgebung().Auswahl.Aktiv())
-        ort = DieAnsicht->Umgebung().Auswahl.Ort;
+    else if (DasDokument.Auswahl().Aktiv())
+        ort = DasDokument.Auswahl().Ort;
     if (!TAuswahlbefehle::Einfuegen(DieAnsicht->Umgebung(), *daten, ort)) {
         statusBar()->showMessage(QStringLiteral("In der Zwischenablage liegen keine Zellen."), 5000);
         return;
     }
     WerkzeugWaehlen(static_cast<int>(TWerkzeug::Auswahl));
-    NachAuswahlbefehl();
 }
 
 void TWerkstattfenster::AuswahlLoeschen() {
     TAuswahlbefehle::Loeschen(DieAnsicht->Umgebung());
-    NachAuswahlbefehl();
 }
 
 bool TWerkstattfenster::GroesseAendern(int32_t spalten, int32_t zeilen, TZolkElemente versatz, int32_t zelle,
                                        TBildanpassung bild) {
-    if (!DasModell.GroesseAendern(spalten, zeilen, versatz, zelle, bild)) {
+    const bool gelungen = Nebenher(QStringLiteral("Größe ändern"), [=](const TWerkstattmodell& modell,
+                                                                       const std::atomic<bool>&,
+                                                                       TBearbeitungsschritt& schritt) {
+        return modell.Groessenschritt(spalten, zeilen, versatz, zelle, bild, schritt);
+    });
+    if (!gelungen)
         Melden(QStringLiteral("So groß kann ein Spielfeld nicht werden: höchstens %1 Pixel je Seite.")
                    .arg(TBildgrenzen::MaxSeite));
-        return false;
+    return gelungen;
+}
+
+struct TWerkstattfenster::TArbeit {
+    std::atomic<bool> Abbruch{false};
+    std::thread Faden;
+    QPointer<QProgressDialog> Fortschritt;
+    // Only on the window's thread, when the thread has been told to end.
+    ~TArbeit() {
+        Abbruch = true;
+        if (Faden.joinable())
+            Faden.join();
     }
-    DieAnsicht->Umgebung().Auswahl = TWerkstattauswahl{};
-    NachWertaenderung();
+};
+
+bool TWerkstattfenster::Nebenher(const QString& titel, TRechnung rechnung) {
+    if (Arbeit)
+        return false;
+    Verlassen.clear();
+    const TWerkstattmodell& jetzt = DasDokument.Modell();
+    const int64_t pixel = int64_t{jetzt.Werte().Spielfeldbild.Bild.Breite()} * jetzt.Werte().Spielfeldbild.Bild.Hoehe();
+    if (pixel <= TWerkstattansicht::Grossbild) {
+        // Small: at once.
+        TBearbeitungsschritt schritt;
+        const std::atomic<bool> nie{false};
+        bool gelungen = false;
+        try {
+            gelungen = rechnung(jetzt, nie, schritt);
+        } catch (const std::bad_alloc&) {
+            Melden(QStringLiteral("Zu wenig Speicher für „%1“: nichts wurde geändert.").arg(titel));
+            return true;
+        }
+        if (gelungen)
+            DasDokument.SchrittAusfuehren(std::move(schritt));
+        return gelungen;
+    }
+    Arbeit = std::make_unique<TArbeit>();
+    TArbeit* arbeit = Arbeit.get();
+    BearbeitenErlauben(false);
+    DieAnsicht->setEnabled(false);
+    auto abbild = std::make_shared<const TWerkstattmodell>(jetzt.Abbild());
+    // The window joins the thread before it goes: the call posted back always finds it.
+    arbeit->Faden = std::thread([this, arbeit, abbild, rechnung = std::move(rechnung), titel] {
+        auto schritt = std::make_shared<TBearbeitungsschritt>();
+        bool gelungen = false;
+        bool speicher = true;
+        try {
+            gelungen = rechnung(*abbild, arbeit->Abbruch, *schritt);
+        } catch (const std::bad_alloc&) {
+            speicher = false;
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this, arbeit, gelungen, speicher, schritt, titel] {
+                if (Arbeit.get() != arbeit)
+                    return;
+                if (!speicher)
+                    Melden(QStringLiteral("Zu wenig Speicher für „%1“: nichts wurde geändert.").arg(titel));
+                NebenherFertig(gelungen && !arbeit->Abbruch, std::move(*schritt));
+            },
+            Qt::QueuedConnection);
+    });
+    // Longer than half a second: its progress, and Esc cancels.
+    QTimer::singleShot(500, this, [this, arbeit, titel] {
+        if (Arbeit.get() != arbeit)
+            return;
+        auto* fortschritt = new QProgressDialog(titel + QStringLiteral(" …"), QStringLiteral("Abbrechen"), 0, 0, this);
+        fortschritt->setAttribute(Qt::WA_DeleteOnClose);
+        fortschritt->setWindowModality(Qt::WindowModal);
+        fortschritt->setMinimumDuration(0);
+        connect(fortschritt, &QProgressDialog::canceled, this, [this, arbeit] {
+            if (Arbeit.get() != arbeit)
+                return;
+            arbeit->Abbruch = true;
+            Verlassen.push_back(std::move(Arbeit));
+            NebenherFertig(false, {});
+            statusBar()->showMessage(QStringLiteral("Abgebrochen: nichts wurde geändert."), 5000);
+        });
+        arbeit->Fortschritt = fortschritt;
+        fortschritt->show();
+    });
+    // A large playfield's size was one the files hold when the thread started; it says so when
+    // done.
     return true;
 }
 
+void TWerkstattfenster::NebenherFertig(bool gelungen, TBearbeitungsschritt schritt) {
+    // The thread has posted its last word (or was cancelled and is left to end).
+    std::unique_ptr<TArbeit> arbeit = std::move(Arbeit);
+    if (arbeit && arbeit->Fortschritt)
+        arbeit->Fortschritt->close();
+    arbeit.reset();
+    for (const auto& verlassen : Verlassen)
+        if (verlassen->Fortschritt)
+            verlassen->Fortschritt->close();
+    DieAnsicht->setEnabled(true);
+    BearbeitenErlauben(true);
+    if (gelungen)
+        DasDokument.SchrittAusfuehren(std::move(schritt));
+}
+
 void TWerkstattfenster::GroesseFragen() {
-    TGroessendialog dialog(DasModell.Spalten(), DasModell.Zeilen(), std::max(Zellgroesse(DasModell.Daten()), 1), this);
-    if (dialog.exec() == QDialog::Accepted)
+    TGroessendialog dialog(DasDokument.Spalten(), DasDokument.Zeilen(), DasDokument.Modell().Zellgroesse(), this);
+    if (DialogZeigen(dialog) == QDialog::Accepted)
         GroesseAendern(dialog.Spalten(), dialog.Zeilen(), dialog.Versatz(), dialog.Zelle(), dialog.Bild());
 }
 
@@ -493,42 +716,26 @@ void TWerkstattfenster::resizeEvent(QResizeEvent* ereignis) {
         });
 }
 
-void TWerkstattfenster::NachBearbeitung() {
-    TitelSetzen();
-    Pruefzeit->start();
-    if (Sicherung)
-        Sicherung->Geaendert();
-    ZelleAnzeigen(ZelleX, ZelleY);
-}
-
-void TWerkstattfenster::NachWertaenderung() {
-    // An undo or redo may change cells alone or values too: the view takes what changed.
-    DieAnsicht->Aktualisieren();
-    Panel->Anzeigen();
-    PinselAnzeigen();
-    NachBearbeitung();
-}
-
 void TWerkstattfenster::TitelSetzen() {
-    const QString name = Datei->Pfad().isEmpty() ? QStringLiteral("Unbenannt") : QFileInfo(Datei->Pfad()).fileName();
+    const QString& pfad = DasDokument.Pfad();
+    const QString name = pfad.isEmpty() ? QStringLiteral("Unbenannt") : QFileInfo(pfad).fileName();
     setWindowTitle(name + QStringLiteral("[*] – Zolk Werkstatt"));
-    setWindowModified(DasModell.Geaendert());
-    Rueckgaengig->setEnabled(DasModell.KannRueckgaengig());
-    Wiederholen->setEnabled(DasModell.KannWiederholen());
-    Mauerbild->setChecked(DasModell.MauernImBild());
-    Rueckgaengig->setText(DasModell.KannRueckgaengig() ? QStringLiteral("&Rückgängig: ") + DasModell.RueckgaengigTitel()
+    setWindowModified(DasDokument.Geaendert());
+    Rueckgaengig->setEnabled(DasDokument.KannRueckgaengig());
+    Wiederholen->setEnabled(DasDokument.KannWiederholen());
+    Mauerbild->setChecked(DasDokument.MauernImBild());
+    Rueckgaengig->setText(DasDokument.KannRueckgaengig() ? QStringLiteral("&Rückgängig: ") + DasDokument.RueckgaengigTitel()
                                                        : QStringLiteral("&Rückgängig"));
-    Wiederholen->setText(DasModell.KannWiederholen() ? QStringLiteral("&Wiederholen: ") + DasModell.WiederholenTitel()
+    Wiederholen->setText(DasDokument.KannWiederholen() ? QStringLiteral("&Wiederholen: ") + DasDokument.WiederholenTitel()
                                                      : QStringLiteral("&Wiederholen"));
-    DerVerlauf->Anzeigen();
 }
 
 void TWerkstattfenster::ZelleAnzeigen(int x, int y) {
     ZelleX = x;
     ZelleY = y;
-    const int32_t code = DasModell.Code(x, y);
+    const int32_t code = DasDokument.Code(x, y);
     if (code < 0) {
-        Status->setText(QStringLiteral("%1 × %2 Zellen").arg(DasModell.Spalten()).arg(DasModell.Zeilen()));
+        Status->setText(QStringLiteral("%1 × %2 Zellen").arg(DasDokument.Spalten()).arg(DasDokument.Zeilen()));
         return;
     }
     QString art;
@@ -540,7 +747,7 @@ void TWerkstattfenster::ZelleAnzeigen(int x, int y) {
         art = QStringLiteral("Schlange");
     else if (code > ZelleMauer && code % 2 == 0) {
         art = QStringLiteral("Element ohne Art");
-        for (const auto& e : DasModell.Werte().Elemente)
+        for (const auto& e : DasDokument.Werte().Elemente)
             if (e.Kennfarbe == code) {
                 art = e.Art == 1 ? QStringLiteral("Ziel") : e.Art == 2 ? QStringLiteral("wiederkehrendes Element")
                                                                         : QStringLiteral("Element");
@@ -558,7 +765,7 @@ QString TWerkstattfenster::Statustext() const {
 
 void TWerkstattfenster::Pruefen() {
     Pruefzeit->stop();
-    Pruefung->Anfordern(DasModell);
+    Pruefung->Anfordern(DasDokument.Modell());
     Pruefung->Abwarten();
 }
 
@@ -575,7 +782,21 @@ void TWerkstattfenster::ProblemeZeigen(std::vector<TProblem> probleme) {
 }
 
 void TWerkstattfenster::Melden(const QString& text) {
-    QMessageBox::warning(this, QStringLiteral("Zolk Werkstatt"), text);
+    QMessageBox meldung(QMessageBox::Warning, QStringLiteral("Zolk Werkstatt"), text, QMessageBox::Ok, this);
+    DialogZeigen(meldung);
+}
+
+int TWerkstattfenster::DialogZeigen(QDialog& dialog) {
+    if (!Ablauf.Darf(TWarteart::Dialog))
+        return QDialog::Rejected;
+    const TWarten offen(Ablauf, TWarteart::Dialog);
+    return dialog.exec();
+}
+
+void TWerkstattfenster::DialogeSchliessen() {
+    for (QWidget* fenster : QApplication::topLevelWidgets())
+        if (fenster != this && fenster->isVisible() && fenster->isModal())
+            fenster->close();
 }
 
 bool TWerkstattfenster::Oeffnen(const QString& pfad) {
@@ -583,20 +804,18 @@ bool TWerkstattfenster::Oeffnen(const QString& pfad) {
 }
 
 void TWerkstattfenster::Geladen() {
-    DieAnsicht->Neuaufbau();
-    // A file opens fitted to the window.
+    // A file opens fitted to the window, the keyboard on the playfield (its cell cursor).
     ZoomWaehlen(0.0);
-    Panel->Anzeigen();
-    PinselAnzeigen();
-    TitelSetzen();
+    DieAnsicht->setFocus();
+    ZelleAnzeigen(-1, -1);
     Pruefzeit->stop();
-    Pruefung->Anfordern(DasModell);
+    Pruefung->Anfordern(DasDokument.Modell());
 }
 
 bool TWerkstattfenster::Wiederherstellen(const TSicherungskopie::TFund& fund) {
     QString fehler;
     ZurueckZumBearbeiten();
-    if (!TSicherungskopie::Laden(fund, DasModell, fehler)) {
+    if (!TSicherungskopie::Laden(fund, DasDokument, fehler)) {
         Melden(fehler);
         return false;
     }
@@ -604,7 +823,6 @@ bool TWerkstattfenster::Wiederherstellen(const TSicherungskopie::TFund& fund) {
         Datei->Zuordnen(fund.Pfad, fund.Stand.Datei);
     else
         Datei->Zuordnen(fund.Pfad);
-    Geladen();
     return true;
 }
 
@@ -629,9 +847,8 @@ void TWerkstattfenster::changeEvent(QEvent* ereignis) {
 
 void TWerkstattfenster::Neu(int32_t spalten, int32_t zeilen, int32_t zelle, uint32_t version, uint8_t art) {
     ZurueckZumBearbeiten();
-    DasModell.Neu(spalten, zeilen, zelle, version, art);
     Datei->Zuordnen(QString());
-    Geladen();
+    DasDokument.Neu(spalten, zeilen, zelle, version, art);
 }
 
 bool TWerkstattfenster::Speichern() {
@@ -650,7 +867,7 @@ void TWerkstattfenster::NeuFragen() {
     if (!AenderungenSichern())
         return;
     TNeudialog dialog(MitgelieferteSpielfelder(), this);
-    if (dialog.exec() == QDialog::Accepted)
+    if (DialogZeigen(dialog) == QDialog::Accepted)
         Neu(dialog.Wahl());
 }
 
@@ -668,24 +885,22 @@ void TWerkstattfenster::Neu(const TNeuwahl& wahl) {
         if (Oeffnen(wahl.Vorlagendatei)) {
             Datei->Zuordnen(QString());
             // A number of its own, so the copy is not taken for the playfield it came from.
-            TSpielfelddaten werte = DasModell.Werte();
+            TSpielfelddaten werte = DasDokument.Werte();
             werte.SpielfeldKennung = TVeroeffentlichung::FreieNummer(Spielordner, TWerkstattmodell::NeueNummer);
-            DasModell.WerteAendern(QStringLiteral("Vorlage"), werte);
-            NachWertaenderung();
+            DasDokument.WerteAendern(QStringLiteral("Vorlage"), werte);
         }
         return;
     }
     Neu(wahl.Spalten, wahl.Zeilen, wahl.Zelle, wahl.Version, wahl.Art);
     if (wahl.Vorlage == TVorlage::Mauerrand) {
-        DasModell.ZellenSetzen(QStringLiteral("Rand aus Mauern"),
-                               TWerkstattmodell::Rechteckzellen(0, 0, DasModell.Spalten() - 1, DasModell.Zeilen() - 1, false),
+        DasDokument.ZellenSetzen(QStringLiteral("Rand aus Mauern"),
+                               TWerkstattmodell::Rechteckzellen(0, 0, DasDokument.Spalten() - 1, DasDokument.Zeilen() - 1, false),
                                ZelleMauer);
         // The snake starts inside the border, the cell behind its tail too.
         std::vector<TZolkElemente> weg;
-        for (int32_t x = 2; x <= std::min(4, DasModell.Spalten() - 2); ++x)
-            weg.emplace_back(x, std::min(1, DasModell.Zeilen() - 1));
-        DasModell.SchlangeSetzen(weg);
-        NachWertaenderung();
+        for (int32_t x = 2; x <= std::min(4, DasDokument.Spalten() - 2); ++x)
+            weg.emplace_back(x, std::min(1, DasDokument.Zeilen() - 1));
+        DasDokument.SchlangeSetzen(weg);
     }
 }
 
@@ -694,21 +909,30 @@ bool TWerkstattfenster::AenderungenSichern() {
 }
 
 void TWerkstattfenster::closeEvent(QCloseEvent* ereignis) {
+    if (Ablauf.Zustand() == TSchliessablauf::TZustand::Geschlossen) {
+        ereignis->accept();
+        return;
+    }
     // At a signal or the session's end the copy keeps the changes: no question.
     const bool endet = Sicherung && Sicherung->Sitzungsende();
-    if (!endet && !AenderungenSichern()) {
+    if (!endet && Ablauf.Zustand() == TSchliessablauf::TZustand::Offen && Ablauf.Unterwegs() == 0 &&
+        !AenderungenSichern()) {
         ereignis->ignore();
         return;
     }
-    if (Sicherung && !endet)
+    // Whatever is under way unwinds first; the close then closes the window again.
+    ereignis->setAccepted(Ablauf.Schliessen(endet));
+}
+
+void TWerkstattfenster::Abschliessen() {
+    if (Sicherung && !Sicherung->Sitzungsende())
         Sicherung->Erledigt();
     ZurueckZumBearbeiten();
-    QSettings einstellungen = Einstellungen();
+    QSettings einstellungen = Werkstatteinstellungen::Oeffnen();
     einstellungen.setValue(QStringLiteral("fenster/geometrie"), saveGeometry());
     einstellungen.setValue(QStringLiteral("fenster/zustand"), saveState());
     einstellungen.setValue(QStringLiteral("ansicht/raster"), Raster->isChecked());
     einstellungen.setValue(QStringLiteral("ansicht/zoom"), Zoomwahl);
-    ereignis->accept();
 }
 
 void TWerkstattfenster::dragEnterEvent(QDragEnterEvent* ereignis) {
@@ -745,7 +969,7 @@ void TWerkstattfenster::Ausprobieren() {
             Melden(QStringLiteral("Das Spiel würde dieses Spielfeld ablehnen: ") + p.Text);
             return;
         }
-    TSpielfelddaten daten = DasModell.Daten();
+    TSpielfelddaten daten = DasDokument.Daten();
     // A try plays the file alone: the pictures a server adds are not fetched.
     daten.BilderlistenAdresse.clear();
     daten.ErsatzbilderAdresse.clear();
@@ -798,6 +1022,6 @@ bool TWerkstattfenster::InsSpielUebernehmen(QString& ziel, QString& fehler) {
 
 void TWerkstattfenster::VeroeffentlichenFragen() {
     Werkstattfragen::Veroeffentlichen(
-        this, DasModell, Datei->Name(),
+        this, DasDokument.Modell(), Datei->Name(),
         [this](const QString& titel, const QString& filter) { return Dateiwahl(false, titel, filter); });
 }

@@ -2,17 +2,21 @@
 #pragma once
 
 #include "Sicherungskopie.h"
-#include "Werkstattmodell.h"
+#include "Werkstattdokument.h"
 #include "Werkstattpruefung.h"
+#include "app/Schliessablauf.h"
 #include "common/Spielordner.h"
 #include "game/Klang.h"
 
+#include <QImage>
 #include <QMainWindow>
+#include <atomic>
 #include <functional>
 #include <memory>
 
 class QAction;
 class QActionGroup;
+class QDialog;
 class QLabel;
 class QListWidget;
 class QMenu;
@@ -32,7 +36,9 @@ struct TNeuwahl;
 // The main window of "Zolk Werkstatt": the playfield in the middle, the tools on a toolbar, the
 // palette, the values and the history on the right, the problems below, the cell under the mouse
 // in the status bar. F5 tries the playfield in place; Esc comes back to editing as it was. The
-// window assembles: tools, dialogs and commands are classes of their own.
+// window assembles: tools, dialogs and commands are classes of their own; the view, the values, the
+// palette, the history and the title follow the document's signals. It closes through the game's
+// close machine: a close asked for while a dialog is open waits until it has closed.
 class TWerkstattfenster : public QMainWindow {
     Q_OBJECT
 public:
@@ -75,7 +81,7 @@ public:
     // focus back).
     void DateiPruefen();
 
-    TWerkstattmodell& Modell() { return DasModell; }
+    TWerkstattdokument& Dokument() { return DasDokument; }
     TWerkstattansicht& Ansicht() { return *DieAnsicht; }
     TWertepanel& Werte() { return *Panel; }
     TProbespiel& Probe() { return *Probespiel; }
@@ -100,6 +106,19 @@ public:
     void AuswahlLoeschen();
     // Resizes as the dialog asks; false when the size was refused.
     bool GroesseAendern(int32_t spalten, int32_t zeilen, TZolkElemente versatz, int32_t zelle, TBildanpassung bild);
+    // The selected cells all take the brush's code.
+    void AuswahlFuellen();
+    // Every cell of one code takes another, in the selection when there is one, else in the grid.
+    void ArtErsetzen(int32_t alt, int32_t neu);
+    // The view as shown (the playfield as the game draws it, with the view's marks) as a PNG file.
+    bool AnsichtExportieren(const QString& pfad);
+
+    // Every modal dialog and message of the workshop runs through here: counted by the close
+    // machine, and not opened once a close is under way (then Rejected).
+    int DialogZeigen(QDialog& dialog);
+    // Whether a command runs on a thread now (editing waits for it).
+    bool Beschaeftigt() const { return Arbeit != nullptr; }
+    TSchliessablauf& Schliessen() { return Ablauf; }
 
 protected:
     void closeEvent(QCloseEvent* ereignis) override;
@@ -110,25 +129,38 @@ protected:
 
 private:
     void AktionenAnlegen();
-    void NachBearbeitung();
-    void NachWertaenderung();
+    void DokumentVerbinden();
     void TitelSetzen();
     void BearbeitenErlauben(bool erlaubt);
     void PinselAnzeigen();
     void ZoomAnzeigen();
-    // After a command on the selection changed the model or the selection.
-    void NachAuswahlbefehl();
     QStringList MitgelieferteSpielfelder() const;
     void ZelleAnzeigen(int x, int y);
     void Melden(const QString& text);
     void NeuFragen();
     void VeroeffentlichenFragen();
     void GroesseFragen();
+    void ErsetzenFragen();
+    QImage Auswahlbild() const;
+    void ExportierenFragen();
     void ProblemeZeigen(std::vector<TProblem> probleme);
     void Geladen();
+    void Abschliessen();
+    // Computes a step from a copy of the playfield on a thread (at once for a small playfield)
+    // and pushes it when it is done; editing waits meanwhile. After half a second a progress
+    // dialog shows, and Esc cancels: nothing changes. False when the step was refused.
+    struct TArbeit;
+    using TRechnung = TWerkstattdokument::TSchrittrechnung;
+    bool Nebenher(const QString& titel, TRechnung rechnung);
+    void NebenherFertig(bool gelungen, TBearbeitungsschritt schritt);
+    void DialogeSchliessen();
 
     TSpielordner Spielordner;
-    TWerkstattmodell DasModell;
+    TWerkstattdokument DasDokument;
+    TSchliessablauf Ablauf;
+    std::unique_ptr<TArbeit> Arbeit;
+    // Cancelled work whose thread still runs: joined at the next work or the window's end.
+    std::vector<std::unique_ptr<TArbeit>> Verlassen;
     std::unique_ptr<TDateibefehle> Datei;
     TWerkstattansicht* DieAnsicht = nullptr;
     QScrollArea* Flaeche = nullptr;

@@ -33,14 +33,23 @@ Rechner) passen fast immer.</p>
 zweiten Werkstatt), Entf leert sie. <b>X</b> spiegelt waagerecht, <b>Y</b> senkrecht, <b>Z</b> dreht um
 eine Vierteldrehung nach rechts, Umschalt+Z nach links. <b>T</b> macht die Auswahl zum Stempel des Stifts;
 Esc hebt Auswahl und Stempel auf. Ein Raum auf die andere Seite: auswählen, Strg+C, Strg+V, X, dann an
-seinen Platz ziehen.</p>
+seinen Platz ziehen. In einem Malprogramm eingefügt, zeigt die Zwischenablage die Zellen so, wie das Spiel
+sie zeichnet.</p>
+<p><b>Umschalt+F</b> füllt die Auswahl mit dem gewählten Pinsel. <b>Strg+H</b> ersetzt eine Art durch eine
+andere: in der Auswahl, ohne Auswahl im ganzen Spielfeld.</p>
+<h3>Mit der Tastatur malen</h3>
+<p>Ohne Auswahl bewegen die <b>Pfeiltasten</b> einen Zellrahmen (Umschalt: acht Zellen weit); die
+<b>Leertaste</b> malt dort mit dem gewählten Pinsel. Bleibt sie gedrückt, malen die Pfeiltasten einen Strich,
+der ein Schritt ist.</p>
 <h3>Größe ändern</h3>
-<p><b>Spielfeld → Größe ändern</b> ändert Spalten, Zeilen und Zellgröße. Der gewählte Pfeil bleibt stehen:
+<p><b>Spielfeld → Größe ändern</b> (Strg+R) ändert Spalten, Zeilen und Zellgröße. Der gewählte Pfeil bleibt stehen:
 oben links heißt, neue Spalten kommen rechts dazu. Das Spielfeldbild wandert mit, wird gestreckt oder
 bleibt stehen.</p>
 <h3>Ansicht</h3>
 <p>Strg+Mausrad vergrößert um die Maus, Strg+0 passt das Spielfeld ins Fenster. Mit der mittleren
-Maustaste oder mit gedrückter Leertaste lässt sich das Spielfeld verschieben.</p>
+Maustaste oder mit gedrückter Leertaste lässt sich das Spielfeld verschieben. <b>Datei → Ansicht als PNG
+exportieren</b> (Strg+E) speichert das Spielfeld als Bild, wie das Spiel es zeigt. <b>Spielfeld → Mauern ins
+Spielfeldbild zeichnen</b> (Strg+M) schaltet die gezeichneten Mauern ein und aus.</p>
 <h3>Die Arten der Elemente</h3>
 <p>Jede Zelle ist <b>frei</b>, eine <b>Mauer</b> oder ein <b>Element</b>. Die Palette zeigt sie mit ihren
 Bildern (Tasten 1 bis 9). Ein Element ist ein <b>Ziel</b> (alle Ziele gefressen: das Spielfeld ist
@@ -49,9 +58,11 @@ und Leben. Neue Arten und ihre Bilder stehen unter <b>Werte</b>.</p>
 <h3>Prüfen, ausprobieren, veröffentlichen</h3>
 <p>Die Liste <b>Probleme</b> prüft das Spielfeld nach jeder Änderung; ein Klick zeigt die Zelle.
 Fehler würden das Spiel das Spielfeld ablehnen lassen, Hinweise nicht. <b>F5</b> spielt das Spielfeld
-sofort, Esc kehrt zurück. <b>Datei → Ins Spiel übernehmen</b> legt es in die Spielfeldauswahl,
-<b>Datei → Veröffentlichen</b> legt es mit dem Katalog auf einen Server.</p>
-<p>Jeder Schritt lässt sich rückgängig machen (Strg+Z, Strg+Y); ein Klick im Verlauf springt zurück.</p>)");
+sofort, Esc kehrt zurück. <b>Datei → Ins Spiel übernehmen</b> (Strg+Umschalt+G) legt es in die
+Spielfeldauswahl, <b>Datei → Veröffentlichen</b> (Strg+Umschalt+P) legt es mit dem Katalog auf einen
+Server.</p>
+<p>Jeder Schritt lässt sich rückgängig machen (Strg+Z, Strg+Y); der Verlauf nennt jeden Schritt nach dem,
+was er getan hat („Mauer gemalt (12 Zellen)“), ein Klick dort springt zurück.</p>)");
 }
 
 void TWerkstatthilfe::AnleitungZeigen(QWidget* eltern) {

@@ -128,10 +128,6 @@ void TWerkstattmodell::Uebernehmen(TSpielfelddaten daten, TQuellangaben angaben)
     daten.Raster.Dateidaten.clear();
     daten.Raster.Bild = TBild();
     AktuelleWerte = std::make_shared<const TSpielfelddaten>(std::move(daten));
-    Zurueck.clear();
-    Vor.clear();
-    StrichOffen = false;
-    GespeicherterStand = 0;
     Geaenderte.clear();
     WerteGeaendert = true;
     ZellenSeitAbholen = true;
@@ -162,6 +158,10 @@ TSpielfelddaten TWerkstattmodell::Zusammenstellen(bool kodieren, bool mauern) co
     }
     if (mauern && MauernBild)
         MauernEinsetzen(d.Spielfeldbild, kodieren);
+    else if (kodieren && d.Spielfeldbild.Kodierung == TBildkodierung::Bilddatei && d.Spielfeldbild.Dateidaten.isEmpty() &&
+             !d.Spielfeldbild.Bild.Bilddaten().isNull())
+        // A picture made here (a resize) is encoded when a file needs it, not when it is made.
+        d.Spielfeldbild.Dateidaten = Rasterkodierung::Bilddatei(d.Spielfeldbild.Bild.Bilddaten(), "png");
     if (Zellen == Urzellen && Breite == Urbreite) {
         d.Raster = Urraster;
         return d;
@@ -268,55 +268,14 @@ int32_t TWerkstattmodell::Code(int32_t x, int32_t y) const {
     return Innen(x, y) ? Zellen[Index(x, y)] : -1;
 }
 
-void TWerkstattmodell::Setzen(uint32_t index, int32_t code) {
-    int32_t& zelle = Zellen[index];
-    if (zelle == code)
-        return;
-    Strich.Zellen.push_back({index, zelle, code});
-    zelle = code;
-    ++Zaehler;
-    ZellenSeitAbholen = true;
-    if (!WerteGeaendert) {
-        Geaenderte.push_back(index);
-        if (Geaenderte.size() > HoechstensEinzeln) {
-            Geaenderte.clear();
-            WerteGeaendert = true;
-        }
-    }
+int32_t TWerkstattmodell::Zellgroesse() const {
+    return Breite > 0 ? std::max(AktuelleWerte->Spielfeldbild.Bild.Breite() / Breite, 1) : 1;
 }
 
-void TWerkstattmodell::StrichBeginnen(const QString& titel) {
-    if (StrichOffen)
-        StrichBeenden();
-    Strich = TBearbeitungsschritt{};
-    Strich.Titel = titel;
-    StrichOffen = true;
-}
-
-void TWerkstattmodell::Pinseln(int32_t x, int32_t y, int32_t code) {
-    const bool eigenerSchritt = !StrichOffen;
-    if (eigenerSchritt)
-        StrichBeginnen(QStringLiteral("Stift"));
-    if (Innen(x, y))
-        Setzen(Index(x, y), code);
-    if (eigenerSchritt)
-        StrichBeenden();
-}
-
-void TWerkstattmodell::StrichBeenden() {
-    if (!StrichOffen)
-        return;
-    StrichOffen = false;
-    if (!Strich.Zellen.empty())
-        SchrittAbschliessen(std::move(Strich));
-    Strich = TBearbeitungsschritt{};
-}
-
-void TWerkstattmodell::SchrittAbschliessen(TBearbeitungsschritt schritt) {
-    ++Zaehler;
-    schritt.Nummer = NaechsteNummer++;
-    Zurueck.push_back(std::move(schritt));
-    Vor.clear();
+void TWerkstattmodell::Vormerken(TBearbeitungsschritt& schritt, uint32_t index, int32_t code) const {
+    const int32_t alt = Zellen[index];
+    if (alt != code)
+        schritt.Zellen.push_back({index, alt, code});
 }
 
 std::vector<TZolkElemente> TWerkstattmodell::Linienzellen(int32_t x0, int32_t y0, int32_t x1, int32_t y1,
@@ -357,52 +316,102 @@ std::vector<TZolkElemente> TWerkstattmodell::Linienzellen(int32_t x0, int32_t y0
     return zellen;
 }
 
-void TWerkstattmodell::Linie(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t code) {
-    StrichBeginnen(QStringLiteral("Linie"));
-    for (const TZolkElemente& p : Linienzellen(x0, y0, x1, y1, false))
+TBearbeitungsschritt TWerkstattmodell::Zellschritt(const QString& titel, const std::vector<TZolkElemente>& zellen,
+                                                   int32_t code) const {
+    TBearbeitungsschritt schritt;
+    schritt.Titel = titel;
+    std::vector<uint32_t> indizes;
+    indizes.reserve(zellen.size());
+    for (const TZolkElemente& p : zellen)
         if (Innen(p.X(), p.Y()))
-            Setzen(Index(p.X(), p.Y()), code);
-    StrichBeenden();
+            indizes.push_back(Index(p.X(), p.Y()));
+    // Each cell once: a mark per cell of the grid for many, sorting for few.
+    if (indizes.size() > 4096) {
+        std::vector<bool> gesehen(Zellen.size(), false);
+        for (const uint32_t i : indizes)
+            if (!gesehen[i]) {
+                gesehen[i] = true;
+                Vormerken(schritt, i, code);
+            }
+        return schritt;
+    }
+    std::sort(indizes.begin(), indizes.end());
+    indizes.erase(std::unique(indizes.begin(), indizes.end()), indizes.end());
+    for (const uint32_t i : indizes)
+        Vormerken(schritt, i, code);
+    return schritt;
 }
 
-void TWerkstattmodell::Rechteck(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t code) {
-    StrichBeginnen(QStringLiteral("Rechteck"));
+TBearbeitungsschritt TWerkstattmodell::Rechteckschritt(const QString& titel, int32_t x0, int32_t y0, int32_t x1,
+                                                       int32_t y1, int32_t code) const {
+    TBearbeitungsschritt schritt;
+    schritt.Titel = titel;
     const int32_t links = std::max(std::min(x0, x1), 0);
     const int32_t rechts = std::min(std::max(x0, x1), Breite - 1);
     const int32_t oben = std::max(std::min(y0, y1), 0);
     const int32_t unten = std::min(std::max(y0, y1), Hoehe - 1);
     for (int32_t y = oben; y <= unten; ++y)
         for (int32_t x = links; x <= rechts; ++x)
-            Setzen(Index(x, y), code);
-    StrichBeenden();
+            Vormerken(schritt, Index(x, y), code);
+    return schritt;
 }
 
-void TWerkstattmodell::Fuellen(int32_t x, int32_t y, int32_t code) {
+TBearbeitungsschritt TWerkstattmodell::Fuellschritt(const QString& titel, int32_t x, int32_t y, int32_t code) const {
+    TBearbeitungsschritt schritt;
+    schritt.Titel = titel;
     if (!Innen(x, y))
-        return;
+        return schritt;
     const int32_t alt = Zellen[Index(x, y)];
     if (alt == code)
-        return;
-    StrichBeginnen(QStringLiteral("Füllen"));
+        return schritt;
+    // Cells taken into the area are marked: the grid itself is not touched.
+    std::vector<bool> erreicht(Zellen.size(), false);
     std::vector<uint32_t> offen{Index(x, y)};
-    Setzen(Index(x, y), code);
+    erreicht[Index(x, y)] = true;
     while (!offen.empty()) {
-        const TZolkElemente p = Position(offen.back());
+        const uint32_t i = offen.back();
         offen.pop_back();
+        schritt.Zellen.push_back({i, alt, code});
+        const TZolkElemente p = Position(i);
         const TZolkElemente nachbarn[] = {{p.X() - 1, p.Y()}, {p.X() + 1, p.Y()}, {p.X(), p.Y() - 1}, {p.X(), p.Y() + 1}};
         for (const TZolkElemente& n : nachbarn) {
-            if (!Innen(n.X(), n.Y()) || Zellen[Index(n.X(), n.Y())] != alt)
+            if (!Innen(n.X(), n.Y()))
                 continue;
-            Setzen(Index(n.X(), n.Y()), code);
-            offen.push_back(Index(n.X(), n.Y()));
+            const uint32_t j = Index(n.X(), n.Y());
+            if (erreicht[j] || Zellen[j] != alt)
+                continue;
+            erreicht[j] = true;
+            offen.push_back(j);
         }
     }
-    StrichBeenden();
+    return schritt;
 }
 
-void TWerkstattmodell::SchlangeSetzen(const std::vector<TZolkElemente>& weg) {
+TBearbeitungsschritt TWerkstattmodell::Tauschschritt(const QString& titel, int32_t alt, int32_t neu,
+                                                     const TWerkstattbereich* maske, TZolkElemente ort) const {
+    TBearbeitungsschritt schritt;
+    schritt.Titel = titel;
+    if (alt == neu)
+        return schritt;
+    if (maske == nullptr) {
+        for (uint32_t i = 0; i < Zellen.size(); ++i)
+            if (Zellen[i] == alt)
+                schritt.Zellen.push_back({i, alt, neu});
+        return schritt;
+    }
+    for (int32_t y = 0; y < maske->Hoehe(); ++y)
+        for (int32_t x = 0; x < maske->Breite(); ++x) {
+            const int32_t gx = ort.X() + x;
+            const int32_t gy = ort.Y() + y;
+            if (maske->Enthaelt(x, y) && Innen(gx, gy) && Zellen[Index(gx, gy)] == alt)
+                schritt.Zellen.push_back({Index(gx, gy), alt, neu});
+        }
+    return schritt;
+}
+
+TBearbeitungsschritt TWerkstattmodell::Schlangenschritt(const std::vector<TZolkElemente>& weg) const {
     if (weg.size() < 2)
-        return;
+        return {};
     const auto frei = [&](int32_t x, int32_t y) {
         return Innen(x, y) && std::find(weg.begin(), weg.end(), TZolkElemente(x, y)) == weg.end();
     };
@@ -425,58 +434,36 @@ void TWerkstattmodell::SchlangeSetzen(const std::vector<TZolkElemente>& weg) {
     neu.Startpositionen.clear();
     neu.Startpositionen.push_back(hinten);
     neu.Startpositionen.insert(neu.Startpositionen.end(), weg.begin(), weg.end());
-    WerteAendern(QStringLiteral("Schlange setzen"), neu);
+    return Werteschritt(QStringLiteral("Schlange gesetzt"), neu);
 }
 
-void TWerkstattmodell::WerteSetzen(TBearbeitungsschritt& schritt, const TSpielfelddaten& neu) {
+void TWerkstattmodell::WerteVormerken(TBearbeitungsschritt& schritt, const TSpielfelddaten& neu) const {
     schritt.WerteVorher = AktuelleWerte;
     auto nachher = std::make_shared<TSpielfelddaten>(neu);
     // The grid lives in the cells; the record keeps only how it is stored.
     nachher->Raster.Rechtecke.clear();
     nachher->Raster.Dateidaten.clear();
     nachher->Raster.Bild = TBild();
-    schritt.WerteNachher = nachher;
-    AktuelleWerte = schritt.WerteNachher;
-    WerteGeaendert = true;
+    schritt.WerteNachher = std::move(nachher);
 }
 
-void TWerkstattmodell::WerteAendern(const QString& titel, const TSpielfelddaten& neu) {
-    WerteAendern(titel, neu, 0);
-}
-
-void TWerkstattmodell::WerteAendern(const QString& titel, const TSpielfelddaten& neu, uint64_t feld) {
-    StrichBeenden();
-    if (feld != 0 && !Zurueck.empty() && Vor.empty() && Zurueck.back().Feld == feld &&
-        Zurueck.back().Nummer != GespeicherterStand) {
-        // The step keeps the values before the first change of the field.
-        TBearbeitungsschritt& letzter = Zurueck.back();
-        const auto vorher = letzter.WerteVorher;
-        WerteSetzen(letzter, neu);
-        letzter.WerteVorher = vorher;
-        ++Zaehler;
-        return;
-    }
+TBearbeitungsschritt TWerkstattmodell::Werteschritt(const QString& titel, const TSpielfelddaten& neu) const {
     TBearbeitungsschritt schritt;
     schritt.Titel = titel;
-    schritt.Feld = feld;
-    WerteSetzen(schritt, neu);
-    SchrittAbschliessen(std::move(schritt));
+    WerteVormerken(schritt, neu);
+    return schritt;
 }
 
-void TWerkstattmodell::KennfarbeAendern(size_t art, int32_t code) {
+TBearbeitungsschritt TWerkstattmodell::Kennfarbenschritt(size_t art, int32_t code) const {
     if (art >= Werte().Elemente.size())
-        return;
+        return {};
     TSpielfelddaten neu = Werte();
     const int32_t alt = neu.Elemente[art].Kennfarbe;
     neu.Elemente[art].Kennfarbe = code;
-    StrichBeginnen(QStringLiteral("Code ändern"));
-    for (uint32_t i = 0; i < Zellen.size(); ++i)
-        if (Zellen[i] == alt)
-            Setzen(i, code);
-    StrichOffen = false;
-    WerteSetzen(Strich, neu);
-    SchrittAbschliessen(std::move(Strich));
-    Strich = TBearbeitungsschritt{};
+    TBearbeitungsschritt schritt = Tauschschritt(QStringLiteral("Code %1 → %2").arg(alt).arg(code), alt, code, nullptr,
+                                                 TZolkElemente(0, 0));
+    WerteVormerken(schritt, neu);
+    return schritt;
 }
 
 void TWerkstattmodell::Anwenden(const TBearbeitungsschritt& schritt, bool rueckwaerts) {
@@ -486,6 +473,7 @@ void TWerkstattmodell::Anwenden(const TBearbeitungsschritt& schritt, bool rueckw
         if (!WerteGeaendert)
             Geaenderte.push_back(index);
     };
+    // Backwards from the last change: a cell listed twice gets its first code back.
     if (rueckwaerts)
         for (auto it = schritt.Zellen.rbegin(); it != schritt.Zellen.rend(); ++it)
             setzen(it->Index, it->Alt);
@@ -512,36 +500,14 @@ void TWerkstattmodell::Anwenden(const TBearbeitungsschritt& schritt, bool rueckw
     ++Zaehler;
 }
 
-bool TWerkstattmodell::Verschieben(std::vector<TBearbeitungsschritt>& von, std::vector<TBearbeitungsschritt>& nach,
-                                   bool rueckwaerts) {
-    StrichBeenden();
-    if (von.empty())
-        return false;
-    Anwenden(von.back(), rueckwaerts);
-    nach.push_back(std::move(von.back()));
-    von.pop_back();
-    return true;
-}
-
-bool TWerkstattmodell::Rueckgaengig() {
-    return Verschieben(Zurueck, Vor, true);
-}
-
-bool TWerkstattmodell::Wiederholen() {
-    return Verschieben(Vor, Zurueck, false);
-}
-
-void TWerkstattmodell::MauernImBildSetzen(bool an) {
-    if (an == MauernBild)
-        return;
-    StrichBeenden();
+TBearbeitungsschritt TWerkstattmodell::Mauerbildschritt(bool an) const {
     TBearbeitungsschritt schritt;
-    schritt.Titel = an ? QStringLiteral("Mauern ins Bild zeichnen") : QStringLiteral("Mauern nicht ins Bild zeichnen");
+    if (an == MauernBild)
+        return schritt;
+    schritt.Titel = an ? QStringLiteral("Mauern ins Bild gezeichnet") : QStringLiteral("Mauern aus dem Bild genommen");
     schritt.MauernVorher = MauernBild ? 1 : 0;
     schritt.MauernNachher = an ? 1 : 0;
-    MauernBild = an;
-    WerteGeaendert = true;
-    SchrittAbschliessen(std::move(schritt));
+    return schritt;
 }
 
 int32_t TWerkstattmodell::FreieKennfarbe(int32_t wunsch) const {
@@ -572,26 +538,17 @@ TAenderungen TWerkstattmodell::AenderungenAbholen() {
     return a;
 }
 
-void TWerkstattmodell::ZellenSetzen(const QString& titel, const std::vector<TZolkElemente>& zellen, int32_t code) {
-    StrichBeginnen(titel);
-    for (const TZolkElemente& p : zellen)
-        if (Innen(p.X(), p.Y()))
-            Setzen(Index(p.X(), p.Y()), code);
-    StrichBeenden();
-}
-
-void TWerkstattmodell::Stempeln(TZolkElemente ort, const TWerkstattbereich& bereich) {
-    const bool eigenerSchritt = !StrichOffen;
-    if (eigenerSchritt)
-        StrichBeginnen(QStringLiteral("Stempel"));
+TBearbeitungsschritt TWerkstattmodell::Stempelschritt(const QString& titel, TZolkElemente ort,
+                                                      const TWerkstattbereich& bereich) const {
+    TBearbeitungsschritt schritt;
+    schritt.Titel = titel;
     for (int32_t y = 0; y < bereich.Hoehe(); ++y)
         for (int32_t x = 0; x < bereich.Breite(); ++x) {
             const int32_t code = bereich.Code(x, y);
             if (code != TWerkstattbereich::Leer && Innen(ort.X() + x, ort.Y() + y))
-                Setzen(Index(ort.X() + x, ort.Y() + y), code == ZelleZolk ? ZelleFrei : code);
+                Vormerken(schritt, Index(ort.X() + x, ort.Y() + y), code == ZelleZolk ? ZelleFrei : code);
         }
-    if (eigenerSchritt)
-        StrichBeenden();
+    return schritt;
 }
 
 std::vector<TZolkElemente> TWerkstattmodell::Rechteckzellen(int32_t x0, int32_t y0, int32_t x1, int32_t y1,
@@ -637,16 +594,28 @@ std::vector<TZolkElemente> TWerkstattmodell::Ellipsenzellen(int32_t x0, int32_t 
     return zellen;
 }
 
-std::vector<TZolkElemente> TWerkstattmodell::Pinselzellen(const std::vector<TZolkElemente>& zellen, int32_t groesse) {
-    if (groesse <= 1)
-        return zellen;
-    const int32_t vor = (groesse - 1) / 2;
+std::vector<TZolkElemente> TWerkstattmodell::Pinselzellen(const std::vector<TZolkElemente>& zellen, int32_t groesse,
+                                                          const QRect& grenze) {
+    const auto innen = [&](int32_t x, int32_t y) { return grenze.isNull() || grenze.contains(x, y); };
     std::vector<TZolkElemente> alle;
-    alle.reserve(zellen.size() * static_cast<size_t>(groesse * groesse));
+    if (groesse <= 1) {
+        for (const TZolkElemente& z : zellen)
+            if (innen(z.X(), z.Y()))
+                alle.push_back(z);
+        return alle;
+    }
+    const int32_t vor = (groesse - 1) / 2;
+    alle.reserve(zellen.size() * static_cast<size_t>(groesse));
     for (const TZolkElemente& z : zellen)
         for (int32_t dy = 0; dy < groesse; ++dy)
             for (int32_t dx = 0; dx < groesse; ++dx)
-                alle.emplace_back(z.X() - vor + dx, z.Y() - vor + dy);
+                if (innen(z.X() - vor + dx, z.Y() - vor + dy))
+                    alle.emplace_back(z.X() - vor + dx, z.Y() - vor + dy);
+    // Neighbouring cells' squares overlap: each cell once.
+    std::sort(alle.begin(), alle.end(), [](const TZolkElemente& a, const TZolkElemente& b) {
+        return a.Y() != b.Y() ? a.Y() < b.Y() : a.X() < b.X();
+    });
+    alle.erase(std::unique(alle.begin(), alle.end()), alle.end());
     return alle;
 }
 
@@ -690,49 +659,61 @@ TWerkstattbereich TWerkstattmodell::GleicheCodes(int32_t x, int32_t y, TZolkElem
     return b;
 }
 
-void TWerkstattmodell::BereichErsetzen(const QString& titel, TZolkElemente altOrt, const TWerkstattbereich& alt,
-                                       TZolkElemente neuOrt, const TWerkstattbereich& neu, bool zusammenfassen) {
-    StrichBeenden();
-    if (zusammenfassen && Ersetzschritt != 0 && !Zurueck.empty() && Zurueck.back().Nummer == Ersetzschritt) {
-        // The step before is taken back and done again together with this one.
-        Verschieben(Zurueck, Vor, true);
-        Vor.clear();
-        altOrt = ErsetzOrt;
-    } else {
-        ErsetzOrt = altOrt;
-        ErsetzAlt = alt;
-    }
-    const TWerkstattbereich& weg = ErsetzAlt;
+TBearbeitungsschritt TWerkstattmodell::Ersetzschritt(const QString& titel, TZolkElemente altOrt,
+                                                     const TWerkstattbereich& weg, TZolkElemente neuOrt,
+                                                     const TWerkstattbereich& neu,
+                                                     const TBearbeitungsschritt* davor) const {
+    TBearbeitungsschritt schritt;
+    schritt.Titel = titel;
     // The union of both rectangles within the grid, each cell set once to what it ends as.
-    const int32_t links = std::max(std::min(altOrt.X(), neuOrt.X()), 0);
-    const int32_t oben = std::max(std::min(altOrt.Y(), neuOrt.Y()), 0);
-    const int32_t rechts = std::min(std::max(altOrt.X() + weg.Breite(), neuOrt.X() + neu.Breite()), Breite);
-    const int32_t unten = std::min(std::max(altOrt.Y() + weg.Hoehe(), neuOrt.Y() + neu.Hoehe()), Hoehe);
-    StrichBeginnen(titel);
-    if (rechts > links && unten > oben) {
-        const int32_t b = rechts - links;
-        std::vector<int32_t> ziel(static_cast<size_t>(b) * static_cast<size_t>(unten - oben), -1);
-        const auto feld = [&](int32_t x, int32_t y) -> int32_t& {
-            return ziel[static_cast<size_t>(y - oben) * static_cast<size_t>(b) + static_cast<size_t>(x - links)];
-        };
-        for (int32_t y = 0; y < weg.Hoehe(); ++y)
-            for (int32_t x = 0; x < weg.Breite(); ++x)
-                if (weg.Code(x, y) != TWerkstattbereich::Leer && Innen(altOrt.X() + x, altOrt.Y() + y))
-                    feld(altOrt.X() + x, altOrt.Y() + y) = ZelleFrei;
-        for (int32_t y = 0; y < neu.Hoehe(); ++y)
-            for (int32_t x = 0; x < neu.Breite(); ++x) {
-                const int32_t code = neu.Code(x, y);
-                if (code != TWerkstattbereich::Leer && Innen(neuOrt.X() + x, neuOrt.Y() + y))
-                    feld(neuOrt.X() + x, neuOrt.Y() + y) = code == ZelleZolk ? ZelleFrei : code;
-            }
-        for (int32_t y = oben; y < unten; ++y)
-            for (int32_t x = links; x < rechts; ++x)
-                if (feld(x, y) >= 0)
-                    Setzen(Index(x, y), feld(x, y));
+    int32_t links = std::max(std::min(altOrt.X(), neuOrt.X()), 0);
+    int32_t oben = std::max(std::min(altOrt.Y(), neuOrt.Y()), 0);
+    int32_t rechts = std::min(std::max(altOrt.X() + weg.Breite(), neuOrt.X() + neu.Breite()), Breite);
+    int32_t unten = std::min(std::max(altOrt.Y() + weg.Hoehe(), neuOrt.Y() + neu.Hoehe()), Hoehe);
+    // The cells before `davor`: those it changed get back the code they had.
+    std::vector<TZellaenderung> frueher;
+    if (davor != nullptr) {
+        frueher = davor->Zellen;
+        // The first change of a cell holds its code before the step.
+        std::stable_sort(frueher.begin(), frueher.end(),
+                         [](const TZellaenderung& a, const TZellaenderung& b) { return a.Index < b.Index; });
+        frueher.erase(std::unique(frueher.begin(), frueher.end(),
+                                  [](const TZellaenderung& a, const TZellaenderung& b) { return a.Index == b.Index; }),
+                      frueher.end());
+        for (const TZellaenderung& a : frueher) {
+            const TZolkElemente p = Position(a.Index);
+            links = std::min(links, p.X());
+            oben = std::min(oben, p.Y());
+            rechts = std::max(rechts, p.X() + 1);
+            unten = std::max(unten, p.Y() + 1);
+        }
     }
-    const bool geaendert = !Strich.Zellen.empty();
-    StrichBeenden();
-    Ersetzschritt = geaendert ? Zurueck.back().Nummer : 0;
+    if (rechts <= links || unten <= oben)
+        return schritt;
+    const int32_t b = rechts - links;
+    std::vector<int32_t> ziel(static_cast<size_t>(b) * static_cast<size_t>(unten - oben), -1);
+    const auto feld = [&](int32_t x, int32_t y) -> int32_t& {
+        return ziel[static_cast<size_t>(y - oben) * static_cast<size_t>(b) + static_cast<size_t>(x - links)];
+    };
+    for (const TZellaenderung& a : frueher) {
+        const TZolkElemente p = Position(a.Index);
+        feld(p.X(), p.Y()) = a.Alt;
+    }
+    for (int32_t y = 0; y < weg.Hoehe(); ++y)
+        for (int32_t x = 0; x < weg.Breite(); ++x)
+            if (weg.Code(x, y) != TWerkstattbereich::Leer && Innen(altOrt.X() + x, altOrt.Y() + y))
+                feld(altOrt.X() + x, altOrt.Y() + y) = ZelleFrei;
+    for (int32_t y = 0; y < neu.Hoehe(); ++y)
+        for (int32_t x = 0; x < neu.Breite(); ++x) {
+            const int32_t code = neu.Code(x, y);
+            if (code != TWerkstattbereich::Leer && Innen(neuOrt.X() + x, neuOrt.Y() + y))
+                feld(neuOrt.X() + x, neuOrt.Y() + y) = code == ZelleZolk ? ZelleFrei : code;
+        }
+    for (int32_t y = oben; y < unten; ++y)
+        for (int32_t x = links; x < rechts; ++x)
+            if (feld(x, y) >= 0)
+                Vormerken(schritt, Index(x, y), feld(x, y));
+    return schritt;
 }
 
 int32_t TWerkstattmodell::Ankerversatz(int32_t alt, int32_t neu, int32_t anker) {
@@ -747,13 +728,12 @@ void TWerkstattmodell::RasterSetzen(const TRasterstand& raster) {
     WerteGeaendert = true;
 }
 
-bool TWerkstattmodell::GroesseAendern(int32_t spalten, int32_t zeilen, TZolkElemente versatz, int32_t zelle,
-                                      TBildanpassung bildwahl) {
+bool TWerkstattmodell::Groessenschritt(int32_t spalten, int32_t zeilen, TZolkElemente versatz, int32_t zelle,
+                                       TBildanpassung bildwahl, TBearbeitungsschritt& schritt) const {
     if (spalten < 1 || zeilen < 1 || zelle < 1 || int64_t{spalten} * zelle > TBildgrenzen::MaxSeite ||
         int64_t{zeilen} * zelle > TBildgrenzen::MaxSeite)
         return false;
-    StrichBeenden();
-    const int32_t alteZelle = std::max(Zellgroesse(Daten()), 1);
+    const int32_t alteZelle = Zellgroesse();
     auto vorher = std::make_shared<TRasterstand>(TRasterstand{Breite, Hoehe, Zellen});
     auto nachher = std::make_shared<TRasterstand>();
     nachher->Breite = spalten;
@@ -793,7 +773,8 @@ bool TWerkstattmodell::GroesseAendern(int32_t spalten, int32_t zeilen, TZolkElem
         }
         }
     }
-    AlsPng(neu.Spielfeldbild, bild, true);
+    // Encoded when a file is written: a resize never waits for PNG.
+    AlsPng(neu.Spielfeldbild, bild, false);
 
     bool passt = !neu.Startpositionen.empty();
     for (TZolkElemente& p : neu.Startpositionen) {
@@ -806,21 +787,10 @@ bool TWerkstattmodell::GroesseAendern(int32_t spalten, int32_t zeilen, TZolkElem
             neu.Startpositionen.emplace_back(x, 0);
     }
 
-    TBearbeitungsschritt schritt;
-    schritt.Titel = QStringLiteral("Größe ändern");
-    schritt.RasterVorher = vorher;
-    schritt.RasterNachher = nachher;
-    RasterSetzen(*nachher);
-    WerteSetzen(schritt, neu);
-    SchrittAbschliessen(std::move(schritt));
+    schritt = TBearbeitungsschritt{};
+    schritt.Titel = QStringLiteral("Größe %1 × %2").arg(spalten).arg(zeilen);
+    schritt.RasterVorher = std::move(vorher);
+    schritt.RasterNachher = std::move(nachher);
+    WerteVormerken(schritt, neu);
     return true;
-}
-
-QStringList TWerkstattmodell::Verlauf() const {
-    QStringList titel;
-    for (const TBearbeitungsschritt& s : Zurueck)
-        titel.append(s.Titel);
-    for (auto it = Vor.rbegin(); it != Vor.rend(); ++it)
-        titel.append(it->Titel);
-    return titel;
 }

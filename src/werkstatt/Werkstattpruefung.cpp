@@ -185,10 +185,13 @@ void Leser(const TWerkstattmodell& modell, std::vector<TProblem>& probleme) {
 
 } // namespace
 
-std::vector<TProblem> TWerkstattpruefung::Pruefen(const TWerkstattmodell& modell) {
+std::vector<TProblem> TWerkstattpruefung::Pruefen(const TWerkstattmodell& modell, const std::atomic<bool>* abbruch) {
     std::vector<TProblem> probleme;
     const TSpielfelddaten& w = modell.Werte();
+    const auto abgebrochen = [abbruch] { return abbruch != nullptr && abbruch->load(std::memory_order_relaxed); };
     Leser(modell, probleme);
+    if (abgebrochen())
+        return probleme;
 
     const auto& start = w.Startpositionen;
     if (start.size() < 3)
@@ -258,7 +261,7 @@ std::vector<TProblem> TWerkstattpruefung::Pruefen(const TWerkstattmodell& modell
                             false});
 
     // Goals the snake can reach from its head: every cell but walls and the snake's body.
-    if (!ziele.empty() && start.size() >= 2 && modell.Innen(start.back().X(), start.back().Y())) {
+    if (!abgebrochen() && !ziele.empty() && start.size() >= 2 && modell.Innen(start.back().X(), start.back().Y())) {
         std::vector<bool> erreicht(static_cast<size_t>(spalten) * static_cast<size_t>(zeilen), false);
         for (size_t i = 1; i + 1 < start.size(); ++i)
             if (modell.Innen(start[i].X(), start[i].Y()))

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -39,8 +40,8 @@ struct TProblem {
 class TWerkstattpruefung {
 public:
     // Every problem, the ones that stop saving first. Goals out of reach are listed one by one up
-    // to a bound, then counted.
-    static std::vector<TProblem> Pruefen(const TWerkstattmodell& modell);
+    // to a bound, then counted. A set `abbruch` ends them early with what was found so far.
+    static std::vector<TProblem> Pruefen(const TWerkstattmodell& modell, const std::atomic<bool>* abbruch = nullptr);
     static bool Gesperrt(const std::vector<TProblem>& probleme);
     // The size in pixels the game's window (at its first size) shows a cell of the playfield.
     static double Spielzelle(const TSpielfelddaten& daten);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Werkstattauswahl.h"
+#include "Werkstattdokument.h"
 #include "level/Zolkelemente.h"
 
 #include <QString>
@@ -9,14 +10,13 @@
 #include <functional>
 #include <vector>
 
-class TWerkstattmodell;
 
 // What a tool may use: the document it edits, the brush and the selection. The view owns it and
 // hands it to every tool; a tool never talks to a widget.
 struct TWerkzeugumgebung {
-    explicit TWerkzeugumgebung(TWerkstattmodell& modell) : Modell(modell) {}
+    explicit TWerkzeugumgebung(TWerkstattdokument& dokument) : Dokument(dokument), Auswahl(dokument.Auswahl()) {}
 
-    TWerkstattmodell& Modell;
+    TWerkstattdokument& Dokument;
     int32_t Pinselcode = 100;
     QString Pinselname = QStringLiteral("Mauer");
     // Edge of the square a brush paints, in cells (1, 2, 3 or 5).
@@ -25,7 +25,8 @@ struct TWerkzeugumgebung {
     bool Gefuellt = false;
     // A copied region painted by the pencil instead of the brush's code; empty: none.
     TWerkstattbereich Stempel;
-    TWerkstattauswahl Auswahl;
+    // The document's selection.
+    TWerkstattauswahl& Auswahl;
     // The picker makes a code the brush; the window shows it.
     std::function<void(int32_t code)> CodeGewaehlt;
 };

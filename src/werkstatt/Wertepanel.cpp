@@ -2,7 +2,7 @@
 #include "Wertepanel.h"
 
 #include "Werkstattdatei.h"
-#include "Werkstattmodell.h"
+#include "Werkstattdokument.h"
 #include "common/Ansi.h"
 #include "level/Spielfelddatei.h"
 #include "werkzeuge/Quellfelder.h"
@@ -62,7 +62,7 @@ QString Artname(uint8_t art) {
 
 } // namespace
 
-TWertepanel::TWertepanel(TWerkstattmodell& modell, QWidget* eltern) : QTabWidget(eltern), Modell(modell) {
+TWertepanel::TWertepanel(TWerkstattdokument& dokument, QWidget* eltern) : QTabWidget(eltern), Modell(dokument) {
     // Element kinds.
     auto* elemente = new QWidget;
     auto* spalte = new QVBoxLayout(elemente);
@@ -192,6 +192,7 @@ TWertepanel::TWertepanel(TWerkstattmodell& modell, QWidget* eltern) : QTabWidget
     connect(hintergrund, &QPushButton::clicked, this, [this] { HintergrundImportieren(); });
     connect(kopf, &QPushButton::clicked, this, [this] { FigurImportieren(true); });
     connect(koerper, &QPushButton::clicked, this, [this] { FigurImportieren(false); });
+    connect(&dokument, &TWerkstattdokument::Wertegeaendert, this, [this] { Anzeigen(); });
     Anzeigen();
 }
 
@@ -283,8 +284,11 @@ void TWertepanel::Feldweise(const QWidget* feld, const std::function<void()>& ue
 }
 
 void TWertepanel::Aendern(const QString& titel, const TSpielfelddaten& neu) {
+    const uint64_t stand = Modell.Aenderungsstand();
     Modell.WerteAendern(titel, neu, Feldschluessel);
-    Anzeigen();
+    // A change that changed nothing shows the values as they are.
+    if (stand == Modell.Aenderungsstand())
+        Anzeigen();
     emit Geaendert();
 }
 
@@ -304,7 +308,6 @@ void TWertepanel::ArtUebernehmen() {
             if (&andere != &e && andere.Kennfarbe == code)
                 code = Modell.FreieKennfarbe(code);
         Modell.KennfarbeAendern(static_cast<size_t>(i), code);
-        Anzeigen();
         emit Geaendert();
         return;
     }
@@ -333,8 +336,7 @@ void TWertepanel::ArtNeu() {
     e.Punkte = 10;
     e.Sound = "happen.wav";
     // A plain square of the cell size until a picture is chosen.
-    const TSpielfelddaten daten = Modell.Daten();
-    const int32_t zelle = std::max(Zellgroesse(daten), 1);
+    const int32_t zelle = Modell.Modell().Zellgroesse();
     e.Bild.Kodierung = TBildkodierung::Rechtecke;
     e.Bild.Breite = zelle;
     e.Bild.Hoehe = zelle;

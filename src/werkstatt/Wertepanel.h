@@ -11,7 +11,7 @@ class QDoubleSpinBox;
 class QLineEdit;
 class QListWidget;
 class QSpinBox;
-class TWerkstattmodell;
+class TWerkstattdokument;
 struct TSpielfelddaten;
 
 // The panel of the playfield's values: the element kinds (add, change, remove; code, picture,
@@ -21,9 +21,9 @@ struct TSpielfelddaten;
 class TWertepanel : public QTabWidget {
     Q_OBJECT
 public:
-    explicit TWertepanel(TWerkstattmodell& modell, QWidget* eltern = nullptr);
+    explicit TWertepanel(TWerkstattdokument& dokument, QWidget* eltern = nullptr);
 
-    // Shows the model's values (after a load, an undo, a new playfield).
+    // Shows the document's values; it follows their changes by itself.
     void Anzeigen();
     int GewaehlteArt() const;
     void ArtWaehlen(int index);
@@ -53,7 +53,7 @@ private:
     void FigurImportieren(bool kopf);
     void HintergrundImportieren();
 
-    TWerkstattmodell& Modell;
+    TWerkstattdokument& Modell;
     bool Zeigt = false;
     uint64_t Feldschluessel = 0;
 

@@ -48,7 +48,7 @@ void TWiederherstellung::Erledigt() {
 }
 
 void TWiederherstellung::Sichern() {
-    const TWerkstattmodell& modell = Fenster.Modell();
+    const TWerkstattdokument& modell = Fenster.Dokument();
     if (!modell.Geaendert()) {
         Eigene.Entfernen();
         return;
@@ -56,7 +56,7 @@ void TWiederherstellung::Sichern() {
     if (Gesichert == modell.Aenderungsstand() && Eigene.Vorhanden())
         return;
     QString fehler;
-    const bool geschrieben = Eigene.Schreiben(modell, Fenster.Dateipfad(), fehler);
+    const bool geschrieben = Eigene.Schreiben(modell.Modell(), Fenster.Dateipfad(), fehler);
     if (geschrieben)
         Gesichert = modell.Aenderungsstand();
     Ergebnis(geschrieben, fehler);

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Zauberstabwerkzeug.h"
 
-#include "Werkstattmodell.h"
+#include "Werkstattdokument.h"
 
 void TZauberstabwerkzeug::Druecken(TWerkzeugumgebung& u, TZolkElemente zelle) {
     TWerkstattauswahl auswahl;
-    auswahl.Bereich = u.Modell.GleicheCodes(zelle.X(), zelle.Y(), auswahl.Ort);
+    auswahl.Bereich = u.Dokument.GleicheCodes(zelle.X(), zelle.Y(), auswahl.Ort);
     u.Auswahl = auswahl;
 }
 

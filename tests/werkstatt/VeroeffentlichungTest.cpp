@@ -105,7 +105,7 @@ TEST(Veroeffentlichung, onto_a_server_through_the_catalogue_tool) {
     EXPECT_TRUE(TWerkstattdatei::GleicheWerte(Lesen(servierte(lesung.Eintraege[0])), m.Daten()));
     EXPECT_TRUE(QFile::exists(ordner.filePath("spielfelder/Mein Feld.json")));
 
-    m.Linie(0, 0, 5, 0, ZelleMauer);
+    m.Anwenden(m.Zellschritt("Linie", TWerkstattmodell::Linienzellen(0, 0, 5, 0, false), ZelleMauer), false);
     ASSERT_TRUE(TVeroeffentlichung::Veroeffentlichen(m, quelle, "Mein Feld", 4001, server, "http://127.0.0.1:9999/",
                                                      bericht, fehler))
         << fehler.toStdString();
@@ -166,7 +166,7 @@ TEST(Veroeffentlichung, two_new_playfields_with_the_defaults_both_stay) {
 
     TWerkstattmodell erstes = Probemodell();
     TWerkstattmodell zweites = Probemodell();
-    zweites.Linie(0, 1, 5, 1, ZelleMauer);
+    zweites.Anwenden(zweites.Zellschritt("Linie", TWerkstattmodell::Linienzellen(0, 1, 5, 1, false), ZelleMauer), false);
     const int32_t eigene = erstes.Werte().SpielfeldKennung;
     const int32_t nummer1 = TVeroeffentlichung::Nummervorschlag(quelle, "Erstes", eigene);
     EXPECT_EQ(nummer1, eigene); // free in this catalogue
@@ -277,7 +277,7 @@ TEST(Veroeffentlichung, a_playfield_beyond_the_download_cap_is_refused_with_its_
     puffer.open(QIODevice::WriteOnly);
     rauschen.save(&puffer, "PNG");
     werte.Spielfeldbild.Bild.Uebernehmen(rauschen);
-    m.WerteAendern("Rauschen", werte);
+    m.Anwenden(m.Werteschritt("Rauschen", werte), false);
     QString bericht;
     QString fehler;
     EXPECT_EQ(TVeroeffentlichung::Veroeffentlichen(m, quelle, "Laut", 5000, ordner.filePath("server"), QString(), false,
@@ -311,7 +311,7 @@ TEST(Veroeffentlichung, into_the_game_nothing_is_replaced_without_asking) {
     ASSERT_EQ(TVeroeffentlichung::InsSpiel(m, getrennt, "Mein Spielfeld", false, {}, ziel, fehler),
               TWeitergabe::Erledigt);
     TWerkstattmodell anders = Probemodell();
-    anders.Linie(0, 1, 3, 1, ZelleMauer);
+    anders.Anwenden(anders.Zellschritt("Linie", TWerkstattmodell::Linienzellen(0, 1, 3, 1, false), ZelleMauer), false);
     EXPECT_EQ(TVeroeffentlichung::InsSpiel(anders, getrennt, "Mein Spielfeld", false, {}, ziel, fehler),
               TWeitergabe::Rueckfrage);
     EXPECT_TRUE(TWerkstattdatei::GleicheWerte(Lesen(ziel), m.Daten()));

@@ -4,7 +4,7 @@
 #include "level/Spielfeldmatrix.h"
 #include "werkstatt/Auswahlbefehle.h"
 #include "werkstatt/Werkstattdatei.h"
-#include "werkstatt/Werkstattmodell.h"
+#include "werkstatt/Werkstattdokument.h"
 
 #include <QMimeData>
 #include <functional>
@@ -26,7 +26,7 @@ TSpielfelddaten Kleinfeld() {
 }
 
 // The grid as the plan's letters (free ".", wall "#", goal "g", simple element "p").
-std::vector<std::string> Zeilenbild(const TWerkstattmodell& m) {
+std::vector<std::string> Zeilenbild(const TWerkstattdokument& m) {
     std::vector<std::string> zeilen;
     for (int32_t y = 0; y < m.Zeilen(); ++y) {
         std::string z;
@@ -39,13 +39,13 @@ std::vector<std::string> Zeilenbild(const TWerkstattmodell& m) {
     return zeilen;
 }
 
-TWerkstattbereich Zimmer(const TWerkstattmodell& m) {
+TWerkstattbereich Zimmer(const TWerkstattdokument& m) {
     return m.Ausschnitt(TZolkElemente(0, 0), 3, 3);
 }
 
 struct TFall {
     const char* Name;
-    std::function<void(TWerkstattmodell&)> Tun;
+    std::function<void(TWerkstattdokument&)> Tun;
     std::vector<std::string> Erwartet;
 };
 
@@ -53,54 +53,54 @@ struct TFall {
 // undo gives back the playfield as it was (cells and values), its redo the result again.
 TEST(Werkstattbereich, each_operation_gives_the_expected_grid_and_its_undo_the_playfield_before) {
     const TFall faelle[] = {
-        {"rectangle outline", [](TWerkstattmodell& m) {
+        {"rectangle outline", [](TWerkstattdokument& m) {
              m.ZellenSetzen("Rechteck", TWerkstattmodell::Rechteckzellen(3, 0, 6, 3, false), ZelleMauer);
          }, {"#######.", "#g##..#p", "#.##..#.", "...####.", "........"}},
-        {"rectangle filled", [](TWerkstattmodell& m) {
+        {"rectangle filled", [](TWerkstattdokument& m) {
              m.ZellenSetzen("Rechteck", TWerkstattmodell::Rechteckzellen(6, 3, 4, 4, true), CodeZiel);
          }, {"###.....", "#g#....p", "#.#.....", "....ggg.", "....ggg."}},
-        {"ellipse outline", [](TWerkstattmodell& m) {
+        {"ellipse outline", [](TWerkstattdokument& m) {
              m.ZellenSetzen("Ellipse", TWerkstattmodell::Ellipsenzellen(3, 0, 7, 4, false), ZelleMauer);
          }, {"###.###.", "#g##...#", "#.##...#", "...#...#", "....###."}},
-        {"brush of three", [](TWerkstattmodell& m) {
+        {"brush of three", [](TWerkstattdokument& m) {
              m.ZellenSetzen("Stift", TWerkstattmodell::Pinselzellen({TZolkElemente(5, 3)}, 3), ZelleMauer);
          }, {"###.....", "#g#....p", "#.#.###.", "....###.", "....###."}},
-        {"paste of the room with the snake's code in it", [](TWerkstattmodell& m) {
+        {"paste of the room with the snake's code in it", [](TWerkstattdokument& m) {
              TWerkstattbereich b = Zimmer(m);
              b.Setzen(1, 1, ZelleZolk);
              m.BereichErsetzen("Einfügen", TZolkElemente(4, 2), TWerkstattbereich(), TZolkElemente(4, 2), b);
          }, {"###.....", "#g#....p", "#.#.###.", "....#.#.", "....#.#."}},
-        {"move of the room, one step", [](TWerkstattmodell& m) {
+        {"move of the room, one step", [](TWerkstattdokument& m) {
              const TWerkstattbereich b = Zimmer(m);
              m.BereichErsetzen("Verschieben", TZolkElemente(0, 0), b, TZolkElemente(4, 1), b);
          }, {"........", "....###p", "....#g#.", "....#.#.", "........"}},
-        {"mirrored in place", [](TWerkstattmodell& m) {
+        {"mirrored in place", [](TWerkstattdokument& m) {
              const TWerkstattbereich b = m.Ausschnitt(TZolkElemente(0, 0), 8, 2);
              m.BereichErsetzen("Spiegeln", TZolkElemente(0, 0), b, TZolkElemente(0, 0), b.Waagerecht());
          }, {".....###", "p....#g#", "#.#.....", "........", "........"}},
-        {"turned right, growing downwards", [](TWerkstattmodell& m) {
+        {"turned right, growing downwards", [](TWerkstattdokument& m) {
              const TWerkstattbereich b = m.Ausschnitt(TZolkElemente(0, 0), 3, 2);
              m.BereichErsetzen("Drehen", TZolkElemente(0, 0), b, TZolkElemente(0, 0), b.Rechtsgedreht());
          }, {"##..", "g#..", "###.", "...."}},
-        {"deleted", [](TWerkstattmodell& m) {
+        {"deleted", [](TWerkstattdokument& m) {
              const TWerkstattbereich b = Zimmer(m);
              m.BereichErsetzen("Löschen", TZolkElemente(0, 0), b, TZolkElemente(0, 0), TWerkstattbereich());
          }, {"........", ".......p", "........", "........", "........"}},
-        {"grown by four columns to the right", [](TWerkstattmodell& m) {
+        {"grown by four columns to the right", [](TWerkstattdokument& m) {
              ASSERT_TRUE(m.GroesseAendern(12, 5, TZolkElemente(0, 0), 4, TBildanpassung::Mitwandern));
          }, {"###.........", "#g#....p....", "#.#.........", "............", "............"}},
-        {"shrunk from the top left anchor at the bottom right", [](TWerkstattmodell& m) {
+        {"shrunk from the top left anchor at the bottom right", [](TWerkstattdokument& m) {
              const TZolkElemente versatz(TWerkstattmodell::Ankerversatz(8, 6, 2), TWerkstattmodell::Ankerversatz(5, 4, 2));
              ASSERT_TRUE(m.GroesseAendern(6, 4, versatz, 4, TBildanpassung::Skalieren));
          }, {"#....p", "#.....", "......", "......"}},
-        {"grown round about with the middle anchor, cells twice as big", [](TWerkstattmodell& m) {
+        {"grown round about with the middle anchor, cells twice as big", [](TWerkstattdokument& m) {
              const TZolkElemente versatz(TWerkstattmodell::Ankerversatz(8, 10, 1), TWerkstattmodell::Ankerversatz(5, 7, 1));
              ASSERT_TRUE(m.GroesseAendern(10, 7, versatz, 8, TBildanpassung::Beibehalten));
          }, {"..........", ".###......", ".#g#....p.", ".#.#......", "..........", "..........", ".........."}},
     };
     for (const TFall& fall : faelle) {
         SCOPED_TRACE(fall.Name);
-        TWerkstattmodell m;
+        TWerkstattdokument m;
         m.Uebernehmen(Kleinfeld());
         const TSpielfelddaten vorher = m.Daten();
         const std::vector<std::string> planVorher = Zeilenbild(m);
@@ -130,7 +130,7 @@ TEST(Werkstattbereich, each_operation_gives_the_expected_grid_and_its_undo_the_p
 // A size change takes the snake and the picture along: the picture is the new size, the start
 // cells moved with the anchor.
 TEST(Werkstattbereich, a_size_change_moves_the_snake_and_sizes_the_picture) {
-    TWerkstattmodell m;
+    TWerkstattdokument m;
     m.Uebernehmen(Kleinfeld());
     ASSERT_TRUE(m.GroesseAendern(10, 7, TZolkElemente(2, 1), 6, TBildanpassung::Mitwandern));
     const TSpielfelddaten d = m.Daten();
@@ -148,12 +148,12 @@ TEST(Werkstattbereich, a_size_change_moves_the_snake_and_sizes_the_picture) {
 // the grid as it is at each point, a copy for the checks makes the same file, and undo and redo walk
 // the whole way back and forth.
 TEST(Werkstattbereich, walls_in_the_picture_merged_values_and_a_size_change_in_one_history) {
-    TWerkstattmodell m;
+    TWerkstattdokument m;
     m.Uebernehmen(Kleinfeld());
     std::vector<QByteArray> staende{SpielfeldKodieren(m.Daten())};
     const auto merken = [&] {
         staende.push_back(SpielfeldKodieren(m.Daten()));
-        EXPECT_EQ(SpielfeldKodieren(m.Abbild().Daten()), staende.back());
+        EXPECT_EQ(SpielfeldKodieren(m.Modell().Abbild().Daten()), staende.back());
     };
     m.MauernImBildSetzen(true);
     merken();
@@ -191,7 +191,7 @@ TEST(Werkstattbereich, walls_in_the_picture_merged_values_and_a_size_change_in_o
 // Copy in one workshop, paste in another through the clipboard's data: the same cells arrive, a
 // picture goes along, and the snake's start is not copied with them.
 TEST(Werkstattbereich, clipboard_round_trip_between_two_workshops) {
-    TWerkstattmodell quelle;
+    TWerkstattdokument quelle;
     quelle.Uebernehmen(Kleinfeld());
     TWerkzeugumgebung von(quelle);
     von.Auswahl.Ort = TZolkElemente(0, 0);
@@ -201,7 +201,7 @@ TEST(Werkstattbereich, clipboard_round_trip_between_two_workshops) {
     EXPECT_TRUE(daten->hasImage());
     EXPECT_TRUE(daten->hasFormat(TWerkstattbereich::MimeTyp));
 
-    TWerkstattmodell ziel;
+    TWerkstattdokument ziel;
     ziel.Uebernehmen(Kleinfeld());
     const auto start = ziel.Werte().Startpositionen;
     TWerkzeugumgebung nach(ziel);
@@ -211,15 +211,16 @@ TEST(Werkstattbereich, clipboard_round_trip_between_two_workshops) {
     EXPECT_EQ(nach.Auswahl.Ort, TZolkElemente(5, 2));
 
     // The pasted room moved by arrows left as one step with the paste; what it passed over comes
-    // back; mirrored top to bottom as a step of its own.
+    // back; mirrored top to bottom while it still floats, that joins the same step.
     TAuswahlbefehle::Verschieben(nach, -1, 0);
     TAuswahlbefehle::Verschieben(nach, -1, 0);
     EXPECT_EQ(ziel.Schrittanzahl(), 1u);
     EXPECT_EQ(Zeilenbild(ziel), (std::vector<std::string>{"###.....", "#g#....p", "#.####..", "...#g#..", "...#.#.."}));
     TAuswahlbefehle::Spiegeln(nach, false);
-    EXPECT_EQ(ziel.Schrittanzahl(), 2u);
-    ziel.Rueckgaengig();
-    ziel.Rueckgaengig();
+    EXPECT_EQ(ziel.Schrittanzahl(), 1u);
+    EXPECT_EQ(Zeilenbild(ziel), (std::vector<std::string>{"###.....", "#g#....p", "#.##.#..", "...#g#..", "...###.."}));
+    EXPECT_TRUE(ziel.Rueckgaengig());
+    EXPECT_FALSE(ziel.Rueckgaengig());
     EXPECT_EQ(Zeilenbild(ziel), Zeilenbild(quelle));
 
     // Bytes of another kind or of a wrong length are no region.
@@ -234,7 +235,7 @@ TEST(Werkstattbereich, clipboard_round_trip_between_two_workshops) {
 // The magic wand takes every cell of a code, wherever it lies; the selection tool's rectangle
 // stays within the grid.
 TEST(Werkstattbereich, magic_wand_selects_all_cells_of_one_code) {
-    TWerkstattmodell m;
+    TWerkstattdokument m;
     m.Uebernehmen(Kleinfeld());
     TZolkElemente ort;
     const TWerkstattbereich mauern = m.GleicheCodes(0, 0, ort);

@@ -2,7 +2,7 @@
 #include "../level/Spielfeldbau.h"
 #include "level/Spielfeldmatrix.h"
 #include "werkstatt/Werkstattbild.h"
-#include "werkstatt/Werkstattmodell.h"
+#include "werkstatt/Werkstattdokument.h"
 
 #include <gtest/gtest.h>
 #include <random>
@@ -39,7 +39,7 @@ TEST(Werkstattbild, kept_up_cell_by_cell_it_equals_the_picture_drawn_whole) {
                              {{0, 0}, {1, 0}, {2, 0}});
     d.Elemente[0].Bild = Grossbild(Zielfarbe);
     d.Elemente[1].Bild = Grossbild(Einfachfarbe);
-    TWerkstattmodell m;
+    TWerkstattdokument m;
     m.Uebernehmen(d);
     TWerkstattbild bild;
     bild.Aufbauen(m);

@@ -4,7 +4,7 @@
 #include "level/Spielfelddatei.h"
 #include "level/Spielfeldmatrix.h"
 #include "werkstatt/Werkstattdatei.h"
-#include "werkstatt/Werkstattmodell.h"
+#include "werkstatt/Werkstattdokument.h"
 #include "werkstatt/Werkstattpruefung.h"
 #include "werkzeuge/Rasterkodierung.h"
 #include "werkzeuge/Spielfeldquelle.h"
@@ -52,7 +52,7 @@ TEST(Werkstattdatei, every_bundled_and_server_playfield_saves_to_the_same_values
     for (const QString& pfad : pfade) {
         SCOPED_TRACE(pfad.toStdString());
         const TSpielfelddaten original = Lesen(pfad);
-        TWerkstattmodell m;
+        TWerkstattdokument m;
         m.Uebernehmen(original);
         QString fehler;
         const QString ziel = ordner.filePath("feld.spf");
@@ -99,7 +99,7 @@ TEST(Werkstattdatei, every_playfield_source_opens_finds_no_problem_and_saves_to_
         for (const QString& name : original.entryList({QStringLiteral("*.json")}, QDir::Files)) {
             SCOPED_TRACE(name.toStdString());
             const QString quelle = verzeichnis.filePath(name);
-            TWerkstattmodell m;
+            TWerkstattdokument m;
             QString fehler;
             ASSERT_TRUE(TWerkstattdatei::Oeffnen(quelle, m, fehler)) << fehler.toStdString();
             for (const TProblem& p : TWerkstattpruefung::Pruefen(m))
@@ -161,7 +161,7 @@ TEST(Werkstattdatei, a_source_names_the_picture_files_that_still_hold_the_pictur
     DateiAnlegen(grund, Bildbytes(32, 16, 0x208020));
     DateiAnlegen(ziel, Bildbytes(4, 4, 0x2080F0, "JPEG"));
 
-    TWerkstattmodell m;
+    TWerkstattdokument m;
     m.Uebernehmen(Probefeld());
     TSpielfelddaten neu = m.Werte();
     QString fehler;
@@ -203,7 +203,7 @@ TEST(Werkstattdatei, a_source_names_the_picture_files_that_still_hold_the_pictur
     // Opened and saved again unchanged: the same text, the same files.
     const QString quelle = wurzel.filePath("felder/feld.json");
     const QByteArray text = DateiInhalt(quelle);
-    TWerkstattmodell geoeffnet;
+    TWerkstattdokument geoeffnet;
     ASSERT_TRUE(TWerkstattdatei::Oeffnen(quelle, geoeffnet, fehler)) << fehler.toStdString();
     const QStringList vorher = AlleDateien(wurzel.path());
     ASSERT_TRUE(TWerkstattdatei::QuelleSpeichern(geoeffnet, quelle, fehler)) << fehler.toStdString();
@@ -224,7 +224,7 @@ TEST(Werkstattdatei, a_source_names_the_picture_files_that_still_hold_the_pictur
     // A playfield file names no picture file: everything is written beside the source.
     const QString spf = wurzel.filePath("anders/feld.spf");
     ASSERT_TRUE(TWerkstattdatei::SpielfeldSpeichern(m, spf, fehler)) << fehler.toStdString();
-    TWerkstattmodell binaer;
+    TWerkstattdokument binaer;
     ASSERT_TRUE(TWerkstattdatei::Oeffnen(spf, binaer, fehler)) << fehler.toStdString();
     EXPECT_TRUE(binaer.Quellangaben().Bilddateien.isEmpty());
     const QString anders = wurzel.filePath("anders/feld.json");
@@ -259,7 +259,7 @@ TEST(Werkstattdatei, an_edited_grid_is_stored_in_its_encoding_with_exact_codes) 
         d.Raster.Kodierung = fall.Kodierung;
         d.Raster.Kodierbyte = fall.Kodierung == TBildkodierung::Bitmapdatei ? 1 : 7;
         d.Raster.Dateiname = fall.Dateiname;
-        TWerkstattmodell m;
+        TWerkstattdokument m;
         m.Uebernehmen(d);
         m.Rechteck(4, 0, 7, 0, CodeEinfach);
         const TSpielfelddaten gespeichert = m.Daten();
@@ -269,7 +269,7 @@ TEST(Werkstattdatei, an_edited_grid_is_stored_in_its_encoding_with_exact_codes) 
         const QString ziel = ordner.filePath("feld.spf");
         ASSERT_TRUE(TWerkstattdatei::SpielfeldSpeichern(m, ziel, fehler)) << fehler.toStdString();
         const TSpielfelddaten zurueck = Lesen(ziel);
-        TWerkstattmodell z;
+        TWerkstattdokument z;
         z.Uebernehmen(zurueck);
         for (int32_t y = 0; y < m.Zeilen(); ++y)
             for (int32_t x = 0; x < m.Spalten(); ++x)
@@ -285,7 +285,7 @@ TEST(Werkstattdatei, a_refused_playfield_is_never_written_and_a_save_replaces_th
     DateiAnlegen(ziel, "alt");
     TSpielfelddaten d = Probefeld();
     d.Startpositionen.pop_back();
-    TWerkstattmodell m;
+    TWerkstattdokument m;
     m.Uebernehmen(d);
     QString fehler;
     EXPECT_FALSE(TWerkstattdatei::SpielfeldSpeichern(m, ziel, fehler));
@@ -323,7 +323,7 @@ TEST(Werkstattdatei, every_version_and_kind_saves_to_what_the_reader_reads) {
             d.Ueberspringtext2 = "zwei";
             d.BilderlistenAdresse = "http://127.0.0.1/bilder";
             d.ErsatzbilderAdresse = "http://127.0.0.1/ersatz";
-            TWerkstattmodell m;
+            TWerkstattdokument m;
             m.Uebernehmen(d);
             m.Pinseln(0, 3, ZelleMauer);
             const QString ziel = ordner.filePath("feld.spf");

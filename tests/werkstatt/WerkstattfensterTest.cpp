@@ -20,6 +20,7 @@
 #include "werkstatt/Wertepanel.h"
 #include "werkstatt/Wiederherstellung.h"
 
+#include "werkstatt/Werkstattdokument.h"
 #include <QAbstractButton>
 #include <QInputDialog>
 #include <QLabel>
@@ -28,6 +29,7 @@
 #include <deque>
 #include <QAction>
 #include <QClipboard>
+#include <QComboBox>
 #include <QPushButton>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -133,7 +135,7 @@ TEST_F(Werkstattfenster, painting_by_mouse_drag_changes_the_cells_and_repaints_o
     Fenster->WerkzeugWaehlen(0);
     Fenster->PinselWaehlen(1); // wall
     Ziehen({1, 3}, {6, 3});
-    TWerkstattmodell& m = Fenster->Modell();
+    TWerkstattdokument& m = Fenster->Dokument();
     for (int32_t x = 1; x <= 6; ++x)
         EXPECT_EQ(m.Code(x, 3), ZelleMauer) << x;
     EXPECT_EQ(m.Code(0, 3), ZelleFrei);
@@ -170,7 +172,7 @@ TEST_F(Werkstattfenster, painting_by_mouse_drag_changes_the_cells_and_repaints_o
 }
 
 TEST_F(Werkstattfenster, undo_redo_save_and_reopen_by_keys) {
-    TWerkstattmodell& m = Fenster->Modell();
+    TWerkstattdokument& m = Fenster->Dokument();
     Fenster->PinselWaehlen(1);
     Ziehen({0, 5}, {9, 5});
     Fenster->Ansicht().setFocus();
@@ -193,7 +195,7 @@ TEST_F(Werkstattfenster, undo_redo_save_and_reopen_by_keys) {
 
     Fenster.reset();
     Fenster = Oeffnen(Datei);
-    EXPECT_EQ(Fenster->Modell().Code(3, 5), ZelleMauer);
+    EXPECT_EQ(Fenster->Dokument().Code(3, 5), ZelleMauer);
     EXPECT_EQ(Fenster->ZuletztGeoeffnet().front(), QFileInfo(Datei).absoluteFilePath());
 }
 
@@ -204,7 +206,7 @@ TEST_F(Werkstattfenster, f5_plays_the_current_state_and_esc_returns_to_editing_w
     ASSERT_NE(flaeche, nullptr);
     flaeche->horizontalScrollBar()->setValue(40);
     const int links = flaeche->horizontalScrollBar()->value();
-    const size_t schritte = Fenster->Modell().Schrittanzahl();
+    const size_t schritte = Fenster->Dokument().Schrittanzahl();
 
     Fenster->Ansicht().setFocus();
     Taste(Qt::Key_F5);
@@ -221,7 +223,7 @@ TEST_F(Werkstattfenster, f5_plays_the_current_state_and_esc_returns_to_editing_w
     // No edit during a try: undo and the tools' keys do nothing to the playfield.
     Taste(Qt::Key_Z, Qt::ControlModifier);
     Taste(Qt::Key_F);
-    EXPECT_EQ(Fenster->Modell().Schrittanzahl(), schritte);
+    EXPECT_EQ(Fenster->Dokument().Schrittanzahl(), schritte);
     EXPECT_EQ(Fenster->Ansicht().Werkzeug, TWerkzeug::Stift);
     Taste(Qt::Key_Space);
     EXPECT_TRUE(spiel->AktionLaeuft());
@@ -237,8 +239,8 @@ TEST_F(Werkstattfenster, f5_plays_the_current_state_and_esc_returns_to_editing_w
     EXPECT_FALSE(spiel->Laeuft());
     EXPECT_EQ(flaeche->horizontalScrollBar()->value(), links);
     EXPECT_EQ(Fenster->Ansicht().Zoom(), 4.0);
-    EXPECT_EQ(Fenster->Modell().Schrittanzahl(), schritte);
-    EXPECT_EQ(Fenster->Modell().Code(2, 3), ZelleMauer);
+    EXPECT_EQ(Fenster->Dokument().Schrittanzahl(), schritte);
+    EXPECT_EQ(Fenster->Dokument().Code(2, 3), ZelleMauer);
     EXPECT_TRUE(Fenster->isWindowModified());
 }
 
@@ -259,7 +261,7 @@ TEST_F(Werkstattfenster, unsaved_changes_are_asked_for_before_they_are_lost) {
     Ziehen({0, 4}, {3, 4});
     Antworten(beobachter, "Verwerfen");
     EXPECT_TRUE(Fenster->close());
-    TWerkstattmodell gespeichert;
+    TWerkstattdokument gespeichert;
     TSpielfelddaten d;
     QString fehler;
     ASSERT_TRUE(TWerkstattdatei::Laden(Datei, d, fehler));
@@ -278,7 +280,7 @@ TEST_F(Werkstattfenster, a_problem_clicked_marks_its_cell_and_a_dropped_file_ope
     EXPECT_EQ(Fenster->Ansicht().MarkierteZelle(), TZolkElemente(7, 4));
 
     const QString zweite = Schreiben(Ordner.path(), "Zweite.spf", Plan({"....", ".g.."}, {{0, 0}, {1, 0}, {2, 0}}));
-    Fenster->Modell().GespeichertMarkieren();
+    Fenster->Dokument().GespeichertMarkieren();
     QMimeData daten;
     daten.setUrls({QUrl::fromLocalFile(zweite)});
     QDragEnterEvent hinein(QPoint(10, 10), Qt::CopyAction, &daten, Qt::LeftButton, {});
@@ -288,12 +290,12 @@ TEST_F(Werkstattfenster, a_problem_clicked_marks_its_cell_and_a_dropped_file_ope
     QApplication::sendEvent(Fenster.get(), &fallen);
     QTest::qWait(50);
     EXPECT_EQ(Fenster->Dateipfad(), QFileInfo(zweite).absoluteFilePath());
-    EXPECT_EQ(Fenster->Modell().Spalten(), 4);
+    EXPECT_EQ(Fenster->Dokument().Spalten(), 4);
 }
 
 // The values panel: each change is one step; a kind's new code takes its cells along.
 TEST_F(Werkstattfenster, a_kind_changed_in_the_panel_is_one_step_and_its_cells_follow_its_code) {
-    TWerkstattmodell& m = Fenster->Modell();
+    TWerkstattdokument& m = Fenster->Dokument();
     Fenster->Werte().ArtWaehlen(0);
     auto* code = Fenster->Werte().findChild<QSpinBox*>("Code");
     auto* punkte = Fenster->Werte().findChild<QSpinBox*>("Punkte");
@@ -336,7 +338,7 @@ TEST_F(Werkstattfenster, a_new_playfield_from_nothing_to_a_completed_game) {
     QString gewaehlt;
     Fenster->Dateiwahl = [&](bool, const QString&, const QString&) { return gewaehlt; };
     Fenster->Neu(12, 8, 20, 2, 1);
-    TWerkstattmodell& m = Fenster->Modell();
+    TWerkstattdokument& m = Fenster->Dokument();
 
     gewaehlt = hintergrund;
     const auto knopf = [&](const QString& text) {
@@ -387,7 +389,7 @@ TEST_F(Werkstattfenster, a_new_playfield_from_nothing_to_a_completed_game) {
 
     // A source opened in the window keeps the picture files it names.
     ASSERT_TRUE(Fenster->Oeffnen(QStringLiteral(ZOLK_DATEN "/spielfelder/Wiese.json")));
-    EXPECT_TRUE(Fenster->Modell().Quellangaben().Bilddateien.contains(QDir::cleanPath(ZOLK_DATEN "/kunst/wiese.jpg")));
+    EXPECT_TRUE(Fenster->Dokument().Quellangaben().Bilddateien.contains(QDir::cleanPath(ZOLK_DATEN "/kunst/wiese.jpg")));
 }
 
 // Ctrl+wheel zooms about the mouse: the cell under it stays under it, step by step, within fit
@@ -435,7 +437,7 @@ TEST_F(Werkstattfenster, ctrl_wheel_zooms_about_the_mouse_and_keeps_the_cell_und
 // A selection copied with Ctrl+C in one workshop arrives with Ctrl+V in another; T makes it the
 // pencil's stamp, and a drag paints it as one step; the history goes back to any step by a click.
 TEST_F(Werkstattfenster, copy_into_a_second_workshop_stamp_by_drag_and_a_jump_in_the_history) {
-    TWerkstattmodell& m = Fenster->Modell();
+    TWerkstattdokument& m = Fenster->Dokument();
     Fenster->WerkzeugWaehlen(static_cast<int>(TWerkzeug::Auswahl));
     Ziehen({3, 2}, {5, 2}); // ". g ." around the goal at (4, 2)
     ASSERT_TRUE(Fenster->Ansicht().Umgebung().Auswahl.Aktiv());
@@ -449,15 +451,15 @@ TEST_F(Werkstattfenster, copy_into_a_second_workshop_stamp_by_drag_and_a_jump_in
     // Pasted with its top left under the mouse.
     QTest::mouseMove(&zweites->Ansicht(), zweites->Ansicht().Zellmitte(0, 0));
     QTest::keyClick(&zweites->Ansicht(), Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(zweites->Modell().Code(1, 0), CodeZiel);
-    EXPECT_EQ(zweites->Modell().Schrittanzahl(), 1u);
-    EXPECT_EQ(zweites->Modell().Werte().Startpositionen.size(), 3u);
+    EXPECT_EQ(zweites->Dokument().Code(1, 0), CodeZiel);
+    EXPECT_EQ(zweites->Dokument().Schrittanzahl(), 1u);
+    EXPECT_EQ(zweites->Dokument().Werte().Startpositionen.size(), 3u);
     // Moved by the arrows, mirrored by X: the paste and the moves are one step, the mirror one more.
     QTest::keyClick(&zweites->Ansicht(), Qt::Key_Down);
     QTest::keyClick(&zweites->Ansicht(), Qt::Key_Right);
-    EXPECT_EQ(zweites->Modell().Code(2, 1), CodeZiel);
-    EXPECT_EQ(zweites->Modell().Code(1, 0), ZelleFrei);
-    EXPECT_EQ(zweites->Modell().Schrittanzahl(), 1u);
+    EXPECT_EQ(zweites->Dokument().Code(2, 1), CodeZiel);
+    EXPECT_EQ(zweites->Dokument().Code(1, 0), ZelleFrei);
+    EXPECT_EQ(zweites->Dokument().Schrittanzahl(), 1u);
     zweites.reset();
 
     QApplication::setActiveWindow(Fenster.get());
@@ -484,10 +486,10 @@ TEST_F(Werkstattfenster, copy_into_a_second_workshop_stamp_by_drag_and_a_jump_in
 
     TVerlaufsliste& verlauf = Fenster->Verlauf();
     verlauf.show();
-    ASSERT_EQ(verlauf.count(), static_cast<int>(m.Schrittanzahl()) + 1);
+    ASSERT_EQ(verlauf.Zeilen(), static_cast<int>(m.Schrittanzahl()) + 1);
+    EXPECT_EQ(verlauf.Zeile(0), "Geöffnet");
     const auto klicken = [&](int zeile) {
-        verlauf.scrollToItem(verlauf.item(zeile));
-        QTest::mouseClick(verlauf.viewport(), Qt::LeftButton, {}, verlauf.visualItemRect(verlauf.item(zeile)).center());
+        QTest::mouseClick(verlauf.viewport(), Qt::LeftButton, {}, verlauf.Zeilenrechteck(zeile).center());
     };
     klicken(static_cast<int>(vorher));
     EXPECT_EQ(m.Schrittanzahl(), vorher);
@@ -527,7 +529,7 @@ TEST_F(Werkstattfenster, a_walled_template_grown_by_four_columns_and_a_bundled_t
     wahl.Zelle = 10;
     wahl.Vorlage = TVorlage::Mauerrand;
     Fenster->Neu(wahl);
-    TWerkstattmodell& m = Fenster->Modell();
+    TWerkstattdokument& m = Fenster->Dokument();
     for (int32_t x = 0; x < 12; ++x)
         EXPECT_TRUE(m.Code(x, 0) == ZelleMauer && m.Code(x, 7) == ZelleMauer) << x;
     EXPECT_EQ(m.Code(5, 4), ZelleFrei);
@@ -550,7 +552,7 @@ TEST_F(Werkstattfenster, a_walled_template_grown_by_four_columns_and_a_bundled_t
 
     wahl.Vorlage = TVorlage::Spielfeld;
     wahl.Vorlagendatei = QStringLiteral(ZOLK_BAU "/Spielfelder/01 Wiese.spf");
-    Fenster->Modell().GespeichertMarkieren();
+    Fenster->Dokument().GespeichertMarkieren();
     Fenster->Neu(wahl);
     EXPECT_EQ(m.Spalten(), 32);
     EXPECT_TRUE(Fenster->Dateipfad().isEmpty());
@@ -702,7 +704,7 @@ TEST_F(Werkstattfenster, taking_over_replaces_nothing_without_asking) {
     TSpielfelddaten d;
     QString fehler;
     ASSERT_TRUE(TWerkstattdatei::Laden(ziel, d, fehler));
-    EXPECT_TRUE(TWerkstattdatei::GleicheWerte(d, Fenster->Modell().Daten()));
+    EXPECT_TRUE(TWerkstattdatei::GleicheWerte(d, Fenster->Dokument().Daten()));
 }
 
 // A file another program changed since it was opened: Ctrl+S asks before writing over it, and
@@ -729,7 +731,7 @@ TEST_F(Werkstattfenster, a_file_changed_outside_is_not_written_over_without_aski
     folge.Starten();
     Fenster->DateiPruefen();
     EXPECT_TRUE(folge.Fertig());
-    EXPECT_EQ(Fenster->Modell().Spalten(), 6);
+    EXPECT_EQ(Fenster->Dokument().Spalten(), 6);
     EXPECT_FALSE(Fenster->isWindowModified());
     Fenster->DateiPruefen(); // nothing to ask
 
@@ -744,7 +746,7 @@ TEST_F(Werkstattfenster, a_file_changed_outside_is_not_written_over_without_aski
     TSpielfelddaten d;
     QString fehler;
     ASSERT_TRUE(TWerkstattdatei::Laden(Datei, d, fehler));
-    EXPECT_TRUE(TWerkstattdatei::GleicheWerte(d, Fenster->Modell().Daten()));
+    EXPECT_TRUE(TWerkstattdatei::GleicheWerte(d, Fenster->Dokument().Daten()));
     // Saved by the workshop itself: the next save asks nothing.
     Ziehen({0, 1}, {1, 1});
     Aktivieren();
@@ -769,7 +771,7 @@ QImage Pixel(const QImage& bild) {
 // Walls drawn into the picture stay live: erased and added after, they show as such in the
 // workshop, its try and the game, pixel for pixel.
 TEST_F(Werkstattfenster, walls_drawn_into_the_picture_stay_live) {
-    TWerkstattmodell& m = Fenster->Modell();
+    TWerkstattdokument& m = Fenster->Dokument();
     Fenster->PinselWaehlen(1);
     Ziehen({0, 3}, {6, 3});
     Aktion(*Fenster, "Mauern ins Spielfeldbild")->trigger();
@@ -809,9 +811,9 @@ TEST_F(Werkstattfenster, walls_drawn_into_the_picture_stay_live) {
 
 // A try the game would refuse names its reason in the window, once.
 TEST_F(Werkstattfenster, a_refused_try_says_why_once) {
-    TSpielfelddaten w = Fenster->Modell().Werte();
+    TSpielfelddaten w = Fenster->Dokument().Werte();
     w.Startpositionen.resize(2);
-    Fenster->Modell().WerteAendern("kurz", w);
+    Fenster->Dokument().WerteAendern("kurz", w);
     TDialogfolge folge;
     folge.Schritte = {TDialogfolge::Knopf("OK")};
     folge.Starten();
@@ -825,7 +827,7 @@ TEST_F(Werkstattfenster, a_refused_try_says_why_once) {
 
 // Steps of one spin box in a row are one undo step; another field starts a new one.
 TEST_F(Werkstattfenster, steps_of_one_field_are_one_undo_step) {
-    TWerkstattmodell& m = Fenster->Modell();
+    TWerkstattdokument& m = Fenster->Dokument();
     Fenster->Werte().ArtWaehlen(0);
     auto* punkte = Fenster->Werte().findChild<QSpinBox*>("Punkte");
     ASSERT_NE(punkte, nullptr);
@@ -864,7 +866,7 @@ TEST_F(Werkstattfenster, a_recovery_copy_is_offered_after_an_end_without_saving)
     Ziehen({0, 5}, {4, 5});
     Aktion(*Fenster, "Mauern ins Spielfeldbild")->trigger();
     Fenster->Wiederherstellung()->Sichern();
-    const TSpielfelddaten bearbeitet = Fenster->Modell().Daten();
+    const TSpielfelddaten bearbeitet = Fenster->Dokument().Daten();
     const QString eigene = Fenster->Wiederherstellung()->Kopie().Kennung();
     ASSERT_TRUE(QFile::exists(QDir(kopien).filePath(eigene + ".json")));
     // A running workshop's copy is not offered.
@@ -881,8 +883,8 @@ TEST_F(Werkstattfenster, a_recovery_copy_is_offered_after_an_end_without_saving)
     EXPECT_TRUE(Fenster->Wiederherstellung()->Anbieten());
     EXPECT_TRUE(folge.Fertig());
     EXPECT_TRUE(folge.Texte[0].contains("„Probe.spf“")) << folge.Texte[0].toStdString();
-    EXPECT_TRUE(TWerkstattdatei::GleicheWerte(Fenster->Modell().Daten(), bearbeitet));
-    EXPECT_TRUE(Fenster->Modell().MauernImBild());
+    EXPECT_TRUE(TWerkstattdatei::GleicheWerte(Fenster->Dokument().Daten(), bearbeitet));
+    EXPECT_TRUE(Fenster->Dokument().MauernImBild());
     EXPECT_TRUE(Fenster->isWindowModified());
     EXPECT_EQ(Fenster->Dateipfad(), QFileInfo(Datei).absoluteFilePath());
     EXPECT_EQ(DateiInhalt(Datei), datei);
@@ -962,6 +964,171 @@ TEST_F(Werkstattfenster, work_without_a_copy_is_told_once_and_shown_until_a_copy
     EXPECT_TRUE(Fenster->Wiederherstellung()->Kopie().Vorhanden());
     for (QMessageBox* box : Fenster->findChildren<QMessageBox*>())
         box->close();
+}
+
+} // namespace
+
+namespace {
+
+// The commands a maker asked for, by their keys: a selection filled with the brush's kind, one
+// kind replaced by another in the selection (a dialog), the view exported as a PNG file, the
+// clipboard's picture drawn as the game draws the cells, and painting with the keyboard alone.
+TEST_F(Werkstattfenster, new_commands_by_their_keys) {
+    TWerkstattdokument& m = Fenster->Dokument();
+    Aktivieren();
+    // Select (3, 1)..(5, 2) with the selection tool, then Shift+F fills it with walls.
+    Fenster->WerkzeugWaehlen(static_cast<int>(TWerkzeug::Auswahl));
+    Ziehen({3, 1}, {5, 2});
+    ASSERT_TRUE(m.Auswahl().Aktiv());
+    Fenster->PinselWaehlen(1);
+    Aktivieren();
+    Taste(Qt::Key_F, Qt::ShiftModifier);
+    for (int32_t y = 1; y <= 2; ++y)
+        for (int32_t x = 3; x <= 5; ++x)
+            EXPECT_EQ(m.Code(x, y), ZelleMauer) << x << "," << y;
+    EXPECT_EQ(m.Code(4, 3), ZelleFrei);
+    EXPECT_EQ(m.Verlauf().back(), "Auswahl mit Mauer gefüllt (6 Zellen)");
+
+    // Ctrl+H: walls become goals in the selection only; a wall outside it stays.
+    m.Pinseln(0, 5, ZelleMauer);
+    TDialogbeobachter beobachter;
+    beobachter.Antwort = [](QWidget* w) {
+        auto* von = w->findChild<QComboBox*>("Von");
+        auto* durch = w->findChild<QComboBox*>("Durch");
+        ASSERT_TRUE(von && durch);
+        von->setCurrentIndex(von->findData(ZelleMauer));
+        durch->setCurrentIndex(durch->findData(CodeZiel));
+        for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+            if (b->text() == "Ersetzen")
+                b->click();
+    };
+    beobachter.Warten();
+    Aktivieren();
+    Taste(Qt::Key_H, Qt::ControlModifier);
+    EXPECT_EQ(beobachter.Geoeffnet, "QDialog");
+    EXPECT_EQ(m.Code(4, 2), CodeZiel);
+    EXPECT_EQ(m.Code(0, 5), ZelleMauer);
+    EXPECT_TRUE(m.Verlauf().back().startsWith("Mauer durch Ziel")) << m.Verlauf().back().toStdString();
+    EXPECT_TRUE(m.Verlauf().back().endsWith("ersetzt (6 Zellen)")) << m.Verlauf().back().toStdString();
+
+    // Ctrl+C: the picture on the clipboard is the cells as the view draws them, not a pixel a cell.
+    Aktivieren();
+    Taste(Qt::Key_C, Qt::ControlModifier);
+    const QImage kopiert = QGuiApplication::clipboard()->image();
+    const int32_t z = Fenster->Ansicht().Bild().Zellgroesse();
+    ASSERT_EQ(kopiert.size(), QSize(3 * z, 2 * z));
+    EXPECT_EQ(kopiert.convertToFormat(QImage::Format_RGB32),
+              Fenster->Ansicht().Bild().Bild().copy(3 * z, 1 * z, 3 * z, 2 * z).convertToFormat(QImage::Format_RGB32));
+
+    // Ctrl+E: the view as a PNG file, the size of the playfield's picture.
+    const QString png = Ordner.filePath("ansicht.png");
+    Fenster->Dateiwahl = [&](bool speichern, const QString&, const QString&) { return speichern ? png : QString(); };
+    Taste(Qt::Key_E, Qt::ControlModifier);
+    const QImage exportiert(png);
+    ASSERT_FALSE(exportiert.isNull());
+    EXPECT_EQ(exportiert.convertToFormat(QImage::Format_RGB32),
+              Fenster->Ansicht().Bild().Bild().convertToFormat(QImage::Format_RGB32));
+
+    // The keyboard alone: Esc drops the selection, the arrows bring the cell cursor from the top
+    // left, Space held paints the brush along the arrows as one step.
+    Taste(Qt::Key_Escape);
+    ASSERT_FALSE(m.Auswahl().Aktiv());
+    const size_t schritte = m.Schrittanzahl();
+    Taste(Qt::Key_Right);
+    EXPECT_EQ(Fenster->Ansicht().Zellcursor(), TZolkElemente(0, 0));
+    Taste(Qt::Key_Down);
+    Taste(Qt::Key_Down);
+    EXPECT_EQ(Fenster->Ansicht().Zellcursor(), TZolkElemente(0, 2));
+    QTest::keyPress(&Fenster->Ansicht(), Qt::Key_Space);
+    QTest::keyClick(&Fenster->Ansicht(), Qt::Key_Right);
+    QTest::keyClick(&Fenster->Ansicht(), Qt::Key_Right);
+    QTest::keyRelease(&Fenster->Ansicht(), Qt::Key_Space);
+    for (int32_t x = 0; x <= 2; ++x)
+        EXPECT_EQ(m.Code(x, 2), ZelleMauer) << x;
+    EXPECT_EQ(m.Schrittanzahl(), schritte + 1);
+    EXPECT_EQ(m.Verlauf().back(), "Mauer gemalt (3 Zellen)");
+    EXPECT_TRUE(Fenster->Statustext().startsWith("Zelle (2, 2)")) << Fenster->Statustext().toStdString();
+}
+
+// Every command of the menus that a maker reaches often has a key of its own, and no key is
+// taken twice.
+TEST_F(Werkstattfenster, commands_have_keys_and_no_key_is_taken_twice) {
+    const std::pair<const char*, const char*> erwartet[] = {{"&Größe ändern …", "Ctrl+R"},
+                                                            {"Ins Spiel ü&bernehmen …", "Ctrl+Shift+G"},
+                                                            {"&Veröffentlichen …", "Ctrl+Shift+P"},
+                                                            {"&Mauern ins Spielfeldbild zeichnen", "Ctrl+M"},
+                                                            {"Ansicht als &PNG exportieren …", "Ctrl+E"},
+                                                            {"Auswahl &füllen", "Shift+F"},
+                                                            {"Art e&rsetzen …", "Ctrl+H"}};
+    const QList<QAction*> aktionen = Fenster->findChildren<QAction*>();
+    for (const auto& [text, taste] : erwartet) {
+        const auto it = std::find_if(aktionen.begin(), aktionen.end(),
+                                     [&](QAction* a) { return a->text() == QString::fromUtf8(text); });
+        ASSERT_NE(it, aktionen.end()) << text;
+        EXPECT_EQ((*it)->shortcut(), QKeySequence(QString::fromLatin1(taste))) << text;
+    }
+    QStringList tasten;
+    for (QAction* a : aktionen)
+        for (const QKeySequence& k : a->shortcuts()) {
+            EXPECT_FALSE(tasten.contains(k.toString())) << k.toString().toStdString();
+            tasten.append(k.toString());
+        }
+}
+
+// The status bar follows a new playfield's size; the resize dialog takes one column as it takes
+// one row; the walls-into-picture switch is one step by its key.
+TEST_F(Werkstattfenster, status_after_new_one_column_and_the_walls_key) {
+    Fenster->Neu(64, 48, 4, 2, 1);
+    EXPECT_EQ(Fenster->Statustext(), "64 × 48 Zellen");
+    TDialogbeobachter beobachter;
+    int spalten = 0;
+    beobachter.Antwort = [&](QWidget* w) {
+        auto* feld = w->findChild<QSpinBox*>("Spalten");
+        ASSERT_NE(feld, nullptr);
+        feld->selectAll();
+        QTest::keyClicks(feld, "1");
+        feld->interpretText();
+        spalten = feld->value();
+        w->close();
+    };
+    beobachter.Warten();
+    Aktivieren();
+    Taste(Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(beobachter.Geoeffnet, "TGroessendialog");
+    EXPECT_EQ(spalten, 1);
+    Aktivieren();
+    Taste(Qt::Key_M, Qt::ControlModifier);
+    EXPECT_TRUE(Fenster->Dokument().MauernImBild());
+    EXPECT_EQ(Fenster->Dokument().Schrittanzahl(), 1u);
+}
+
+// On a large playfield a flood fill and a resize are computed on a thread: the window goes on,
+// editing waits, the step lands as one undo step, and the view takes the next click.
+TEST_F(Werkstattfenster, a_fill_and_a_resize_of_a_large_playfield_run_on_a_thread) {
+    Fenster->Neu(1024, 1024, 3, 2, 1);
+    TWerkstattdokument& m = Fenster->Dokument();
+    Fenster->ZoomWaehlen(1.0);
+    Fenster->WerkzeugWaehlen(static_cast<int>(TWerkzeug::Fuellen));
+    Fenster->PinselWaehlen(1);
+    Ziehen({500, 500}, {500, 500});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !Fenster->Beschaeftigt(); }, 60000));
+    EXPECT_EQ(m.Code(0, 0), ZelleMauer);
+    EXPECT_EQ(m.Code(1023, 1023), ZelleMauer);
+    EXPECT_EQ(m.Schrittanzahl(), 1u);
+    ASSERT_TRUE(m.Rueckgaengig());
+    EXPECT_EQ(m.Code(0, 0), ZelleFrei);
+
+    Fenster->WerkzeugWaehlen(static_cast<int>(TWerkzeug::Stift));
+    Ziehen({3, 3}, {3, 3});
+    EXPECT_EQ(m.Code(3, 3), ZelleMauer);
+
+    ASSERT_TRUE(Fenster->GroesseAendern(1000, 1024, TZolkElemente(0, 0), 3, TBildanpassung::Mitwandern));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !Fenster->Beschaeftigt(); }, 60000));
+    EXPECT_EQ(m.Spalten(), 1000);
+    EXPECT_EQ(m.Code(3, 3), ZelleMauer);
+    EXPECT_EQ(m.Verlauf().back(), "Größe 1000 × 1024");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !Fenster->Ansicht().Baut(); }, 60000));
+    EXPECT_EQ(Fenster->Ansicht().Bild().Bild().width(), 3000);
 }
 
 } // namespace

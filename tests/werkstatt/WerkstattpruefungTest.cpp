@@ -2,7 +2,7 @@
 #include "../level/Spielfeldbau.h"
 #include "level/Grafik.h"
 #include "level/Spielfelddatei.h"
-#include "werkstatt/Werkstattmodell.h"
+#include "werkstatt/Werkstattdokument.h"
 #include "werkstatt/Werkstattpruefung.h"
 
 #include <QStringList>
@@ -28,7 +28,7 @@ std::vector<TProblem> Probleme(const TFall& fall) {
     TSpielfelddaten d = Plan(fall.Zeilen, fall.Start);
     if (fall.Aendern)
         fall.Aendern(d);
-    TWerkstattmodell m;
+    TWerkstattdokument m;
     m.Uebernehmen(d);
     return TWerkstattpruefung::Pruefen(m);
 }
@@ -122,13 +122,13 @@ TBildeintrag Flaechenbild(int32_t breite, int32_t hoehe) {
 TEST(Werkstattpruefung, limits_say_their_numbers) {
     struct TGrenzfall {
         const char* Name;
-        std::function<void(TWerkstattmodell&)> Machen;
+        std::function<void(TWerkstattdokument&)> Machen;
         QString Text;
         bool Sperrt;
     };
     const TGrenzfall faelle[] = {
         {"pictures beyond the pixel budget",
-         [](TWerkstattmodell& m) {
+         [](TWerkstattdokument& m) {
              TSpielfelddaten w = m.Werte();
              w.Spielfeldbild = Flaechenbild(4096, 4096);
              m.WerteAendern("groß", w);
@@ -136,17 +136,17 @@ TEST(Werkstattpruefung, limits_say_their_numbers) {
          "Die Bilder sind zu groß: Spielfeldbild 4096 × 4096 Pixel, alle Bilder zusammen 16.778.616 Pixel, höchstens "
          "16.777.216",
          true},
-        {"grid beyond its cells", [](TWerkstattmodell& m) { m.Neu(2100, 2100, 1, 2, 1); },
+        {"grid beyond its cells", [](TWerkstattdokument& m) { m.Neu(2100, 2100, 1, 2, 1); },
          "Das Raster hat 2100 × 2100 = 4.410.000 Zellen, höchstens 4.194.304.", true},
         {"head picture too wide",
-         [](TWerkstattmodell& m) {
+         [](TWerkstattdokument& m) {
              TSpielfelddaten w = m.Werte();
              w.Kopfbild = Flaechenbild(2049, 1);
              m.WerteAendern("Kopf", w);
          },
          "Das Kopfbild ist 2049 × 1 Pixel groß, höchstens 2048 × 2048.", true},
         {"snake too costly to set up",
-         [](TWerkstattmodell& m) {
+         [](TWerkstattdokument& m) {
              TSpielfelddaten w = m.Werte();
              w.Koerperbild = Flaechenbild(2048, 2048);
              w.Startpositionen.clear();
@@ -156,7 +156,7 @@ TEST(Werkstattpruefung, limits_say_their_numbers) {
          },
          "höchstens 67.108.864", true},
         {"elements too costly to draw",
-         [](TWerkstattmodell& m) {
+         [](TWerkstattdokument& m) {
              m.Neu(1024, 256, 1, 2, 1);
              TSpielfelddaten w = m.Werte();
              TSpielfelddaten::TElementeintrag e;
@@ -169,12 +169,12 @@ TEST(Werkstattpruefung, limits_say_their_numbers) {
          },
          "Die Elemente zu zeichnen kostet 266.338.304 Pixel (Elementbilder mal Elementzellen), höchstens 134.217.728.",
          true},
-        {"cells too small in the game's window", [](TWerkstattmodell& m) { m.Neu(1024, 1024, 2, 2, 1); },
+        {"cells too small in the game's window", [](TWerkstattdokument& m) { m.Neu(1024, 1024, 2, 2, 1); },
          "Das Spiel zeigt eine Zelle in seinem Fenster (920 × 710) nur 0,7 Pixel groß, kleiner als 4 Pixel.", false},
     };
     for (const TGrenzfall& fall : faelle) {
         SCOPED_TRACE(fall.Name);
-        TWerkstattmodell m;
+        TWerkstattdokument m;
         m.Neu(40, 30, 10, 2, 1);
         fall.Machen(m);
         const std::vector<TProblem> probleme = TWerkstattpruefung::Pruefen(m);

@@ -103,10 +103,11 @@ int main(int argc, char* argv[]) {
                             QStringLiteral(ZOLK_DATENORDNER_RELATIV)));
 
     TWerkstattfenster fenster(spielordner);
-    fenster.show();
+    // Opened before it is shown: the window maps with the playfield drawn.
     const QStringList dateien = befehlszeile.positionalArguments();
     if (!dateien.isEmpty())
         fenster.Oeffnen(dateien.front());
+    fenster.show();
     fenster.WiederherstellungEinrichten(QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
                                             .filePath(QStringLiteral("zolk-werkstatt")));
     return anwendung.exec();
