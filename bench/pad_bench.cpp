@@ -13,6 +13,8 @@
 #include "level/Spielfeldbau.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTest>
@@ -145,7 +147,10 @@ void PadInRuhe(benchmark::State& state, bool pause) {
         timespec vorher{};
         clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &vorher);
         const Uhr::time_point anfang = Uhr::now();
-        QTest::qWait(2000);
+        // The event loop itself, as in the game (QTest::qWait would poll every few milliseconds).
+        QEventLoop schleife;
+        QTimer::singleShot(2000, &schleife, &QEventLoop::quit);
+        schleife.exec();
         timespec nachher{};
         clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &nachher);
         const double cpu = static_cast<double>(nachher.tv_sec - vorher.tv_sec) +
