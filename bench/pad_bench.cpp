@@ -3,8 +3,8 @@
 // The real window waits for the start of an attempt (no step runs between), and the d-pad or the
 // arrow keys turn the snake left and right in turn. A pad's time runs from SDL's virtual pad
 // changing its button to the controller holding the new direction; a key's from the key press
-// posted to the window (as the window system hands it over) to the same. The pad is read by the
-// reader's own timer, as in the game.
+// posted to the window (as the window system hands it over) to the same. The pad wakes the reader
+// through its node, as in the game. Also the processor time of a connected pad at rest.
 #include "Virtuellespad.h"
 #include "app/Unit1.h"
 #include "common/Spielpad.h"
@@ -13,11 +13,14 @@
 #include "level/Spielfeldbau.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <random>
 
@@ -31,19 +34,22 @@ struct TAufbau {
     TVirtuellesPad Pad;
     std::unique_ptr<TForm1> Fenster;
 
-    TAufbau() {
+    explicit TAufbau(bool mitSpiel = true) {
         const std::string mauer(36, '#');
         const std::string frei = "#" + std::string(34, '.') + "#";
         Spielfeldbau::Schreiben(Ordner.path(), "Flur.spf",
                                 Spielfeldbau::Plan({mauer, frei, "#" + std::string(33, '.') + "g#", frei, mauer},
                                                    {{1, 2}, {2, 2}, {3, 2}, {4, 2}, {5, 2}, {6, 2}}));
         Fenster = std::make_unique<TForm1>(Ordner.path(), std::make_unique<TStummerKlang>());
+        // The virtual pad wakes the reader through its pipe, as a real pad through its event node.
+        Fenster->Spielpad().VirtuellerWeckpfad = &TVirtuellesPad::Weckpfad;
         Fenster->show();
         Fenster->activateWindow();
         QTest::qWaitForWindowActive(Fenster.get());
         QTest::qWaitFor([&] { return Fenster->Spielpad().Gestartet(); }, 2000);
         Fenster->Spielpad().Nachsehen();
-        QTest::keyClick(Fenster.get(), Qt::Key_S);
+        if (mitSpiel)
+            QTest::keyClick(Fenster.get(), Qt::Key_S);
     }
 
     bool Bereit() const {
@@ -119,6 +125,51 @@ void BM_Tastenrichtung(benchmark::State& state) {
     }
 }
 
+// The process's processor time while a pad is connected and nothing is pressed, as a share of one
+// core: in the menu and in a paused attempt. Reported as the counter "Kernanteil_%".
+void PadInRuhe(benchmark::State& state, bool pause) {
+    TAufbau aufbau(pause);
+    if (!aufbau.Pad.Angesteckt() || aufbau.Fenster->Spielpad().Anzahl() != 1) {
+        state.SkipWithError("no virtual pad");
+        return;
+    }
+    if (pause) {
+        QTest::keyClick(aufbau.Fenster.get(), Qt::Key_Space);
+        QTest::keyClick(aufbau.Fenster.get(), Qt::Key_P);
+        if (!aufbau.Fenster->Spiel()->Pausiert()) {
+            state.SkipWithError("no pause");
+            return;
+        }
+    }
+    QTest::qWait(200);
+    double anteil = 0;
+    for (auto _ : state) {
+        timespec vorher{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &vorher);
+        const Uhr::time_point anfang = Uhr::now();
+        // The event loop itself, as in the game (QTest::qWait would poll every few milliseconds).
+        QEventLoop schleife;
+        QTimer::singleShot(2000, &schleife, &QEventLoop::quit);
+        schleife.exec();
+        timespec nachher{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &nachher);
+        const double cpu = static_cast<double>(nachher.tv_sec - vorher.tv_sec) +
+                           static_cast<double>(nachher.tv_nsec - vorher.tv_nsec) / 1e9;
+        anteil = 100.0 * cpu / std::chrono::duration<double>(Uhr::now() - anfang).count();
+    }
+    state.counters["Kernanteil_%"] = anteil;
+}
+
+void BM_PadInRuheMenue(benchmark::State& state) {
+    PadInRuhe(state, false);
+}
+
+void BM_PadInRuhePause(benchmark::State& state) {
+    PadInRuhe(state, true);
+}
+
+BENCHMARK(BM_PadInRuheMenue)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PadInRuhePause)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Padrichtung)->Iterations(200)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Tastenrichtung)->Iterations(200)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
