@@ -4,6 +4,7 @@
 #include "Bildschirmtastatur.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -74,6 +75,18 @@ bool Paddialog::Senden(QWidget& dialog, TPadtaste taste) {
         // is written with the letters on the screen; anything else takes Return.
         if (auto* knopf = qobject_cast<QAbstractButton*>(ziel); knopf != nullptr && knopf->isEnabled()) {
             knopf->click();
+            return true;
+        }
+        // In a list that takes several entries South marks or unmarks the entry under the cursor,
+        // as Ctrl+Space does: the arrows alone cannot mark a list's only entry, and Return would
+        // press the dialog's default button instead.
+        if (auto* liste = qobject_cast<QAbstractItemView*>(ziel);
+            liste != nullptr && liste->selectionModel() != nullptr &&
+            (liste->selectionMode() == QAbstractItemView::ExtendedSelection ||
+             liste->selectionMode() == QAbstractItemView::MultiSelection)) {
+            const QModelIndex zeile = liste->currentIndex();
+            if (zeile.isValid())
+                liste->selectionModel()->select(zeile, QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
             return true;
         }
         if (auto* feld = qobject_cast<QLineEdit*>(ziel); feld != nullptr && !feld->isReadOnly() &&

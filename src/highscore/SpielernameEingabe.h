@@ -13,8 +13,8 @@ class TBuchstabenraster;
 class TSpielernamenfrage;
 
 // The player-name dialog. It fills the prompt's Dialog seam: shown modally with the name to
-// offer, it gives the typed text on OK, "?" on Cancel and nothing when closed by its frame. The
-// letters on the screen below the field write it with a gamepad.
+// offer, it gives the typed text on OK, "?" on Cancel and nothing when closed by its frame. For a
+// player on a pad it opens wider, with letters on the screen below the field that write it.
 class TSpielernameEingabe1 : public TDialogform {
     Q_OBJECT
 public:
@@ -28,8 +28,10 @@ public:
     QPushButton* OKBtn;
     QPushButton* CancelBtn;
     TBuchstabenraster* Raster;
-    // The player uses a pad: the dialog opens with the focus on the letters on the screen.
+    // The player uses a pad: the dialog opens with the letters on the screen, the focus on them.
     bool PadFokus = false;
+
+    void setVisible(bool sichtbar) override;
 
 protected:
     void showEvent(QShowEvent* ereignis) override;
@@ -37,6 +39,8 @@ protected:
 private:
     void OKBtnClick();
     void CancelBtnClick();
+    // The designed layout for the keyboard, or the wider one with the letters for a pad.
+    void Anordnen(bool raster);
 
     std::optional<std::string> Antwort;
 };

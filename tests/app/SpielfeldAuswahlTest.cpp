@@ -4,6 +4,7 @@
 #include "game/Spielfeldkopf.h"
 #include "highscore/Bestenliste.h"
 #include "highscore/Spielernamenfrage.h"
+#include "common/Paddialog.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -194,6 +195,53 @@ TEST_F(SpielfeldAuswahl, include_with_nothing_selected_moves_nothing_and_selects
     EXPECT_TRUE(Eintraege(Dialog.DstList).empty());
     EXPECT_EQ(Markiert(Dialog.SrcList), Namen{"A"});
     EXPECT_FALSE(Dialog.ExcludeBtn->isEnabled());
+}
+
+// A pad alone sets the play list's order: South marks a list's entry (also a list's only one,
+// which the arrows cannot mark), the d-pad walks to the move buttons, South presses them.
+TEST_F(SpielfeldAuswahl, a_pad_alone_moves_names_and_so_sets_the_order) {
+    ZeigenMit("C\r\n", "A\r\nB\r\n");
+    QApplication::setActiveWindow(&Dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Dialog));
+    Dialog.SrcList->setFocus();
+    const auto bis = [&](TPadtaste taste, QWidget* ziel) {
+        for (int i = 0; i < 8 && QApplication::focusWidget() != ziel; ++i)
+            Paddialog::Senden(Dialog, taste);
+        ASSERT_EQ(QApplication::focusWidget(), ziel);
+    };
+
+    Paddialog::Senden(Dialog, TPadtaste::Sued);
+    EXPECT_TRUE(Dialog.isVisible()); // not the default button
+    EXPECT_EQ(Markiert(Dialog.SrcList), Namen{"C"});
+    bis(TPadtaste::Rechts, Dialog.IncludeBtn);
+    Paddialog::Senden(Dialog, TPadtaste::Sued);
+    EXPECT_EQ(Eintraege(Dialog.DstList), (Namen{"A", "B", "C"}));
+
+    // A to the end: out of the play list and back in.
+    bis(TPadtaste::Unten, Dialog.DstList);
+    // Up to the first entry; marked by the arrows, or by South where the cursor stood on it.
+    Paddialog::Senden(Dialog, TPadtaste::Oben);
+    Paddialog::Senden(Dialog, TPadtaste::Oben);
+    if (Markiert(Dialog.DstList).empty())
+        Paddialog::Senden(Dialog, TPadtaste::Sued);
+    EXPECT_EQ(Markiert(Dialog.DstList), Namen{"A"});
+    bis(TPadtaste::Links, Dialog.ExcludeBtn);
+    Paddialog::Senden(Dialog, TPadtaste::Sued);
+    EXPECT_EQ(Eintraege(Dialog.DstList), (Namen{"B", "C"}));
+    EXPECT_EQ(Eintraege(Dialog.SrcList), Namen{"A"});
+    bis(TPadtaste::Links, Dialog.SrcList);
+    if (Markiert(Dialog.SrcList).empty())
+        Paddialog::Senden(Dialog, TPadtaste::Sued);
+    EXPECT_EQ(Markiert(Dialog.SrcList), Namen{"A"});
+    bis(TPadtaste::Rechts, Dialog.IncludeBtn);
+    Paddialog::Senden(Dialog, TPadtaste::Sued);
+    EXPECT_EQ(Eintraege(Dialog.DstList), (Namen{"B", "C", "A"}));
+    EXPECT_TRUE(Dialog.isVisible());
+
+    // An empty list takes South without closing the dialog.
+    Dialog.SrcList->setFocus();
+    Paddialog::Senden(Dialog, TPadtaste::Sued);
+    EXPECT_TRUE(Dialog.isVisible());
 }
 
 TEST_F(SpielfeldAuswahl, source_list_sorts_ignoring_case_wherever_names_come_from) {

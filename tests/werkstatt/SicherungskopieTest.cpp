@@ -4,6 +4,7 @@
 #include "level/Spielfeldmatrix.h"
 #include "werkstatt/Sicherungskopie.h"
 #include "werkstatt/Werkstattdatei.h"
+#include "werkstatt/Werkstattdokument.h"
 #include "werkstatt/Werkstattmodell.h"
 
 #include <QCoreApplication>
@@ -22,7 +23,7 @@ using namespace Spielfeldbau;
 TWerkstattmodell Modell() {
     TWerkstattmodell m;
     m.Uebernehmen(Plan({"......", "..g...", "....g."}, {{0, 0}, {1, 0}, {2, 0}}));
-    m.Linie(0, 2, 3, 2, ZelleMauer);
+    m.Anwenden(m.Zellschritt("Linie", TWerkstattmodell::Linienzellen(0, 2, 3, 2, false), ZelleMauer), false);
     return m;
 }
 
@@ -74,7 +75,7 @@ TEST_F(Sicherungskopie, a_copy_is_offered_exactly_when_its_lock_is_free) {
         ASSERT_EQ(funde.size(), 2u);
         // While one finder holds them, another finds none.
         EXPECT_TRUE(Angeboten(Kopien()).isEmpty());
-        TWerkstattmodell geladen;
+        TWerkstattdokument geladen;
         const auto& fund = funde[0].Notiz.endsWith(name + ".json") ? funde[0] : funde[1];
         ASSERT_TRUE(TSicherungskopie::Laden(fund, geladen, fehler)) << fehler.toStdString();
         EXPECT_TRUE(TWerkstattdatei::GleicheWerte(geladen.Daten(), m.Daten()));

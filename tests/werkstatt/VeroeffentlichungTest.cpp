@@ -423,7 +423,7 @@ TWerkstattmodell ModellMitBild() {
     puffer.open(QIODevice::WriteOnly);
     bild.save(&puffer, "PNG");
     werte.Spielfeldbild.Bild.Uebernehmen(bild);
-    m.WerteAendern("Bild", werte);
+    m.Anwenden(m.Werteschritt("Bild", werte), false);
     return m;
 }
 
