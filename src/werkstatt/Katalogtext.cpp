@@ -189,6 +189,9 @@ void TKatalogtext::Setzen(size_t eintrag, const QString& schluessel, const QJson
     if (eintrag >= Liste.size())
         return;
     const TEintrag& e = Liste[eintrag];
+    // An entry that is no object (a number, a list) has no place for a key: it stays as it is.
+    if (Inhalt.at(e.Anfang) != '{')
+        return;
     const auto stelle = e.Stellen.find(schluessel);
     if (stelle != e.Stellen.end()) {
         Inhalt.replace(stelle->second.first, stelle->second.second - stelle->second.first, Jsonwert(wert));

@@ -9,6 +9,7 @@
 #include "level/Spielfelddatei.h"
 #include "level/Spielfeldmatrix.h"
 #include "netz/Katalog.h"
+#include "werkstatt/Katalogtext.h"
 #include "werkstatt/Veroeffentlichung.h"
 #include "werkstatt/Werkstattdatei.h"
 #include "werkstatt/Werkstattmodell.h"
@@ -542,4 +543,19 @@ TEST(Veroeffentlichung, a_failed_publish_takes_back_the_pictures_too) {
         EXPECT_TRUE(fehler.contains("lässt sich nicht bauen")) << fehler.toStdString();
         EXPECT_EQ(Bestand(ordner.path()), bestand);
     }
+}
+
+// Found by fuzzing: a value set on an entry of the list that is no object (here a long number)
+// went into the middle of that entry, and the catalogue was no JSON any more.
+TEST(Katalogtext, a_value_set_on_an_entry_that_is_no_object_leaves_the_text_as_it_was) {
+    const QByteArray text = "{\n  \"basis\": \"http://127.0.0.1/\",\n  \"spielfelder\": [\n 666666666666666666666 ]}\n";
+    TKatalogtext katalog;
+    QString fehler;
+    ASSERT_TRUE(katalog.Lesen(text, fehler)) << fehler.toStdString();
+    ASSERT_EQ(katalog.Eintraege().size(), 1u);
+    katalog.Setzen(0, QStringLiteral("nummer"), 4711);
+    EXPECT_EQ(katalog.Text(), text);
+    katalog.Anhaengen({{QStringLiteral("nummer"), 4712}, {QStringLiteral("name"), QStringLiteral("Neu")}});
+    EXPECT_TRUE(QJsonDocument::fromJson(katalog.Text()).isObject()) << katalog.Text().toStdString();
+    EXPECT_EQ(katalog.Eintraege().size(), 2u);
 }
