@@ -4,6 +4,7 @@
 #include "../level/Spielfeldbau.h"
 #include "Dialogbeobachter.h"
 #include "Testhilfen.h"
+#include "Wartenderklang.h"
 #include "app/Signalwaechter.h"
 #include "app/Unit1.h"
 #include "game/Zolk.h"
@@ -26,31 +27,6 @@
 namespace {
 
 using namespace Spielfeldbau;
-
-// Plays a sound to its end as the real player does: a nested event loop without user input, here
-// for 300 ms. `Mitten` runs 30 ms into the wait; after it the stand-in notes whether the game's
-// controller is still there for the step that waits on it.
-class TWartenderKlang final : public TKlang {
-public:
-    std::function<void()> Mitten;
-    const TForm1* Fenster = nullptr;
-    int Wartezeiten = 0;
-    bool SpielUeberlebt = true;
-
-    void Abspielen(const QString&, bool warten) override {
-        if (!warten)
-            return;
-        ++Wartezeiten;
-        QEventLoop schleife;
-        QTimer::singleShot(30, &schleife, [this] {
-            if (Mitten)
-                Mitten();
-        });
-        QTimer::singleShot(300, &schleife, &QEventLoop::quit);
-        schleife.exec(QEventLoop::ExcludeUserInputEvents);
-        SpielUeberlebt = SpielUeberlebt && Fenster != nullptr && Fenster->Spiel() != nullptr;
-    }
-};
 
 class BeendenTest : public ::testing::Test {
 protected:
@@ -177,7 +153,9 @@ TEST_F(BeendenTest, a_close_during_the_crash_sound_waits_for_the_step_and_keeps_
         ASSERT_TRUE(QTest::qWaitForWindowExposed(fenster.get()));
         QTest::qWait(50);
         fenster->Namensfrage().Spielername = "Anna";
-        wartend.Fenster = fenster.get();
+        // After the wait the step goes on: the game's controller must still be there for it.
+        bool spielUeberlebt = true;
+        wartend.Ende = [&] { spielUeberlebt = spielUeberlebt && fenster->Spiel() != nullptr; };
         TSignalwaechter waechter([&fenster](int) { fenster->Beenden(); });
         ASSERT_TRUE(waechter.Aktiv());
         wartend.Mitten = [&] {
@@ -198,7 +176,7 @@ TEST_F(BeendenTest, a_close_during_the_crash_sound_waits_for_the_step_and_keeps_
         QTest::keyClick(fenster.get(), Qt::Key_Up); // into the body
         ASSERT_TRUE(QTest::qWaitFor([&] { return fenster->Spiel() == nullptr; }, 10000));
         EXPECT_EQ(wartend.Wartezeiten, 1);
-        EXPECT_TRUE(wartend.SpielUeberlebt);
+        EXPECT_TRUE(spielUeberlebt);
         EXPECT_FALSE(fenster->isVisible());
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         const auto punkte = PunkteAufPlatte();

@@ -5,6 +5,7 @@
 #include "Dialogbeobachter.h"
 #include "Testhilfen.h"
 #include "Virtuellespad.h"
+#include "Wartenderklang.h"
 #include "app/Hilfe.h"
 #include "app/Unit1.h"
 #include "common/Buchstabenraster.h"
@@ -532,30 +533,6 @@ TEST_F(SpielpadFensterTest, between_games_the_pad_reaches_every_menu_entry_and_e
     Druecken(pad, leser, SDL_CONTROLLER_BUTTON_BACK);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !fenster->isVisible(); }, 2000));
 }
-
-// Plays the crash sound as the real player does: a nested event loop without user input, here for
-// 300 ms. `Mitten` runs 30 ms into the wait; `Ende` as it ends.
-class TWartenderKlang final : public TKlang {
-public:
-    std::function<void()> Mitten;
-    std::function<void()> Ende;
-    int Wartezeiten = 0;
-
-    void Abspielen(const QString&, bool warten) override {
-        if (!warten)
-            return;
-        ++Wartezeiten;
-        QEventLoop schleife;
-        QTimer::singleShot(30, &schleife, [this] {
-            if (Mitten)
-                Mitten();
-        });
-        QTimer::singleShot(300, &schleife, &QEventLoop::quit);
-        schleife.exec(QEventLoop::ExcludeUserInputEvents);
-        if (Ende)
-            Ende();
-    }
-};
 
 // A pad press while the crash sound plays in the middle of a step changes nothing then (Back does
 // not end the game under the step, Start does not pause, South starts nothing); it waits, as a key
