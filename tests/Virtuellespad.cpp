@@ -72,6 +72,10 @@ void TVirtuellesPad::Knopf(SDL_GameControllerButton knopf, bool gedrueckt) {
     Wecken();
 }
 
+bool TVirtuellesPad::Gelesen(SDL_GameControllerButton knopf) const {
+    return Joystick != nullptr && SDL_JoystickGetButton(Joystick, knopf) == SDL_PRESSED;
+}
+
 void TVirtuellesPad::Achse(SDL_GameControllerAxis achse, int wert) {
     if (Joystick != nullptr)
         SDL_JoystickSetVirtualAxis(Joystick, achse, static_cast<Sint16>(wert));

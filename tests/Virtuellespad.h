@@ -19,6 +19,9 @@ public:
     bool Angesteckt() const { return Joystick != nullptr; }
     void Knopf(SDL_GameControllerButton knopf, bool gedrueckt);
     void Achse(SDL_GameControllerAxis achse, int wert);
+    // Whether SDL has read the button as pressed since it was set (a reader looked at the pads):
+    // a press let go before that is never seen, as a real pad's press shorter than a poll.
+    bool Gelesen(SDL_GameControllerButton knopf) const;
     // Pulls the pad out; SDL reports it gone at its next look.
     void Abziehen();
 

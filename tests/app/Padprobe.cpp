@@ -30,6 +30,7 @@
 #include <QDir>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <unistd.h>
@@ -116,11 +117,23 @@ int main(int argc, char* argv[]) {
             if (befehl == "druecken" && teile.size() == 2 && pad) {
                 const SDL_GameControllerButton knopf = SDL_GameControllerGetButtonFromString(teile[1].constData());
                 pad->Knopf(knopf, true);
-                // Let go once the reader has seen it, as a thumb does after a moment.
-                QTimer::singleShot(80, &fenster, [&pad, knopf] {
+                // Let go after a moment, as a thumb does, but not before the reader has seen it:
+                // on a busy machine the window may not read the pads for longer than a press.
+                auto* loslassen = new QTimer(&fenster);
+                loslassen->setInterval(10);
+                QObject::connect(loslassen, &QTimer::timeout, &fenster,
+                                 [&pad, knopf, loslassen, seit = std::chrono::steady_clock::now()] {
+                    const auto vergangen = std::chrono::steady_clock::now() - seit;
+                    if (pad && vergangen < std::chrono::milliseconds(80))
+                        return;
+                    if (pad && !pad->Gelesen(knopf) && vergangen < std::chrono::seconds(5))
+                        return;
                     if (pad)
                         pad->Knopf(knopf, false);
+                    loslassen->deleteLater();
+                    loslassen->stop();
                 });
+                loslassen->start();
             } else if (befehl == "stick" && teile.size() == 3 && pad) {
                 pad->Achse(SDL_CONTROLLER_AXIS_LEFTX, teile[1].toInt());
                 pad->Achse(SDL_CONTROLLER_AXIS_LEFTY, teile[2].toInt());

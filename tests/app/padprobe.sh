@@ -21,6 +21,13 @@ for _ in $(seq 200); do xdotool search --name '^Zolk$' >/dev/null 2>&1 && break;
 sleep 1.5 # the menu painted, the pad reader started and the pad taken
 
 fehler=0
+fehlstellen=()
+# Reports what is missing; the report is repeated at the end, where a long log is not cut.
+fehlt() {
+    echo "$1"
+    fehlstellen+=("$1")
+    fehler=1
+}
 # Sends a command and waits until the state line it answers holds every pattern given.
 befehl() { # COMMAND PATTERN...
     local zeilen zeile muster ok befehl vorn=1
@@ -53,8 +60,7 @@ befehl() { # COMMAND PATTERN...
         fi
         sleep 0.1
     done
-    echo "FEHLT ($*): $(tail -n1 "$ordner/zustand")"
-    fehler=1
+    fehlt "FEHLT ($befehl → $*): $(tail -n1 "$ordner/zustand")"
 }
 foto() { [ -n "$fotos" ] && import -window root "$fotos/$1.png" || true; }
 
@@ -66,8 +72,7 @@ bis() { # KNOPF MUSTER
         befehl "druecken $1" >/dev/null
     done
     [[ " $(tail -n1 "$ordner/zustand") " == *" $2 "* ]] && return 0
-    echo "FEHLT (bis $2): $(tail -n1 "$ordner/zustand")"
-    fehler=1
+    fehlt "FEHLT (bis $1 → $2): $(tail -n1 "$ordner/zustand")"
 }
 
 befehl zustand pads=1 laeuft=0 modal=- menue=-1 spielliste=Gerade,Haken
@@ -156,6 +161,10 @@ befehl "druecken back" modal=QMessageBox
 foto 13-beenden
 echo "druecken a" >&4
 for _ in $(seq 50); do grep -q '^beendet$' "$ordner/zustand" && break; sleep 0.1; done
-if grep -q '^beendet$' "$ordner/zustand"; then echo "ok   beendet"; else echo "FEHLT (beendet)"; fehler=1; fi
+if grep -q '^beendet$' "$ordner/zustand"; then echo "ok   beendet"; else fehlt "FEHLT (beendet)"; fi
 grep -q . "$ordner/fehler" && { echo "Meldungen des Programms:"; cat "$ordner/fehler"; }
+if [ "$fehler" != 0 ]; then
+    echo "Was fehlte:"
+    printf '  %s\n' "${fehlstellen[@]}"
+fi
 exit "$fehler"
