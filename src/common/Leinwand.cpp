@@ -240,7 +240,7 @@ int TLeinwand::TextAus(int x, int y, const QString& text) {
         if (const TZiffernschrift* ziffern = TZiffernschrift::Fuer(SchriftArt)) {
             const int rechts = x + ziffern->Breite(text);
             RechteckFuellen({x, y, rechts, y + ziffern->Hoehe()});
-            ziffern->Zeichnen(*Ziel, x, y, text, RgbAusFarbe(Schriftfarbe));
+            ziffern->Zeichnen(*Ziel, x, y, text, RgbAusFarbe(Schriftfarbe), RgbAusFarbe(Pinselfarbe));
             return rechts;
         }
     }

@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cmath>
 #include <cstdio>
@@ -52,10 +53,19 @@ uint32_t ZeitInMillisekunden(TDatumZeit spanne) {
 }
 
 std::string MinutenSekundenText(TDatumZeit spanne) {
+    // Minutes and seconds of two digits at least ("%.2u:%.2u"), without a formatting pass: the
+    // running time is looked at in every step.
     const uint32_t s = ZeitInSekunden(spanne);
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2u:%.2u", s / 60, s % 60);
-    return text;
+    const uint32_t minuten = s / 60;
+    char text[24];
+    char* ende = text;
+    if (minuten < 10)
+        *ende++ = '0';
+    ende = std::to_chars(ende, text + 16, minuten).ptr;
+    *ende++ = ':';
+    *ende++ = static_cast<char>('0' + s % 60 / 10);
+    *ende++ = static_cast<char>('0' + s % 10);
+    return std::string(text, ende);
 }
 
 TDatumZeit SekundenAlsZeit(uint32_t sekunden) {

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -41,6 +42,9 @@ TEST(Zeitspannen, use_only_the_fraction_of_a_day) {
     EXPECT_EQ(MinutenSekundenText(SekundenAlsZeit(90)), "01:30");
     EXPECT_EQ(MinutenSekundenText(SekundenAlsZeit(3725)), "62:05");
     EXPECT_EQ(MinutenSekundenText(SekundenAlsZeit(86399)), "1439:59");
+    const std::pair<uint32_t, const char*> faelle[] = {{0, "00:00"}, {599, "09:59"}, {600, "10:00"}, {6000, "100:00"}};
+    for (const auto& [sekunden, text] : faelle)
+        EXPECT_EQ(MinutenSekundenText(SekundenAlsZeit(sekunden)), text) << sekunden;
 }
 
 TEST(Zeitspannen, clock_counts_days_since_1899_with_milliseconds) {

@@ -4,8 +4,10 @@
 #include "common/Ziffernschrift.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <gtest/gtest.h>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -75,6 +77,46 @@ TEST(ZiffernschriftTest, numbers_set_from_their_glyphs_equal_the_painters_text) 
         }
     // The panel's fonts here take part, so that the glyph sets were what the test compared.
     EXPECT_GE(gesetzt, 4 * 3);
+}
+
+// Without hinting the advances fall between pixels, and each glyph is met at many fractions of
+// a pixel; the set blends over any ground exactly as the painter sets the text.
+TEST(ZiffernschriftTest, glyphs_between_pixels_blend_as_the_painters_over_any_ground) {
+    QImage muster(140, 40, QImage::Format_RGB32);
+    for (int y = 0; y < muster.height(); ++y)
+        for (int x = 0; x < muster.width(); ++x)
+            muster.setPixel(x, y, qRgb((x * 29 + y * 7) & 0xFF, (x * 3 + y * 53) & 0xFF, (x * 97 + y) & 0xFF));
+    QImage bild(1, 1, QImage::Format_RGB32);
+    int zwischen = 0;
+    for (const int pixel : {11, 13, 17, 24})
+        for (const bool fett : {false, true}) {
+            QFont schrift = TLeinwand(bild).Schrift();
+            schrift.setPixelSize(pixel);
+            schrift.setBold(fett);
+            schrift.setHintingPreference(QFont::PreferNoHinting);
+            SCOPED_TRACE(std::to_string(pixel) + (fett ? " bold" : ""));
+            const TZiffernschrift* ziffern = TZiffernschrift::Fuer(schrift);
+            ASSERT_NE(ziffern, nullptr);
+            EXPECT_TRUE(ziffern->Vorbereitet());
+            const QFontMetricsF masse(schrift);
+            if (masse.horizontalAdvance(QStringLiteral("1")) != std::floor(masse.horizontalAdvance(QStringLiteral("1"))))
+                ++zwischen;
+            for (const QString& text : Texte())
+                for (const QPoint& ort : {QPoint(3, 4), QPoint(-7, -5), QPoint(100, 20)})
+                    for (const QRgb farbe : {qRgb(0, 0, 0), qRgb(0xFF, 0xFF, 0xFF), qRgb(0x81, 0x3C, 0xE7)}) {
+                        QImage gesetzt = muster.copy();
+                        QImage gemalt = muster.copy();
+                        ziffern->Zeichnen(gesetzt, ort.x(), ort.y(), text, farbe, muster.pixel(60, 20));
+                        QPainter maler(&gemalt);
+                        maler.setFont(schrift);
+                        maler.setPen(QColor::fromRgb(farbe));
+                        maler.drawText(ort.x(), ort.y() + QFontMetrics(schrift).ascent(), text);
+                        maler.end();
+                        ASSERT_TRUE(gesetzt == gemalt) << text.toStdString() << " at " << ort.x() << ", " << ort.y();
+                    }
+        }
+    // Some advances here did fall between pixels.
+    EXPECT_GT(zwischen, 0);
 }
 
 TEST(ZiffernschriftTest, a_font_the_painter_sets_otherwise_than_its_glyphs_has_no_set) {
