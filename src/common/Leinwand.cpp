@@ -136,6 +136,7 @@ void MalerStrecken(QImage& ziel, const QRect& zielbereich, const QImage& quelle,
         const auto* von = reinterpret_cast<const QRgb*>(quellbasis + static_cast<size_t>(srcy >> 16) * quellzeilenlaenge);
         auto* nach = reinterpret_cast<QRgb*>(basis + static_cast<size_t>(teil.top() + y) * zeilenlaenge) + teil.left();
         uint32_t x = basex;
+#pragma GCC unroll 8
         for (int i = 0; i < w; ++i) {
             nach[i] = von[x >> 16];
             x += static_cast<uint32_t>(ix);
