@@ -397,7 +397,8 @@ struct TDownloaddienst::TNetz {
     }
 };
 
-TDownloaddienst::TDownloaddienst() : Netz(std::make_unique<TNetz>(*this)) {}
+// curl (and with it the TLS library) starts with the first request, not with the program.
+TDownloaddienst::TDownloaddienst() = default;
 
 void TDownloaddienst::StellenHinzufuegen(const QList<QSslCertificate>& stellen) {
     QByteArray pem;
@@ -454,7 +455,11 @@ void TDownloaddienst::Melden() {
 }
 
 std::optional<QByteArray> TDownloaddienst::Holen(const std::string& adresse, int64_t hoechstens) {
-    if (Zu || Aktiv || !Netz->Multi || LadungBeendet())
+    if (Zu || Aktiv || LadungBeendet())
+        return std::nullopt;
+    if (!Netz)
+        Netz = std::make_unique<TNetz>(*this);
+    if (!Netz->Multi)
         return std::nullopt;
     QUrl url = WebadresseLesen(AnsiZuText(adresse));
     if (url.isEmpty())

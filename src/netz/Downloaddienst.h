@@ -123,7 +123,7 @@ private:
     // the name does not resolve in time or the request was cancelled meanwhile.
     QStringList NameAufloesen(const QByteArray& wirt, qint64 ms, TLauf& lauf);
 
-    std::unique_ptr<TNetz> Netz;
+    std::unique_ptr<TNetz> Netz; // made by the first request
     TLauf* Aktiv = nullptr;
     bool Zu = false;
     std::shared_ptr<TLadung> Ladung;
