@@ -361,15 +361,25 @@ void TForm1::FormActivate() {
     }
     EinstellungenLesen();
     EinstellungenGelesen = true;
-    Auswahl->ListenAktualisieren(true);
-    Listenauswahl->Fuellen(DasSpiel->ListenauswahlAktualisieren());
-    DasSpiel->InternetOrdnerBereinigen();
     Eingerichtet = true;
-    // What the file held (or the defaults, on a first start) is what was written last.
-    EinstellungenKodieren(EinstellungenSammeln(), GeschriebeneEinstellungen);
+    // The points list on the menu needs no playfield: the folder is read once the menu shows
+    // (or when something needs it first). A time or free-play list is named by the playfields.
+    if (Listenauswahl->ListenKennung != 0 || Listenauswahl->ListenTitel != PunktelisteTitel)
+        SpielfelderEinlesen();
     Neuzeichnen();
     // Over the drawn window.
     QTimer::singleShot(0, this, [this] { OrdnerPruefen(); });
+}
+
+void TForm1::SpielfelderEinlesen() {
+    if (SpielfelderGelesen || !Eingerichtet)
+        return;
+    SpielfelderGelesen = true;
+    Auswahl->ListenAktualisieren(true);
+    Listenauswahl->Fuellen(DasSpiel->ListenauswahlAktualisieren());
+    DasSpiel->InternetOrdnerBereinigen();
+    // What the file held (or the defaults, on a first start) is what was written last.
+    EinstellungenKodieren(EinstellungenSammeln(), GeschriebeneEinstellungen);
 }
 
 void TForm1::OrdnerPruefen() {
@@ -446,6 +456,7 @@ void TForm1::EinstellungenSichern() {
     EigenesSichern();
     if (!Eingerichtet)
         return;
+    SpielfelderEinlesen();
     QByteArray daten;
     if (EinstellungenKodieren(EinstellungenSammeln(), daten))
         GeaendertSchreiben(daten, GeschriebeneEinstellungen, EinstellungenPfad(Ordner.Benutzer));
@@ -526,6 +537,8 @@ void TForm1::FormClose() {
         return;
     Geschlossen = true;
     Dienst->Sperren(); // nothing is fetched any more
+    // The settings written hold the lists as the folder makes them.
+    SpielfelderEinlesen();
     DasSpiel->SpielAbbrechen();
     // Closed before the settings were read: writing would replace them with the defaults.
     if (EinstellungenGelesen)
@@ -548,6 +561,7 @@ void TForm1::keyPressEvent(QKeyEvent* ereignis) {
 }
 
 void TForm1::Ausfuehren(TBefehl befehl) {
+    SpielfelderEinlesen();
     EingabeZeigen();
     if (!DasSpiel || DownloadAktiv)
         return;
@@ -714,6 +728,7 @@ void TForm1::mousePressEvent(QMouseEvent* ereignis) {
 void TForm1::FormMouseDown(int x, int y) {
     if (!DasSpiel || DownloadAktiv)
         return;
+    SpielfelderEinlesen();
     if (DasSpiel->Laeuft()) {
         DasSpiel->LinkOeffnen(x, y);
         return;
@@ -738,6 +753,7 @@ void TForm1::mouseDoubleClickEvent(QMouseEvent* ereignis) {
     if (DownloadAktiv || ereignis->button() != Qt::LeftButton)
         return;
     const TWarten aufruf(Ablauf, TWarteart::Aufruf);
+    SpielfelderEinlesen();
     DialogZeigen(*Info);
 }
 
@@ -780,12 +796,14 @@ void TForm1::paintEvent(QPaintEvent* ereignis) {
         DasSpiel->FensterZeichnen();
         if (StartMessung && Eingerichtet && !DasSpiel->Laeuft())
             StartMessungMelden();
-        // The pads are looked for once the menu shows: SDL's start does not delay it.
+        // The playfields are read and the pads looked for once the menu shows: neither delays it.
         if (Eingerichtet && !PadsAngemeldet) {
             PadsAngemeldet = true;
             QTimer::singleShot(0, this, [this] {
-                if (!Geschlossen)
-                    Pads->Starten();
+                if (Geschlossen)
+                    return;
+                SpielfelderEinlesen();
+                Pads->Starten();
             });
         }
     }

@@ -138,6 +138,10 @@ private:
     // Replaces the file at `pfad` by `daten` in one step unless they are `geschrieben`, the bytes
     // written there last; a failure is told as it happens.
     void GeaendertSchreiben(const QByteArray& daten, QByteArray& geschrieben, const QString& pfad);
+    // Reads the playfield folders into the lists of the selection and the high-score lists,
+    // once, after the settings: after the first paint of the menu or when something needs them
+    // first (a command, a click, a save, the close).
+    void SpielfelderEinlesen();
     // Says at the start when nothing can be kept in the user folder.
     void OrdnerPruefen();
     // Writes the own settings file when its text differs from what was read or written last.
@@ -190,8 +194,10 @@ private:
     bool Aktiviert = false;
     // The settings file has been read (or found missing) and applied.
     bool EinstellungenGelesen = false;
-    // The folder's lists are read and shown (the end of FormActivate).
+    // The settings are applied and the menu can show (the end of FormActivate).
     bool Eingerichtet = false;
+    // SpielfelderEinlesen has run.
+    bool SpielfelderGelesen = false;
     // With ZOLK_STARTMESSUNG set, the first painted menu is reported on the standard output and
     // the window closes: a start-up measurement waits for that line.
     bool StartMessung = false;

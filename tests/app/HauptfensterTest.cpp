@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -25,6 +26,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -64,6 +68,87 @@ TEST_F(HauptfensterTest, activation_refreshes_the_lists_and_fills_the_chooser) {
     EXPECT_EQ(fenster->Spielliste(), erwartet);
     EXPECT_EQ(fenster->Bestenlistenauswahl1().ComboBox1->itemText(0), QStringLiteral("Punkte Bestenliste"));
     EXPECT_GE(fenster->Bestenlistenauswahl1().ComboBox1->count(), 2); // the time list of the playfield
+}
+
+// The menu with the points list is painted before the playfield folder is read; a key pressed
+// right after that paint, before the reading, finds the playfields all the same.
+TEST_F(HauptfensterTest, a_key_pressed_before_the_playfields_are_read_finds_them) {
+    EinfachesSpielfeld("Eins.spf");
+    TEinstellungen werte;
+    werte.Spielername = "Vorher";
+    werte.ListenTitel = "Punkte Bestenliste";
+    QByteArray daten;
+    ASSERT_TRUE(EinstellungenKodieren(werte, daten));
+    QFile datei(EinstellungenPfad(Ordner.path()));
+    ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+    ASSERT_EQ(datei.write(daten), daten.size());
+    datei.close();
+
+    // Posted from the paint event of the menu (the settings applied), ahead of the reading.
+    class TNachDemMalen final : public QObject {
+    public:
+        TNachDemMalen(TForm1& fenster, Qt::Key taste) : Fenster(fenster), Taste(taste) {}
+        std::optional<std::vector<std::string>> ListeBeimMalen;
+
+    protected:
+        bool eventFilter(QObject* ziel, QEvent* ereignis) override {
+            if (ziel == &Fenster && ereignis->type() == QEvent::Paint && !ListeBeimMalen &&
+                Fenster.Namensfrage().Spielername == "Vorher") {
+                ListeBeimMalen = Fenster.Spielliste();
+                QTimer::singleShot(0, &Fenster, [this] { QTest::keyClick(&Fenster, Taste); });
+            }
+            return false;
+        }
+
+    private:
+        TForm1& Fenster;
+        Qt::Key Taste;
+    };
+
+    const auto dialogliste = [](QWidget* w) {
+        const auto* auswahl = qobject_cast<TSpielfeldAuswahl1*>(w);
+        return auswahl ? auswahl->Spielliste() : std::vector<std::string>{};
+    };
+    const auto bestenlisten = [](QWidget* w) {
+        const auto* listen = qobject_cast<TBestenlistenauswahl1*>(w);
+        return listen ? listen->ComboBox1->count() : 0;
+    };
+    const std::vector<std::string> felder{"Eins.spf"};
+    for (const Qt::Key taste : {Qt::Key_A, Qt::Key_B, Qt::Key_S}) {
+        SCOPED_TRACE(taste);
+        auto fenster = std::make_unique<TForm1>(Ordner.path(), std::make_unique<TStummerKlang>());
+        TNachDemMalen beobachter(*fenster, taste);
+        fenster->installEventFilter(&beobachter);
+        TDialogbeobachter dialog;
+        std::vector<std::string> imDialog;
+        int listenImDialog = 0;
+        dialog.Antwort = [&](QWidget* w) {
+            imDialog = dialogliste(w);
+            listenImDialog = bestenlisten(w);
+            w->close();
+        };
+        dialog.Warten();
+        fenster->show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return beobachter.ListeBeimMalen.has_value(); }, 10000));
+        QTest::qWait(100);
+        // Not read when the menu was painted.
+        EXPECT_TRUE(beobachter.ListeBeimMalen->empty());
+        switch (taste) {
+        case Qt::Key_A:
+            EXPECT_EQ(imDialog, felder);
+            break;
+        case Qt::Key_B:
+            EXPECT_EQ(listenImDialog, 2); // the points and the playfield's time list
+            break;
+        default:
+            EXPECT_TRUE(fenster->Spiel()->Laeuft());
+            break;
+        }
+        // Read once: the lists hold each playfield once.
+        EXPECT_EQ(fenster->Spielliste(), felder);
+        EXPECT_EQ(fenster->Bestenlistenauswahl1().ComboBox1->count(), 2);
+        fenster->removeEventFilter(&beobachter);
+    }
 }
 
 TEST_F(HauptfensterTest, menu_screen_draws_the_table_lines_and_the_menu_grid) {
