@@ -192,9 +192,9 @@ void TZiffernschrift::Zeichnen(QImage& ziel, int x, int y, const QString& text, 
 }
 
 const TZiffernschrift::TGlyphbild* TZiffernschrift::Glyphbild(int index, int teil) const {
-    std::optional<TGlyphbild>& platz = Bilder[static_cast<size_t>(index)][static_cast<size_t>(teil)];
+    std::unique_ptr<TGlyphbild>& platz = Bilder[static_cast<size_t>(index)][static_cast<size_t>(teil)];
     if (platz)
-        return &*platz;
+        return platz.get();
     // Black on white: each channel of a pixel is 255 less the glyph's coverage there.
     const int rand = Zeilenhoehe;
     QImage gemalt(static_cast<int>(Vorschub[static_cast<size_t>(index)] / Teilschritte) + 1 + 2 * rand,
@@ -229,8 +229,8 @@ const TZiffernschrift::TGlyphbild* TZiffernschrift::Glyphbild(int index, int tei
     for (int y = flaeche.top(); y <= flaeche.bottom(); ++y)
         for (int x = flaeche.left(); x <= flaeche.right(); ++x)
             bild.Deckung.push_back(static_cast<uint8_t>(255 - qRed(gemalt.pixel(x, y))));
-    platz = std::move(bild);
-    return &*platz;
+    platz = std::make_unique<TGlyphbild>(std::move(bild));
+    return platz.get();
 }
 
 void TZiffernschrift::Malen(QImage& ziel, int x, int y, const QString& text, QRgb farbe) const {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -85,7 +86,7 @@ private:
     };
     mutable std::optional<TMischung> Mischung;
     // By character and fraction; made as texts need them.
-    mutable std::array<std::array<std::optional<TGlyphbild>, Teilschritte>, Anzahl> Bilder;
+    mutable std::array<std::array<std::unique_ptr<TGlyphbild>, Teilschritte>, Anzahl> Bilder;
     // A glyph was met whose pixels are no plain coverage: texts go to the painter.
     mutable bool Farbig = false;
 };
