@@ -371,15 +371,19 @@ TEST_F(DownloadfensterTest, an_outage_keeps_the_catalogues_playfields_where_the_
             fenster->ServerSetzen(Server.HostMitPort());
             fenster->Downloaddienst().StilleMs = 60000;
             TForm1* f = fenster.get();
-            QTimer::singleShot(400, f, [f, ausfall] {
+            bool abgebrochen = false;
+            QTimer::singleShot(400, f, [f, ausfall, &abgebrochen] {
                 EXPECT_TRUE(f->DownloadLaeuft());
+                abgebrochen = true;
                 if (ausfall == TAusfall::Esc)
                     QTest::keyClick(f, Qt::Key_Escape);
                 else
                     f->close();
             });
             fenster->show();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !fenster->DownloadLaeuft() && fenster->Katalog() == nullptr &&
+            // The lists are read, and the catalogue fetched, once the menu shows.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return abgebrochen && !fenster->DownloadLaeuft() &&
+                                                     fenster->Katalog() == nullptr &&
                                                      fenster->SpielfeldAuswahl1().DstList->count() > 0; }, 10000));
         }
         const QStringList ziel{"Nordsee", "Eins.spf", "Heide", "Zwei.spf"};
