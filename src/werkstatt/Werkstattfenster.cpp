@@ -14,6 +14,7 @@
 #include "Wiederherstellung.h"
 #include "Werkstattansicht.h"
 #include "Werkstatthilfe.h"
+#include "Werkstattdatei.h"
 #include "Werkstatteinstellungen.h"
 #include "Wertepanel.h"
 #include "common/DateiSchreiber.h"
@@ -37,6 +38,7 @@
 #include <QDir>
 #include <QDialogButtonBox>
 #include <QDockWidget>
+#include <QEventLoop>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -60,6 +62,8 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <mutex>
+#include <optional>
 #include <thread>
 
 TWerkstattfenster::TWerkstattfenster(TSpielordner spielordner, std::unique_ptr<TKlang> klang, QWidget* eltern)
@@ -82,6 +86,17 @@ TWerkstattfenster::TWerkstattfenster(TSpielordner spielordner, std::unique_ptr<T
     haken.Statusmeldung = [this](const QString& text) { statusBar()->showMessage(text, 5000); };
     haken.Dateiwahl = [this](bool speichern, const QString& titel, const QString& filter) {
         return Dateiwahl(speichern, titel, filter);
+    };
+    haken.Nebenher = [this](const QString& titel, TArbeitsgang gang, bool warten) {
+        return Nebenher(titel, std::move(gang), warten);
+    };
+    haken.Schreiben = [this](const TWerkstattmodell& modell, const QString& pfad, QString& fehler,
+                             const std::function<bool()>& festlegen) {
+        return Schreiben(modell, pfad, fehler, festlegen);
+    };
+    Schreiben = [](const TWerkstattmodell& modell, const QString& pfad, QString& fehler,
+                   const std::function<bool()>& festlegen) {
+        return TWerkstattdatei::SpielfeldSpeichern(modell, pfad, fehler, festlegen);
     };
     Datei = std::make_unique<TDateibefehle>(*this, DasDokument, Spielordner, std::move(haken));
     if (!klang)
@@ -198,7 +213,7 @@ TWerkstattfenster::TWerkstattfenster(TSpielordner spielordner, std::unique_ptr<T
 
 void TWerkstattfenster::DokumentVerbinden() {
     TWerkstattdokument& d = DasDokument;
-    d.Auslagern = [this](const QString& titel, TRechnung rechnung) { Nebenher(titel, std::move(rechnung)); };
+    d.Auslagern = [this](const QString& titel, TRechnung rechnung) { SchrittNebenher(titel, std::move(rechnung)); };
     connect(&d, &TWerkstattdokument::Neugeladen, this, [this] { Geladen(); });
     connect(&d, &TWerkstattdokument::Wertegeaendert, this, [this] {
         PinselAnzeigen();
@@ -592,7 +607,7 @@ void TWerkstattfenster::AuswahlLoeschen() {
 
 bool TWerkstattfenster::GroesseAendern(int32_t spalten, int32_t zeilen, TZolkElemente versatz, int32_t zelle,
                                        TBildanpassung bild) {
-    const bool gelungen = Nebenher(QStringLiteral("Größe ändern"), [=](const TWerkstattmodell& modell,
+    const bool gelungen = SchrittNebenher(QStringLiteral("Größe ändern"), [=](const TWerkstattmodell& modell,
                                                                        const std::atomic<bool>&,
                                                                        TBearbeitungsschritt& schritt) {
         return modell.Groessenschritt(spalten, zeilen, versatz, zelle, bild, schritt);
@@ -605,62 +620,107 @@ bool TWerkstattfenster::GroesseAendern(int32_t spalten, int32_t zeilen, TZolkEle
 
 struct TWerkstattfenster::TArbeit {
     std::atomic<bool> Abbruch{false};
+    // Set by the thread when it has ended: joining it then does not wait.
+    std::atomic<bool> Fertig{false};
     std::thread Faden;
     QPointer<QProgressDialog> Fortschritt;
+    // Whoever waits for the work: told whether it ended uncancelled.
+    std::function<void(bool gelungen)> Ende;
+
+    // Cancels, unless the work is making its result lasting already (then it ends as it would).
+    bool Abbrechen() {
+        const std::lock_guard sperre(Festlegung);
+        if (Festgelegt)
+            return false;
+        Abbruch = true;
+        return true;
+    }
+    // On the thread, right before the result becomes lasting: false once cancelled.
+    bool Festlegen() {
+        const std::lock_guard sperre(Festlegung);
+        Festgelegt = !Abbruch;
+        return Festgelegt;
+    }
     // Only on the window's thread, when the thread has been told to end.
     ~TArbeit() {
         Abbruch = true;
         if (Faden.joinable())
             Faden.join();
     }
+
+private:
+    std::mutex Festlegung;
+    bool Festgelegt = false;
 };
 
-bool TWerkstattfenster::Nebenher(const QString& titel, TRechnung rechnung) {
+bool TWerkstattfenster::Gross() const {
+    const TBild& bild = DasDokument.Werte().Spielfeldbild.Bild;
+    return int64_t{bild.Breite()} * bild.Hoehe() > TWerkstattansicht::Grossbild;
+}
+
+bool TWerkstattfenster::SchrittNebenher(const QString& titel, TRechnung rechnung) {
+    // The playfield as it is now: a copy for a thread, itself when the step is computed at once.
+    const std::shared_ptr<const TWerkstattmodell> modell =
+        Gross() ? std::make_shared<const TWerkstattmodell>(DasDokument.Modell().Abbild())
+                : std::shared_ptr<const TWerkstattmodell>(std::shared_ptr<void>(), &DasDokument.Modell());
+    // Unset while the step is still computed (or no memory was left for it).
+    auto ergebnis = std::make_shared<std::optional<bool>>();
+    Nebenher(titel, [this, modell, rechnung = std::move(rechnung), ergebnis](const std::atomic<bool>& abbruch,
+                                                                              const std::function<bool()>&) {
+        auto schritt = std::make_shared<TBearbeitungsschritt>();
+        const bool gelungen = rechnung(*modell, abbruch, *schritt);
+        return std::function<void()>([this, gelungen, schritt, ergebnis] {
+            *ergebnis = gelungen;
+            if (gelungen)
+                DasDokument.SchrittAusfuehren(std::move(*schritt));
+        });
+    });
+    return ergebnis->value_or(true);
+}
+
+bool TWerkstattfenster::Nebenher(const QString& titel, TArbeitsgang gang, bool warten) {
     if (Arbeit)
         return false;
-    Verlassen.clear();
-    const TWerkstattmodell& jetzt = DasDokument.Modell();
-    const int64_t pixel = int64_t{jetzt.Werte().Spielfeldbild.Bild.Breite()} * jetzt.Werte().Spielfeldbild.Bild.Hoehe();
-    if (pixel <= TWerkstattansicht::Grossbild) {
+    std::erase_if(Verlassen, [](const std::unique_ptr<TArbeit>& a) { return a->Fertig.load(); });
+    const QString mangel = QStringLiteral("Zu wenig Speicher für „%1“: nichts wurde geändert.").arg(titel);
+    if (!Gross()) {
         // Small: at once.
-        TBearbeitungsschritt schritt;
         const std::atomic<bool> nie{false};
-        bool gelungen = false;
+        std::function<void()> abschluss;
         try {
-            gelungen = rechnung(jetzt, nie, schritt);
+            abschluss = gang(nie, [] { return true; });
         } catch (const std::bad_alloc&) {
-            Melden(QStringLiteral("Zu wenig Speicher für „%1“: nichts wurde geändert.").arg(titel));
-            return true;
+            Melden(mangel);
+            return false;
         }
-        if (gelungen)
-            DasDokument.SchrittAusfuehren(std::move(schritt));
-        return gelungen;
+        if (abschluss)
+            abschluss();
+        return true;
     }
     Arbeit = std::make_unique<TArbeit>();
     TArbeit* arbeit = Arbeit.get();
     BearbeitenErlauben(false);
     DieAnsicht->setEnabled(false);
-    auto abbild = std::make_shared<const TWerkstattmodell>(jetzt.Abbild());
     // The window joins the thread before it goes: the call posted back always finds it.
-    arbeit->Faden = std::thread([this, arbeit, abbild, rechnung = std::move(rechnung), titel] {
-        auto schritt = std::make_shared<TBearbeitungsschritt>();
-        bool gelungen = false;
+    arbeit->Faden = std::thread([this, arbeit, gang = std::move(gang), mangel] {
+        auto abschluss = std::make_shared<std::function<void()>>();
         bool speicher = true;
         try {
-            gelungen = rechnung(*abbild, arbeit->Abbruch, *schritt);
+            *abschluss = gang(arbeit->Abbruch, [arbeit] { return arbeit->Festlegen(); });
         } catch (const std::bad_alloc&) {
             speicher = false;
         }
         QMetaObject::invokeMethod(
             this,
-            [this, arbeit, gelungen, speicher, schritt, titel] {
+            [this, arbeit, speicher, abschluss, mangel] {
                 if (Arbeit.get() != arbeit)
                     return;
+                NebenherFertig(arbeit->Abbruch ? nullptr : std::move(*abschluss), false);
                 if (!speicher)
-                    Melden(QStringLiteral("Zu wenig Speicher für „%1“: nichts wurde geändert.").arg(titel));
-                NebenherFertig(gelungen && !arbeit->Abbruch, std::move(*schritt));
+                    Melden(mangel);
             },
             Qt::QueuedConnection);
+        arbeit->Fertig = true;
     });
     // Longer than half a second: its progress, and Esc cancels.
     QTimer::singleShot(500, this, [this, arbeit, titel] {
@@ -671,34 +731,48 @@ bool TWerkstattfenster::Nebenher(const QString& titel, TRechnung rechnung) {
         fortschritt->setWindowModality(Qt::WindowModal);
         fortschritt->setMinimumDuration(0);
         connect(fortschritt, &QProgressDialog::canceled, this, [this, arbeit] {
-            if (Arbeit.get() != arbeit)
+            if (Arbeit.get() != arbeit || !arbeit->Abbrechen())
                 return;
-            arbeit->Abbruch = true;
-            Verlassen.push_back(std::move(Arbeit));
-            NebenherFertig(false, {});
+            NebenherFertig(nullptr, true);
             statusBar()->showMessage(QStringLiteral("Abgebrochen: nichts wurde geändert."), 5000);
         });
         arbeit->Fortschritt = fortschritt;
         fortschritt->show();
     });
-    // A large playfield's size was one the files hold when the thread started; it says so when
-    // done.
-    return true;
+    if (!warten)
+        return true;
+    // The event loop runs on (the progress and its Esc, a close); editing waits as without.
+    bool beendet = false;
+    bool gelungen = false;
+    QEventLoop schleife;
+    arbeit->Ende = [&](bool ok) {
+        beendet = true;
+        gelungen = ok;
+        schleife.quit();
+    };
+    const TWarten offen(Ablauf, TWarteart::Dialog);
+    if (!beendet)
+        schleife.exec();
+    return gelungen;
 }
 
-void TWerkstattfenster::NebenherFertig(bool gelungen, TBearbeitungsschritt schritt) {
+void TWerkstattfenster::NebenherFertig(std::function<void()> abschluss, bool abgebrochen) {
     // The thread has posted its last word (or was cancelled and is left to end).
     std::unique_ptr<TArbeit> arbeit = std::move(Arbeit);
-    if (arbeit && arbeit->Fortschritt)
+    if (arbeit->Fortschritt)
         arbeit->Fortschritt->close();
+    const std::function<void(bool)> ende = std::move(arbeit->Ende);
+    if (abgebrochen)
+        Verlassen.push_back(std::move(arbeit));
     arbeit.reset();
-    for (const auto& verlassen : Verlassen)
-        if (verlassen->Fortschritt)
-            verlassen->Fortschritt->close();
     DieAnsicht->setEnabled(true);
     BearbeitenErlauben(true);
-    if (gelungen)
-        DasDokument.SchrittAusfuehren(std::move(schritt));
+    if (abschluss)
+        abschluss();
+    if (ende)
+        ende(abschluss != nullptr);
+    if (std::exchange(NachArbeitSchliessen, false))
+        QTimer::singleShot(0, this, [this] { close(); });
 }
 
 void TWerkstattfenster::GroesseFragen() {
@@ -917,6 +991,12 @@ void TWerkstattfenster::closeEvent(QCloseEvent* ereignis) {
     const bool endet = Sicherung && Sicherung->Sitzungsende();
     if (!endet && Ablauf.Zustand() == TSchliessablauf::TZustand::Offen && Ablauf.Unterwegs() == 0 &&
         !AenderungenSichern()) {
+        ereignis->ignore();
+        return;
+    }
+    // The window closes once the command on its thread has ended (a save: then without a question).
+    if (Arbeit && !endet) {
+        NachArbeitSchliessen = true;
         ereignis->ignore();
         return;
     }

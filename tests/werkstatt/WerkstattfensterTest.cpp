@@ -25,6 +25,12 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QPointer>
+#include <QProgressDialog>
+#include <QFile>
+#include <QDir>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <QTimer>
 #include <deque>
 #include <QAction>
@@ -1129,6 +1135,102 @@ TEST_F(Werkstattfenster, a_fill_and_a_resize_of_a_large_playfield_run_on_a_threa
     EXPECT_EQ(m.Verlauf().back(), "Größe 1000 × 1024");
     EXPECT_TRUE(QTest::qWaitFor([&] { return !Fenster->Ansicht().Baut(); }, 60000));
     EXPECT_EQ(Fenster->Ansicht().Bild().Bild().width(), 3000);
+}
+
+
+// A large playfield is saved on a thread, with a writer that takes its time as the encoding of a
+// large picture does: the window goes on but takes no edit, its progress shows, and Esc cancels
+// with the file as it was. Saved to the end, the file holds the playfield and the title says so;
+// the question about unsaved changes waits for the save it starts.
+TEST_F(Werkstattfenster, a_large_playfield_is_saved_on_a_thread_and_esc_leaves_the_file_as_it_was) {
+    Fenster->Neu(1024, 1024, 3, 2, 1);
+    TWerkstattdokument& m = Fenster->Dokument();
+    const QString ziel = Ordner.filePath("Gross.spf");
+    ASSERT_TRUE(Fenster->SpeichernUnter(ziel));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Fenster->Beschaeftigt(); }, 120000));
+    ASSERT_FALSE(m.Geaendert());
+    const auto lesen = [](const QString& pfad) {
+        QFile datei(pfad);
+        return datei.open(QIODevice::ReadOnly) ? datei.readAll() : QByteArray();
+    };
+    const QByteArray vorher = lesen(ziel);
+    ASSERT_FALSE(vorher.isEmpty());
+
+    std::atomic<bool> los{false};
+    std::atomic<int> begonnen{0};
+    std::atomic<int> geschrieben{0}; // 1: refused, 2: written
+    Fenster->Schreiben = [&](const TWerkstattmodell& modell, const QString& pfad, QString& fehler,
+                             const std::function<bool()>& festlegen) {
+        ++begonnen;
+        while (!los)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const bool gelungen = TWerkstattdatei::SpielfeldSpeichern(modell, pfad, fehler, festlegen);
+        geschrieben = gelungen ? 2 : 1;
+        return gelungen;
+    };
+    Fenster->ZoomWaehlen(1.0);
+    Fenster->WerkzeugWaehlen(static_cast<int>(TWerkzeug::Stift));
+    Fenster->PinselWaehlen(1);
+    Ziehen({3, 3}, {3, 3});
+    ASSERT_EQ(m.Code(3, 3), ZelleMauer);
+    const size_t schritte = m.Schrittanzahl();
+
+    Aktivieren();
+    Taste(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(Fenster->Beschaeftigt());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return begonnen == 1; }));
+    // Meanwhile no edit: neither the pencil nor undo.
+    Ziehen({5, 5}, {5, 5});
+    Taste(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(m.Code(5, 5), ZelleFrei);
+    EXPECT_EQ(m.Code(3, 3), ZelleMauer);
+    EXPECT_EQ(m.Schrittanzahl(), schritte);
+    QProgressDialog* fortschritt = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        fortschritt = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+        return fortschritt != nullptr;
+    }));
+    EXPECT_TRUE(fortschritt->labelText().startsWith("Speichern"));
+    QApplication::setActiveWindow(fortschritt);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fortschritt));
+    QTest::keyClick(fortschritt, Qt::Key_Escape);
+    EXPECT_FALSE(Fenster->Beschaeftigt());
+    EXPECT_TRUE(m.Geaendert());
+    EXPECT_TRUE(Fenster->isWindowModified());
+    los = true;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return geschrieben != 0; }, 120000));
+    EXPECT_EQ(geschrieben, 1);
+    EXPECT_EQ(lesen(ziel), vorher);
+    EXPECT_EQ(QDir(Ordner.path()).entryList(QDir::Files | QDir::Hidden).filter("zolk-neu"), QStringList());
+    // Editing goes on after the cancel.
+    Ziehen({5, 5}, {5, 5});
+    EXPECT_EQ(m.Code(5, 5), ZelleMauer);
+
+    // Saved to the end.
+    geschrieben = 0;
+    // The progress had the focus: the window takes it back as from the window manager.
+    Fenster->activateWindow();
+    Aktivieren();
+    Taste(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Fenster->Beschaeftigt(); }, 120000));
+    EXPECT_EQ(geschrieben, 2);
+    EXPECT_FALSE(m.Geaendert());
+    EXPECT_FALSE(Fenster->isWindowModified());
+    TWerkstattmodell gelesen;
+    QString fehler;
+    ASSERT_TRUE(TWerkstattdatei::Oeffnen(ziel, gelesen, fehler)) << fehler.toStdString();
+    EXPECT_EQ(gelesen.Code(3, 3), ZelleMauer);
+    EXPECT_EQ(gelesen.Code(5, 5), ZelleMauer);
+
+    // The question before a close: the close follows the save it waited for.
+    Ziehen({7, 7}, {7, 7});
+    geschrieben = 0;
+    TDialogbeobachter beobachter;
+    Antworten(beobachter, "Speichern");
+    EXPECT_TRUE(Fenster->close());
+    EXPECT_EQ(geschrieben, 2);
+    ASSERT_TRUE(TWerkstattdatei::Oeffnen(ziel, gelesen, fehler)) << fehler.toStdString();
+    EXPECT_EQ(gelesen.Code(7, 7), ZelleMauer);
 }
 
 } // namespace
