@@ -89,7 +89,7 @@ void TDateibefehle::DateiPruefen() {
     if (!jetzt.Vorhanden || jetzt == Stand || jetzt == Angeboten)
         return;
     Angeboten = jetzt;
-    if (Werkstattfragen::NeuLaden(&Eltern, Datei, Modell.Geaendert()))
+    if (Werkstattfragen::NeuLaden(&Eltern, Haken.Dialog, Datei, Modell.Geaendert()))
         Oeffnen(Datei);
 }
 
@@ -98,7 +98,7 @@ bool TDateibefehle::Speichern() {
         return SpeichernUnterFragen();
     // Another program's changes are not written over without a question.
     if (const TDateistand jetzt = TDateistand::Von(Datei); jetzt.Vorhanden && !(jetzt == Stand)) {
-        if (!Werkstattfragen::UeberschreibenErlaubt(&Eltern, Datei))
+        if (!Werkstattfragen::UeberschreibenErlaubt(&Eltern, Haken.Dialog, Datei))
             return false;
     }
     return TWerkstattdatei::IstQuelle(Datei) ? QuelleSpeichern(Datei) : SpeichernUnter(Datei);
@@ -232,5 +232,5 @@ bool TDateibefehle::InsSpielUebernehmen(QString& ziel, QString& fehler) {
 
 void TDateibefehle::InsSpielFragen() {
     // The document's own name.
-    Werkstattfragen::InsSpiel(&Eltern, Modell.Modell(), Spielordner, Name());
+    Werkstattfragen::InsSpiel(&Eltern, Haken.Dialog, Modell.Modell(), Spielordner, Name());
 }

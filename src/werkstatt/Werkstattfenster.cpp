@@ -121,6 +121,7 @@ TWerkstattfenster::TWerkstattfenster(TSpielordner spielordner, std::unique_ptr<T
             if (!klaenge.contains(name))
                 klaenge.append(name);
     Panel->KlaengeSetzen(klaenge);
+    Panel->Melden = [this](const QString& text) { Melden(text); };
     Panel->BildWaehlen = [this](const QString& titel) {
         return Dateiwahl(false, titel, QStringLiteral("Bilder (*.png *.jpg *.jpeg *.bmp)"));
     };
@@ -423,8 +424,10 @@ void TWerkstattfenster::AktionenAnlegen() {
 
     QMenu* hilfe = menuBar()->addMenu(QStringLiteral("&Hilfe"));
     hilfe->addAction(QStringLiteral("&Anleitung"), QKeySequence::HelpContents, this,
-                     [this] { TWerkstatthilfe::AnleitungZeigen(this); });
-    hilfe->addAction(QStringLiteral("Ü&ber Zolk Werkstatt"), this, [this] { TWerkstatthilfe::UeberZeigen(this); });
+                     [this] { TWerkstatthilfe::AnleitungZeigen(this, [this](QDialog& d) { return DialogZeigen(d); }); });
+    hilfe->addAction(QStringLiteral("Ü&ber Zolk Werkstatt"), this, [this] {
+        TWerkstatthilfe::UeberZeigen(this, [this](QDialog& d) { return DialogZeigen(d); });
+    });
     for (QDockWidget* dock : findChildren<QDockWidget*>())
         leisten->addAction(dock->toggleViewAction());
 }
@@ -1102,6 +1105,6 @@ bool TWerkstattfenster::InsSpielUebernehmen(QString& ziel, QString& fehler) {
 
 void TWerkstattfenster::VeroeffentlichenFragen() {
     Werkstattfragen::Veroeffentlichen(
-        this, DasDokument.Modell(), Datei->Name(),
+        this, [this](QDialog& dialog) { return DialogZeigen(dialog); }, DasDokument.Modell(), Datei->Name(),
         [this](const QString& titel, const QString& filter) { return Dateiwahl(false, titel, filter); });
 }

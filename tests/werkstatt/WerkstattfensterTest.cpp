@@ -1234,3 +1234,40 @@ TEST_F(Werkstattfenster, a_large_playfield_is_saved_on_a_thread_and_esc_leaves_t
 }
 
 } // namespace
+
+// A close asked for while a dialog of the take-over or of publishing is open closes that dialog
+// first, as it does any dialog of the window: nothing is taken over, no further question opens,
+// and the window closes once the dialog has unwound.
+TEST_F(Werkstattfenster, a_close_during_a_take_over_or_publishing_dialog_closes_the_dialog_first) {
+    for (const char* befehl : {"Ins Spiel", "&Veröffentlichen"}) {
+        SCOPED_TRACE(befehl);
+        std::unique_ptr<TWerkstattfenster> fenster = Oeffnen(Datei);
+        QString offen;
+        bool blieb = true;
+        int weitere = 0;
+        // Anything opening after it is a question the close should not have let through.
+        TDialogbeobachter danach;
+        danach.Antwort = [&](QWidget* w) {
+            ++weitere;
+            w->close();
+        };
+        TDialogbeobachter beobachter;
+        beobachter.Antwort = [&](QWidget* dialog) {
+            offen = QString::fromLatin1(dialog->metaObject()->className());
+            EXPECT_FALSE(fenster->close());
+            blieb = dialog->isVisible();
+            if (blieb)
+                dialog->close();
+            danach.Warten();
+        };
+        beobachter.Warten();
+        Aktion(*fenster, QString::fromUtf8(befehl))->trigger();
+        EXPECT_FALSE(offen.isEmpty());
+        EXPECT_FALSE(blieb);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !fenster->isVisible(); }));
+        EXPECT_EQ(fenster->Schliessen().Zustand(), TSchliessablauf::TZustand::Geschlossen);
+        QTest::qWait(100);
+        EXPECT_EQ(weitere, 0);
+        EXPECT_TRUE(QDir(Ordner.filePath("spiel/Spielfelder")).entryList(QDir::Files).isEmpty());
+    }
+}
