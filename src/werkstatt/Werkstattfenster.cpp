@@ -870,6 +870,17 @@ int TWerkstattfenster::DialogZeigen(QDialog& dialog) {
     return dialog.exec();
 }
 
+void TWerkstattfenster::Speichermangel() {
+    // The handler was left midway: a stroke it began ends, work it had not yet started goes.
+    DasDokument.StrichBeenden();
+    if (Arbeit && !Arbeit->Faden.joinable()) {
+        Arbeit.reset();
+        DieAnsicht->setEnabled(true);
+        BearbeitenErlauben(true);
+    }
+    Melden(QStringLiteral("Zu wenig Speicher: der Befehl wurde nicht ausgeführt."));
+}
+
 void TWerkstattfenster::DialogeSchliessen() {
     for (QWidget* fenster : QApplication::topLevelWidgets())
         if (fenster != this && fenster->isVisible() && fenster->isModal())

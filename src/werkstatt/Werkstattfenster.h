@@ -6,6 +6,7 @@
 #include "Werkstattdokument.h"
 #include "Werkstattpruefung.h"
 #include "app/Schliessablauf.h"
+#include "common/Anwendung.h"
 #include "common/Spielordner.h"
 #include "game/Klang.h"
 
@@ -39,7 +40,7 @@ struct TNeuwahl;
 // window assembles: tools, dialogs and commands are classes of their own; the view, the values, the
 // palette, the history and the title follow the document's signals. It closes through the game's
 // close machine: a close asked for while a dialog is open waits until it has closed.
-class TWerkstattfenster : public QMainWindow {
+class TWerkstattfenster : public QMainWindow, public TSpeichermangelziel {
     Q_OBJECT
 public:
     // `spielordner` is the game's: its user folder takes playfields copied into the game, its
@@ -122,6 +123,8 @@ public:
     // Whether a command runs on a thread now (editing waits for it).
     bool Beschaeftigt() const { return Arbeit != nullptr; }
     TSchliessablauf& Schliessen() { return Ablauf; }
+    // A handler of the window ran out of memory (see TAnwendung): its command failed, and says so.
+    void Speichermangel() override;
 
 protected:
     void closeEvent(QCloseEvent* ereignis) override;

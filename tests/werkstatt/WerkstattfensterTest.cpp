@@ -1271,3 +1271,80 @@ TEST_F(Werkstattfenster, a_close_during_a_take_over_or_publishing_dialog_closes_
         EXPECT_TRUE(QDir(Ordner.filePath("spiel/Spielfelder")).entryList(QDir::Files).isEmpty());
     }
 }
+
+// Clipboard data whose cells cannot be had: reading them fails as an allocation does.
+class TSpeicherloseDaten : public QMimeData {
+public:
+    QStringList formats() const override { return {QString::fromLatin1(TWerkstattbereich::MimeTyp)}; }
+    bool hasFormat(const QString& typ) const override { return formats().contains(typ); }
+
+protected:
+    QVariant retrieveData(const QString&, QMetaType) const override { throw std::bad_alloc(); }
+};
+
+// An allocation that fails in the handler of a command fails that command with a message, never
+// the program: by a key, through the clipboard, by a click on a button of the values panel. The
+// document stays as it was, and the workshop goes on.
+TEST_F(Werkstattfenster, a_failed_allocation_in_a_handler_fails_that_command_with_a_message) {
+    struct TFall {
+        const char* Name;
+        std::function<void()> Tun;
+    };
+    const auto ohneSpeicher = [this] {
+        Fenster->Dateiwahl = [](bool, const QString&, const QString&) -> QString { throw std::bad_alloc(); };
+    };
+    const std::vector<TFall> faelle = {
+        {"Öffnen mit Strg+O",
+         [&] {
+             ohneSpeicher();
+             Taste(Qt::Key_O, Qt::ControlModifier);
+         }},
+        {"Einfügen mit Strg+V",
+         [&] {
+             QGuiApplication::clipboard()->setMimeData(new TSpeicherloseDaten);
+             Taste(Qt::Key_V, Qt::ControlModifier);
+         }},
+        {"Klick auf „Spielfeldbild importieren …“",
+         [&] {
+             ohneSpeicher();
+             QPushButton* knopf = nullptr;
+             for (QPushButton* k : Fenster->Werte().findChildren<QPushButton*>())
+                 if (k->text().startsWith("Spielfeldbild importieren"))
+                     knopf = k;
+             ASSERT_NE(knopf, nullptr);
+             for (QWidget* w = knopf; w != nullptr; w = w->parentWidget())
+                 if (const int i = Fenster->Werte().indexOf(w); i >= 0)
+                     Fenster->Werte().setCurrentIndex(i);
+             QTest::mouseClick(knopf, Qt::LeftButton);
+         }},
+    };
+    TWerkstattdokument& m = Fenster->Dokument();
+    for (const TFall& fall : faelle) {
+        SCOPED_TRACE(fall.Name);
+        Aktivieren();
+        const size_t schritte = m.Schrittanzahl();
+        const QString pfad = m.Pfad();
+        const TSpielfelddaten vorher = m.Daten();
+        QString text;
+        TDialogbeobachter beobachter;
+        beobachter.Antwort = [&](QWidget* w) {
+            if (auto* box = qobject_cast<QMessageBox*>(w))
+                text = box->text();
+            w->close();
+        };
+        beobachter.Warten();
+        fall.Tun();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !text.isEmpty(); }));
+        EXPECT_TRUE(text.contains("Zu wenig Speicher")) << text.toStdString();
+        EXPECT_EQ(m.Schrittanzahl(), schritte);
+        EXPECT_EQ(m.Pfad(), pfad);
+        EXPECT_TRUE(TWerkstattdatei::GleicheWerte(m.Daten(), vorher));
+        EXPECT_TRUE(Fenster->isVisible());
+    }
+    // The workshop goes on.
+    Fenster->Dateiwahl = [](bool, const QString&, const QString&) { return QString(); };
+    Fenster->WerkzeugWaehlen(static_cast<int>(TWerkzeug::Stift));
+    Fenster->PinselWaehlen(1);
+    Ziehen({1, 1}, {1, 1});
+    EXPECT_EQ(m.Code(1, 1), ZelleMauer);
+}
