@@ -214,7 +214,9 @@ TWerkstattfenster::TWerkstattfenster(TSpielordner spielordner, std::unique_ptr<T
 
 void TWerkstattfenster::DokumentVerbinden() {
     TWerkstattdokument& d = DasDokument;
-    d.Auslagern = [this](const QString& titel, TRechnung rechnung) { SchrittNebenher(titel, std::move(rechnung)); };
+    d.Auslagern = [this](const QString& titel, TRechnung rechnung, TWerkstattdokument::TSchrittabschluss abschluss) {
+        SchrittNebenher(titel, std::move(rechnung), std::move(abschluss));
+    };
     connect(&d, &TWerkstattdokument::Neugeladen, this, [this] { Geladen(); });
     connect(&d, &TWerkstattdokument::Wertegeaendert, this, [this] {
         PinselAnzeigen();
@@ -661,20 +663,25 @@ bool TWerkstattfenster::Gross() const {
     return int64_t{bild.Breite()} * bild.Hoehe() > TWerkstattansicht::Grossbild;
 }
 
-bool TWerkstattfenster::SchrittNebenher(const QString& titel, TRechnung rechnung) {
+bool TWerkstattfenster::SchrittNebenher(const QString& titel, TRechnung rechnung,
+                                        TWerkstattdokument::TSchrittabschluss abschluss) {
     // The playfield as it is now: a copy for a thread, itself when the step is computed at once.
     const std::shared_ptr<const TWerkstattmodell> modell =
         Gross() ? std::make_shared<const TWerkstattmodell>(DasDokument.Modell().Abbild())
                 : std::shared_ptr<const TWerkstattmodell>(std::shared_ptr<void>(), &DasDokument.Modell());
     // Unset while the step is still computed (or no memory was left for it).
     auto ergebnis = std::make_shared<std::optional<bool>>();
-    Nebenher(titel, [this, modell, rechnung = std::move(rechnung), ergebnis](const std::atomic<bool>& abbruch,
-                                                                              const std::function<bool()>&) {
+    Nebenher(titel, [this, modell, rechnung = std::move(rechnung), abschluss = std::move(abschluss),
+                     ergebnis](const std::atomic<bool>& abbruch, const std::function<bool()>&) {
         auto schritt = std::make_shared<TBearbeitungsschritt>();
         const bool gelungen = rechnung(*modell, abbruch, *schritt);
-        return std::function<void()>([this, gelungen, schritt, ergebnis] {
+        return std::function<void()>([this, gelungen, schritt, ergebnis, abschluss] {
             *ergebnis = gelungen;
-            if (gelungen)
+            if (!gelungen)
+                return;
+            if (abschluss)
+                abschluss(std::move(*schritt));
+            else
                 DasDokument.SchrittAusfuehren(std::move(*schritt));
         });
     });
@@ -923,7 +930,8 @@ void TWerkstattfenster::WiederherstellungEinrichten(const QString& ordner, bool 
 }
 
 void TWerkstattfenster::DateiPruefen() {
-    if (!ProbeLaeuft())
+    // Not while a command's thread works on the playfield as it is.
+    if (!ProbeLaeuft() && !Beschaeftigt())
         Datei->DateiPruefen();
 }
 
@@ -1030,13 +1038,13 @@ void TWerkstattfenster::Abschliessen() {
 }
 
 void TWerkstattfenster::dragEnterEvent(QDragEnterEvent* ereignis) {
-    if (ereignis->mimeData()->hasUrls() && ereignis->mimeData()->urls().front().isLocalFile())
+    if (!Beschaeftigt() && ereignis->mimeData()->hasUrls() && ereignis->mimeData()->urls().front().isLocalFile())
         ereignis->acceptProposedAction();
 }
 
 void TWerkstattfenster::dropEvent(QDropEvent* ereignis) {
     const QList<QUrl> adressen = ereignis->mimeData()->urls();
-    if (adressen.isEmpty() || !adressen.front().isLocalFile())
+    if (adressen.isEmpty() || !adressen.front().isLocalFile() || Beschaeftigt())
         return;
     ereignis->acceptProposedAction();
     const QString pfad = adressen.front().toLocalFile();

@@ -160,10 +160,10 @@ private:
     struct TArbeit;
     using TArbeitsgang = TDateibefehle::TArbeitsgang;
     bool Nebenher(const QString& titel, TArbeitsgang gang, bool warten = false);
-    // A step computed from the playfield (a copy on the thread) and pushed when it is done. False
-    // when the step was refused.
+    // A step computed from the playfield (a copy on the thread) and handed to `abschluss` (none:
+    // pushed) when it is done. False when the step was refused.
     using TRechnung = TWerkstattdokument::TSchrittrechnung;
-    bool SchrittNebenher(const QString& titel, TRechnung rechnung);
+    bool SchrittNebenher(const QString& titel, TRechnung rechnung, TWerkstattdokument::TSchrittabschluss abschluss = {});
     void NebenherFertig(std::function<void()> abschluss, bool abgebrochen);
     // Whether the playfield is large enough for its commands to run on a thread.
     bool Gross() const;

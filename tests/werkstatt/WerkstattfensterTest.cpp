@@ -1348,3 +1348,68 @@ TEST_F(Werkstattfenster, a_failed_allocation_in_a_handler_fails_that_command_wit
     Ziehen({1, 1}, {1, 1});
     EXPECT_EQ(m.Code(1, 1), ZelleMauer);
 }
+
+// On a large playfield a paste, a mirror and a turn are computed on a thread: each lands as the
+// same exact step as at once (a turn right after a paste joins it), and undo and redo give the
+// grid back cell for cell.
+TEST_F(Werkstattfenster, paste_mirror_and_turn_of_a_large_playfield_run_on_a_thread_and_undo_exactly) {
+    Fenster->Neu(1024, 1024, 3, 2, 1);
+    TWerkstattdokument& m = Fenster->Dokument();
+    Fenster->ZoomWaehlen(1.0);
+    const auto fertig = [&] { return QTest::qWaitFor([&] { return !Fenster->Beschaeftigt(); }, 60000); };
+    m.Pinseln(0, 0, ZelleMauer);
+    m.Pinseln(5, 0, ZelleMauer);
+    m.Pinseln(2, 1, ZelleMauer);
+    m.Pinseln(3, 1, ZelleMauer);
+    const auto codes = [&] {
+        std::vector<int32_t> c;
+        for (int32_t y = 0; y < m.Zeilen(); ++y)
+            for (int32_t x = 0; x < m.Spalten(); ++x)
+                c.push_back(m.Code(x, y));
+        return c;
+    };
+    const std::vector<int32_t> anfang = codes();
+    const size_t schritte = m.Schrittanzahl();
+
+    Aktivieren();
+    Taste(Qt::Key_A, Qt::ControlModifier);
+    Taste(Qt::Key_X);
+    ASSERT_TRUE(fertig());
+    EXPECT_EQ(m.Code(1023, 0), ZelleMauer);
+    EXPECT_EQ(m.Code(1018, 0), ZelleMauer);
+    EXPECT_EQ(m.Code(0, 0), ZelleFrei);
+    EXPECT_TRUE(m.Verlauf().back().startsWith("Waagerecht gespiegelt")) << m.Verlauf().back().toStdString();
+    const std::vector<int32_t> gespiegelt = codes();
+    ASSERT_TRUE(m.Rueckgaengig());
+    EXPECT_EQ(codes(), anfang);
+    ASSERT_TRUE(m.Wiederholen());
+    EXPECT_EQ(codes(), gespiegelt);
+    ASSERT_TRUE(m.Rueckgaengig());
+
+    // A 3 x 1 row pasted over the walls at (2, 1) and (3, 1), then turned: one step, the walls back.
+    TWerkstattbereich reihe(3, 1);
+    for (int32_t x = 0; x < 3; ++x)
+        reihe.Setzen(x, 0, 200);
+    auto* daten = new QMimeData;
+    daten->setData(TWerkstattbereich::MimeTyp, reihe.Bytes());
+    QGuiApplication::clipboard()->setMimeData(daten);
+    // Pasted at the selection: a cell at (1, 1), the mouse off the grid.
+    QEvent weg(QEvent::Leave);
+    QApplication::sendEvent(&Fenster->Ansicht(), &weg);
+    m.Auswahl().Ort = TZolkElemente(1, 1);
+    m.Auswahl().Bereich = TWerkstattbereich(1, 1, ZelleFrei);
+    m.AuswahlGeaendert();
+    Fenster->Ansicht().setFocus();
+    Taste(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(fertig());
+    EXPECT_EQ(m.Code(3, 1), 200);
+    Taste(Qt::Key_Z);
+    ASSERT_TRUE(fertig());
+    EXPECT_EQ(m.Schrittanzahl(), schritte + 1);
+    EXPECT_EQ(m.Code(1, 1), 200);
+    EXPECT_EQ(m.Code(1, 3), 200);
+    EXPECT_EQ(m.Code(2, 1), ZelleMauer);
+    EXPECT_EQ(m.Code(3, 1), ZelleMauer);
+    ASSERT_TRUE(m.Rueckgaengig());
+    EXPECT_EQ(codes(), anfang);
+}
