@@ -70,15 +70,17 @@ void TWerkstattdokument::Ausfuehren(const TBearbeitungsschritt& schritt, bool ru
                                     const TWerkstattauswahl* auswahl) {
     Inhalt.Anwenden(schritt, rueckwaerts);
     if (!schritt.Zellen.empty()) {
-        int32_t links = Inhalt.Spalten(), oben = Inhalt.Zeilen(), rechts = -1, unten = -1;
+        // The rows from the first to the last index; within one row the columns, else all of
+        // them (a whole-grid step is told without a division per cell).
+        uint32_t erster = schritt.Zellen.front().Index, letzter = erster;
         for (const TZellaenderung& a : schritt.Zellen) {
-            const TZolkElemente p = Inhalt.Position(a.Index);
-            links = std::min(links, p.X());
-            rechts = std::max(rechts, p.X());
-            oben = std::min(oben, p.Y());
-            unten = std::max(unten, p.Y());
+            erster = std::min(erster, a.Index);
+            letzter = std::max(letzter, a.Index);
         }
-        emit Zellengeaendert(QRect(QPoint(links, oben), QPoint(rechts, unten)));
+        const TZolkElemente von = Inhalt.Position(erster);
+        const TZolkElemente bis = Inhalt.Position(letzter);
+        emit Zellengeaendert(von.Y() == bis.Y() ? QRect(QPoint(von.X(), von.Y()), QPoint(bis.X(), bis.Y()))
+                                                : QRect(QPoint(0, von.Y()), QPoint(Inhalt.Spalten() - 1, bis.Y())));
     }
     if (schritt.WerteNachher || schritt.RasterNachher || schritt.MauernNachher >= 0)
         emit Wertegeaendert();
