@@ -2,7 +2,7 @@
 // The note of a recovery copy, with any bytes in it: the workshop lists the copy, reads its time
 // and path within bounds, and loading its (missing) playfield fails with a message, never a crash.
 #include "werkstatt/Sicherungskopie.h"
-#include "werkstatt/Werkstattmodell.h"
+#include "werkstatt/Werkstattdokument.h"
 #include "Fuzzhilfen.h"
 
 #include <QFile>
@@ -18,15 +18,15 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
     static QTemporaryDir ordner;
-    // A process number no process can have (above the kernel's limit): a workshop that ended.
-    const QString notiz = ordner.filePath(QStringLiteral("2147483646.json"));
+    // The note of a session that ended: nobody holds its lock.
+    const QString notiz = ordner.filePath(QStringLiteral("beendet.json"));
     EingabeSchreiben(notiz, daten, groesse);
     const std::vector<TSicherungskopie::TFund> funde = TSicherungskopie::Liegengebliebene(ordner.path());
     if (funde.size() != 1 || funde.front().Notiz != notiz || !funde.front().Zeit.isValid())
         std::abort();
-    TWerkstattmodell modell;
+    TWerkstattdokument dokument;
     QString fehler;
-    if (TSicherungskopie::Laden(funde.front(), modell, fehler) || fehler.isEmpty())
+    if (TSicherungskopie::Laden(funde.front(), dokument, fehler) || fehler.isEmpty())
         std::abort();
     return 0;
 }

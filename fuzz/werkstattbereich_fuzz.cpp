@@ -4,6 +4,7 @@
 // same bytes, and pasting, moving, mirroring, turning and undoing it stay inside the grid.
 #include "werkstatt/Auswahlbefehle.h"
 #include "werkstatt/Werkstattbereich.h"
+#include "werkstatt/Werkstattdokument.h"
 #include "werkstatt/Werkstattmodell.h"
 #include "werkstatt/Werkstattwerkzeug.h"
 #include "Fuzzhilfen.h"
@@ -43,9 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
     if (bereich.Breite() * static_cast<int64_t>(bereich.Hoehe()) <= 4096 && bereich.Bild().isNull())
         std::abort();
 
-    TWerkstattmodell modell;
-    modell.Neu(20, 15, 16, 2, 0);
-    TWerkzeugumgebung umgebung(modell);
+    TWerkstattdokument dokument;
+    dokument.Neu(20, 15, 16, 2, 0);
+    const TWerkstattmodell& modell = dokument.Modell();
+    TWerkzeugumgebung umgebung(dokument);
     QMimeData mime;
     mime.setData(QString::fromLatin1(TWerkstattbereich::MimeTyp), bytes);
     const auto raster = [&modell] {
@@ -66,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
     if (!kopie ||
         !TWerkstattbereich::AusBytes(kopie->data(QString::fromLatin1(TWerkstattbereich::MimeTyp)), kopiert))
         std::abort();
-    while (modell.Rueckgaengig()) {
+    while (dokument.Rueckgaengig()) {
     }
     if (raster() != vorher)
         std::abort();

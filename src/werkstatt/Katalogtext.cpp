@@ -8,6 +8,18 @@
 
 namespace {
 
+// A key as JSON reads it, from its bytes with their quotes: escapes (`\u0064`, and those Qt takes
+// beyond JSON's own) decoded by Qt's own reader, so that the walk below finds the keys QJsonDocument
+// finds.
+QString Schluesseltext(const QByteArray& roh) {
+    const bool schlicht = std::all_of(roh.begin(), roh.end(), [](char z) {
+        return z != '\\' && static_cast<unsigned char>(z) >= 0x20 && static_cast<unsigned char>(z) < 0x80;
+    });
+    if (schlicht)
+        return QString::fromLatin1(roh.mid(1, roh.size() - 2));
+    return QJsonDocument::fromJson("[" + roh + "]").array().at(0).toString();
+}
+
 // Walks valid JSON (QJsonDocument has checked it) and notes where things stand.
 class TJsonGang {
 public:
@@ -53,7 +65,7 @@ public:
                     const qsizetype a = P;
                     if (!Zeichenkette())
                         return false;
-                    schluessel = QString::fromUtf8(T.mid(a + 1, P - a - 2));
+                    schluessel = Schluesseltext(T.mid(a, P - a));
                     schluesselEnde = P;
                     Leer();
                     if (P >= T.size() || T[P++] != ':')
@@ -143,12 +155,14 @@ void TKatalogtext::Neuaufbau() {
         const qsizetype a = gang.P;
         if (!gang.Zeichenkette())
             return;
-        const QByteArray schluessel = Inhalt.mid(a + 1, gang.P - a - 2);
+        const QString schluessel = Schluesseltext(Inhalt.mid(a, gang.P - a));
         gang.Leer();
         if (gang.P >= Inhalt.size() || Inhalt[gang.P++] != ':')
             return;
         gang.Leer();
-        if (schluessel == "spielfelder" && gang.P < Inhalt.size() && Inhalt[gang.P] == '[') {
+        if (schluessel == QLatin1String("spielfelder") && gang.P < Inhalt.size() && Inhalt[gang.P] == '[') {
+            // A key given twice: JSON's reader takes the last, and so does the editor.
+            Liste.clear();
             ListeAnfang = gang.P;
             ++gang.P;
             gang.Leer();

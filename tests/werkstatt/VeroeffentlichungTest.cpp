@@ -559,3 +559,38 @@ TEST(Katalogtext, a_value_set_on_an_entry_that_is_no_object_leaves_the_text_as_i
     EXPECT_TRUE(QJsonDocument::fromJson(katalog.Text()).isObject()) << katalog.Text().toStdString();
     EXPECT_EQ(katalog.Eintraege().size(), 2u);
 }
+
+// Found by fuzzing: keys that JSON reads as "spielfelder" or "nummer" but are written otherwise
+// (escaped, or given twice: the reader takes the last) were missed by the editor, which then added
+// a second list or key that changed what the catalogue says. The editor finds what JSON reads.
+TEST(Katalogtext, keys_are_found_as_json_reads_them) {
+    struct TFall {
+        const char* Name;
+        QByteArray Text;
+    };
+    const std::vector<TFall> faelle = {
+        {"the list's key escaped", R"({"basis": "x", "spiel\u0066elder": [{"nummer": 1, "name": "A"}]})"},
+        {"an escape Qt takes beyond JSON", "{\"basis\": \"x\", \"spielfel\\der\": [{\"nummer\": 1}]}"},
+        {"the list given twice", R"({"spielfelder": [{"nummer": 9}, {"nummer": 8}], "spielfelder": [{"nummer": 1}]})"},
+        {"an entry's key escaped", R"({"spielfelder": [{"n\u0075mmer": 1, "name": "A"}]})"},
+        {"an entry's key given twice", R"({"spielfelder": [{"nummer": 1, "nummer": 2, "name": "A"}]})"},
+    };
+    const auto liste = [](const QByteArray& text) {
+        return QJsonDocument::fromJson(text).object().value(QStringLiteral("spielfelder")).toArray();
+    };
+    for (const TFall& fall : faelle) {
+        SCOPED_TRACE(fall.Name);
+        TKatalogtext katalog;
+        QString fehler;
+        ASSERT_TRUE(katalog.Lesen(fall.Text, fehler)) << fehler.toStdString();
+        ASSERT_EQ(katalog.Eintraege().size(), static_cast<size_t>(liste(fall.Text).size()));
+        katalog.Setzen(0, QStringLiteral("nummer"), 4711);
+        QJsonArray gelesen = liste(katalog.Text());
+        ASSERT_EQ(gelesen.size(), liste(fall.Text).size()) << katalog.Text().toStdString();
+        EXPECT_EQ(gelesen.at(0).toObject().value(QStringLiteral("nummer")).toInt(), 4711) << katalog.Text().toStdString();
+        katalog.Anhaengen({{QStringLiteral("nummer"), 4712}});
+        gelesen = liste(katalog.Text());
+        ASSERT_EQ(gelesen.size(), liste(fall.Text).size() + 1) << katalog.Text().toStdString();
+        EXPECT_EQ(gelesen.last().toObject().value(QStringLiteral("nummer")).toInt(), 4712);
+    }
+}
