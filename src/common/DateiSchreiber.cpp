@@ -82,7 +82,9 @@ bool AllesSchreiben(int datei, const QByteArray& daten) {
 // Puts the bytes under `name` in the open folder: a new file beside it, written, synced to the disk
 // and renamed over the name, so a crash or a power cut leaves the old file or the new one, never a
 // part. With `rechte`, the new file gets those permission bits (those of the file it replaces).
-bool Einsetzen(int ordner, const QByteArray& name, const QByteArray& daten, std::optional<mode_t> rechte) {
+// `festlegen`, when given, decides right before the rename whether it happens.
+bool Einsetzen(int ordner, const QByteArray& name, const QByteArray& daten, std::optional<mode_t> rechte,
+               const std::function<bool()>& festlegen = {}) {
     QByteArray neu;
     int datei = -1;
     for (int versuch = 0; versuch < 100 && datei < 0; ++versuch) {
@@ -98,6 +100,7 @@ bool Einsetzen(int ordner, const QByteArray& name, const QByteArray& daten, std:
         gut = ::fchmod(datei, *rechte) == 0;
     gut = gut && ::fsync(datei) == 0;
     gut = ::close(datei) == 0 && gut;
+    gut = gut && (!festlegen || festlegen());
     gut = gut && ::renameat(ordner, neu.constData(), ordner, name.constData()) == 0;
     if (!gut)
         ::unlinkat(ordner, neu.constData(), 0);
@@ -106,7 +109,7 @@ bool Einsetzen(int ordner, const QByteArray& name, const QByteArray& daten, std:
 
 } // namespace
 
-bool TDateiSchreiber::Speichern(const QString& pfad) const {
+bool TDateiSchreiber::Speichern(const QString& pfad, const std::function<bool()>& festlegen) const {
     // A link in the file's place is followed, as an editor does: the file it names gets the bytes.
     QFileInfo ziel(pfad);
     for (int tiefe = 0; tiefe < 40 && ziel.isSymLink(); ++tiefe)
@@ -128,7 +131,7 @@ bool TDateiSchreiber::Speichern(const QString& pfad) const {
         }
         rechte = alt.st_mode & 07777;
     }
-    const bool gut = Einsetzen(ordner, name, Daten, rechte);
+    const bool gut = Einsetzen(ordner, name, Daten, rechte, festlegen);
     ::close(ordner);
     return gut;
 }

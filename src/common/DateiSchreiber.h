@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 // Writes the field kinds of every file the game writes into memory; Speichern then replaces
@@ -24,8 +25,10 @@ public:
 
     // Writes the bytes to the path atomically (a new file beside it, synced to the disk, then
     // renamed over it); a link at the path is followed, the permissions of a file there are kept.
-    // False on any failure; nothing is left behind.
-    bool Speichern(const QString& pfad) const;
+    // False on any failure; nothing is left behind. With `festlegen`, it is asked once the new
+    // file is on the disk, right before the rename: false (a save cancelled meanwhile) leaves the
+    // old file as it was and gives false.
+    bool Speichern(const QString& pfad, const std::function<bool()>& festlegen = {}) const;
     // The same for a file that comes from outside (a download): the new file is made in the
     // path's folder, which must be no link itself, and renamed over the path's name, so a link
     // standing there is replaced, never followed. False on any failure; nothing is left behind.

@@ -42,10 +42,16 @@ bool TAuswahlbefehle::Einfuegen(TWerkzeugumgebung& u, const QMimeData& daten, TZ
     TWerkstattbereich bereich;
     if (!TWerkstattbereich::AusBytes(daten.data(QString::fromLatin1(TWerkstattbereich::MimeTyp)), bereich))
         return false;
-    TWerkstattauswahl nachher;
-    nachher.Ort = ort;
-    nachher.Bereich = bereich;
-    u.Dokument.BereichErsetzen(QStringLiteral("Eingefügt"), ort, TWerkstattbereich(), ort, bereich, false, &nachher);
+    // Computed off the window's thread on a large playfield.
+    u.Dokument.BereichErsetzen(
+        QStringLiteral("Eingefügt"),
+        [ort, bereich](const TWerkstattmodell&) {
+            TWerkstattdokument::TBereiche b{ort, TWerkstattbereich(), ort, bereich, {}};
+            b.Auswahl.Ort = ort;
+            b.Auswahl.Bereich = bereich;
+            return b;
+        },
+        false);
     return true;
 }
 
@@ -79,11 +85,17 @@ void TAuswahlbefehle::Umbilden(TWerkzeugumgebung& u, const QString& titel,
     // A floating region (right after a paste or a move) turns as it was lifted, and joins that
     // step: the cells it was put over come back where it no longer lies.
     const bool schwebt = Schwebt(u);
-    const TWerkstattbereich zellen = Zellen(u);
-    TWerkstattauswahl nachher;
-    nachher.Ort = a.Ort;
-    nachher.Bereich = umbildung(zellen);
-    u.Dokument.BereichErsetzen(titel, a.Ort, zellen, a.Ort, nachher.Bereich, schwebt, &nachher);
+    // Computed off the window's thread on a large playfield.
+    u.Dokument.BereichErsetzen(
+        titel,
+        [a, schwebt, umbildung](const TWerkstattmodell& modell) {
+            TWerkstattdokument::TBereiche b;
+            b.AltOrt = b.NeuOrt = b.Auswahl.Ort = a.Ort;
+            b.Alt = schwebt ? a.Bereich : modell.Ausschnitt(a.Ort, a.Bereich);
+            b.Neu = b.Auswahl.Bereich = umbildung(b.Alt);
+            return b;
+        },
+        schwebt);
 }
 
 void TAuswahlbefehle::AlsStempel(TWerkzeugumgebung& u) {

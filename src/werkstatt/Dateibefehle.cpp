@@ -10,9 +10,12 @@
 
 #include <QFileInfo>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QWidget>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -86,7 +89,7 @@ void TDateibefehle::DateiPruefen() {
     if (!jetzt.Vorhanden || jetzt == Stand || jetzt == Angeboten)
         return;
     Angeboten = jetzt;
-    if (Werkstattfragen::NeuLaden(&Eltern, Datei, Modell.Geaendert()))
+    if (Werkstattfragen::NeuLaden(&Eltern, Haken.Dialog, Datei, Modell.Geaendert()))
         Oeffnen(Datei);
 }
 
@@ -95,25 +98,45 @@ bool TDateibefehle::Speichern() {
         return SpeichernUnterFragen();
     // Another program's changes are not written over without a question.
     if (const TDateistand jetzt = TDateistand::Von(Datei); jetzt.Vorhanden && !(jetzt == Stand)) {
-        if (!Werkstattfragen::UeberschreibenErlaubt(&Eltern, Datei))
+        if (!Werkstattfragen::UeberschreibenErlaubt(&Eltern, Haken.Dialog, Datei))
             return false;
     }
     return TWerkstattdatei::IstQuelle(Datei) ? QuelleSpeichern(Datei) : SpeichernUnter(Datei);
 }
 
 bool TDateibefehle::SpeichernUnter(const QString& pfad) {
-    QString fehler;
-    if (!TWerkstattdatei::SpielfeldSpeichern(Modell.Modell(), pfad, fehler)) {
+    // The checks, the encoding and the writing work on a copy (on a thread for a large playfield).
+    auto abbild = std::make_shared<const TWerkstattmodell>(Modell.Modell().Abbild());
+    const uint64_t stand = Modell.Stand();
+    // Unset until the file is written or refused.
+    auto ergebnis = std::make_shared<std::optional<bool>>();
+    const bool lief = Haken.Nebenher(
+        QStringLiteral("Speichern"),
+        [this, abbild, pfad, stand, ergebnis](const std::atomic<bool>&, const std::function<bool()>& festlegen) {
+            auto fehler = std::make_shared<QString>();
+            const bool gelungen = Haken.Schreiben(*abbild, pfad, *fehler, festlegen);
+            return std::function<void()>([this, pfad, gelungen, fehler, stand, ergebnis] {
+                *ergebnis = gelungen;
+                Gespeichert(pfad, gelungen, *fehler, stand);
+            });
+        },
+        Warten);
+    return lief && ergebnis->value_or(true);
+}
+
+void TDateibefehle::Gespeichert(const QString& pfad, bool gelungen, const QString& fehler, uint64_t stand) {
+    if (!gelungen) {
         Haken.Pruefen();
         Melden(fehler);
-        return false;
+        return;
     }
-    Modell.GespeichertMarkieren();
+    // Editing waited for the save: the document is as it was written.
+    if (Modell.Stand() == stand)
+        Modell.GespeichertMarkieren();
     Zuordnen(pfad);
     Haken.Gesichert();
     ZuletztMerken(Datei);
     Haken.Statusmeldung(QStringLiteral("Gespeichert: ") + Datei);
-    return true;
 }
 
 bool TDateibefehle::QuelleSpeichern(const QString& pfad) {
@@ -164,8 +187,11 @@ bool TDateibefehle::AenderungenSichern() {
     frage.button(QMessageBox::Cancel)->setText(QStringLiteral("Abbrechen"));
     frage.setDefaultButton(QMessageBox::Save);
     switch (Haken.Dialog(frage)) {
-    case QMessageBox::Save:
+    case QMessageBox::Save: {
+        // The caller goes on once the file is written.
+        const QScopedValueRollback warten(Warten, true);
         return Speichern();
+    }
     case QMessageBox::Discard:
         return true;
     default:
@@ -206,5 +232,5 @@ bool TDateibefehle::InsSpielUebernehmen(QString& ziel, QString& fehler) {
 
 void TDateibefehle::InsSpielFragen() {
     // The document's own name.
-    Werkstattfragen::InsSpiel(&Eltern, Modell.Modell(), Spielordner, Name());
+    Werkstattfragen::InsSpiel(&Eltern, Haken.Dialog, Modell.Modell(), Spielordner, Name());
 }

@@ -5,12 +5,14 @@
 
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <functional>
 
 class QDialog;
 class QMenu;
 class QWidget;
 class TWerkstattdokument;
+class TWerkstattmodell;
 struct TSpielordner;
 
 // The workshop's file commands: open, save as playfield or source, the recent files, the question
@@ -18,6 +20,15 @@ struct TSpielordner;
 // keeps the document's file and that file's state; the window tells it what to do around them.
 class TDateibefehle {
 public:
+    // Work off the window's thread: it may be cancelled until `festlegen`, asked right before its
+    // result becomes lasting, answers true; it gives what is to be done on the window's thread
+    // once it has ended uncancelled.
+    using TArbeitsgang = std::function<std::function<void()>(const std::atomic<bool>& abbruch,
+                                                             const std::function<bool()>& festlegen)>;
+    // Writes a playfield file as TWerkstattdatei::SpielfeldSpeichern does.
+    using TSchreiben = std::function<bool(const TWerkstattmodell& modell, const QString& pfad, QString& fehler,
+                                          const std::function<bool()>& festlegen)>;
+
     struct THaken {
         // Before the document takes another playfield: a try ends.
         std::function<void()> Vorher;
@@ -30,6 +41,11 @@ public:
         std::function<int(QDialog& dialog)> Dialog;
         // Chooses a file: to save when `speichern`.
         std::function<QString(bool speichern, const QString& titel, const QString& filter)> Dateiwahl;
+        // Runs work on the window's thread for it (TWerkstattfenster::Nebenher); `warten`: returns
+        // once it has ended, true when it ended uncancelled. Without `warten` true when it started.
+        std::function<bool(const QString& titel, TArbeitsgang gang, bool warten)> Nebenher;
+        // Writes the playfield file, on that thread.
+        TSchreiben Schreiben;
     };
 
     TDateibefehle(QWidget& eltern, TWerkstattdokument& dokument, const TSpielordner& spielordner, THaken haken);
@@ -43,6 +59,8 @@ public:
     void OeffnenNachFrage(const QString& pfad);
     void OeffnenFragen();
     // Saves to the current file in its format (a source for .json); false when it was refused.
+    // A large playfield's file is written on a thread: true when that started (the window says
+    // how it ended), unless the question about unsaved changes waits for it.
     bool Speichern();
     bool SpeichernUnter(const QString& pfad);
     bool QuelleSpeichern(const QString& pfad);
@@ -71,6 +89,8 @@ private:
     void ZuletztMerken(const QString& pfad);
     void ZuletztAnzeigen();
     void Melden(const QString& text);
+    // After the playfield file was written (or not).
+    void Gespeichert(const QString& pfad, bool gelungen, const QString& fehler, uint64_t stand);
 
     QWidget& Eltern;
     TWerkstattdokument& Modell;
@@ -81,4 +101,6 @@ private:
     // The file as it was opened or saved, and as it was last offered to be loaded again.
     TDateistand Stand;
     TDateistand Angeboten;
+    // The question about unsaved changes waits for the save it starts.
+    bool Warten = false;
 };

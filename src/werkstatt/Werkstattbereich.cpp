@@ -18,19 +18,27 @@ constexpr int64_t HoechstensZellen = int64_t{4096} * 4096;
 
 TWerkstattbereich::TWerkstattbereich(int32_t breite, int32_t hoehe, int32_t code)
     : Spalten(std::max(breite, 0)), Zeilen(std::max(hoehe, 0)),
-      Codes(static_cast<size_t>(Spalten) * static_cast<size_t>(Zeilen), code) {}
+      Codes(std::make_shared<std::vector<int32_t>>(static_cast<size_t>(Spalten) * static_cast<size_t>(Zeilen), code)) {}
+
+std::vector<int32_t>& TWerkstattbereich::Eigene() {
+    // Another copy (perhaps on another thread) holds them too: this one gets its own.
+    if (Codes.use_count() > 1)
+        Codes = std::make_shared<std::vector<int32_t>>(*Codes);
+    return *Codes;
+}
 
 size_t TWerkstattbereich::Anzahl() const {
-    return static_cast<size_t>(std::count_if(Codes.begin(), Codes.end(), [](int32_t c) { return c != Leer; }));
+    return static_cast<size_t>(std::count_if(Codes->begin(), Codes->end(), [](int32_t c) { return c != Leer; }));
 }
 
 template <typename TZiel>
 TWerkstattbereich TWerkstattbereich::Umgebildet(int32_t spalten, int32_t zeilen, TZiel ziel) const {
     TWerkstattbereich b(spalten, zeilen);
+    std::vector<int32_t>& codes = b.Eigene();
     for (int32_t y = 0; y < Zeilen; ++y)
         for (int32_t x = 0; x < Spalten; ++x) {
             const auto [zx, zy] = ziel(x, y);
-            b.Setzen(zx, zy, Code(x, y));
+            codes[b.Index(zx, zy)] = Code(x, y);
         }
     return b;
 }
@@ -52,13 +60,13 @@ TWerkstattbereich TWerkstattbereich::Linksgedreht() const {
 }
 
 QByteArray TWerkstattbereich::Bytes() const {
-    QByteArray bytes(static_cast<qsizetype>(12 + 4 * Codes.size()), '\0');
+    QByteArray bytes(static_cast<qsizetype>(12 + 4 * Codes->size()), '\0');
     char* p = bytes.data();
     std::copy(std::begin(Kennung), std::end(Kennung), p);
     qToLittleEndian<int32_t>(Spalten, p + 4);
     qToLittleEndian<int32_t>(Zeilen, p + 8);
-    for (size_t i = 0; i < Codes.size(); ++i)
-        qToLittleEndian<int32_t>(Codes[i], p + 12 + 4 * i);
+    for (size_t i = 0; i < Codes->size(); ++i)
+        qToLittleEndian<int32_t>((*Codes)[i], p + 12 + 4 * i);
     return bytes;
 }
 
@@ -72,9 +80,10 @@ bool TWerkstattbereich::AusBytes(const QByteArray& bytes, TWerkstattbereich& ber
     if (bytes.size() - 12 != int64_t{spalten} * zeilen * 4)
         return false;
     TWerkstattbereich b(spalten, zeilen);
-    for (size_t i = 0; i < b.Codes.size(); ++i) {
+    std::vector<int32_t>& codes = b.Eigene();
+    for (size_t i = 0; i < codes.size(); ++i) {
         const int32_t code = qFromLittleEndian<int32_t>(bytes.constData() + 12 + 4 * i);
-        b.Codes[i] = code < 0 ? Leer : code;
+        codes[i] = code < 0 ? Leer : code;
     }
     bereich = std::move(b);
     return true;

@@ -4,11 +4,14 @@
 #include <QByteArray>
 #include <QImage>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // A rectangle of cells with their codes, cut from a playfield or to be put into one: what the
 // clipboard carries, what a selection lifts and what a stamp paints. A cell with code -1 is not
-// part of it (a magic-wand selection is not a rectangle).
+// part of it (a magic-wand selection is not a rectangle). Copies share the codes until one of
+// them is changed: a selection of a whole large grid is handed around (undo, the view, a thread)
+// without copying it.
 class TWerkstattbereich {
 public:
     static constexpr int32_t Leer = -1;
@@ -17,12 +20,15 @@ public:
 
     TWerkstattbereich() = default;
     TWerkstattbereich(int32_t breite, int32_t hoehe, int32_t code = Leer);
+    // A move copies (sharing the codes): nothing is ever left without them.
+    TWerkstattbereich(const TWerkstattbereich&) = default;
+    TWerkstattbereich& operator=(const TWerkstattbereich&) = default;
 
     int32_t Breite() const { return Spalten; }
     int32_t Hoehe() const { return Zeilen; }
     bool IstLeer() const { return Spalten == 0 || Zeilen == 0; }
-    int32_t Code(int32_t x, int32_t y) const { return Codes[Index(x, y)]; }
-    void Setzen(int32_t x, int32_t y, int32_t code) { Codes[Index(x, y)] = code; }
+    int32_t Code(int32_t x, int32_t y) const { return (*Codes)[Index(x, y)]; }
+    void Setzen(int32_t x, int32_t y, int32_t code) { Eigene()[Index(x, y)] = code; }
     bool Enthaelt(int32_t x, int32_t y) const {
         return x >= 0 && y >= 0 && x < Spalten && y < Zeilen && Code(x, y) != Leer;
     }
@@ -42,7 +48,9 @@ public:
     // code; cells not part of it transparent.
     QImage Bild() const;
 
-    bool operator==(const TWerkstattbereich&) const = default;
+    bool operator==(const TWerkstattbereich& b) const {
+        return Spalten == b.Spalten && Zeilen == b.Zeilen && (Codes == b.Codes || *Codes == *b.Codes);
+    }
 
 private:
     // A region of `spalten` x `zeilen` holding each cell at the place `ziel(x, y)` gives.
@@ -52,7 +60,11 @@ private:
         return static_cast<size_t>(y) * static_cast<size_t>(Spalten) + static_cast<size_t>(x);
     }
 
+    // The codes for this one alone (copied first while shared).
+    std::vector<int32_t>& Eigene();
+
     int32_t Spalten = 0;
     int32_t Zeilen = 0;
-    std::vector<int32_t> Codes;
+    // Shared by copies; changed only through Eigene().
+    std::shared_ptr<std::vector<int32_t>> Codes = std::make_shared<std::vector<int32_t>>();
 };

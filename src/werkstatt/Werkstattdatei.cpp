@@ -107,7 +107,8 @@ bool TWerkstattdatei::SpielfeldBytes(const TWerkstattmodell& modell, const QStri
     return true;
 }
 
-bool TWerkstattdatei::SpielfeldSpeichern(const TWerkstattmodell& modell, const QString& pfad, QString& fehler) {
+bool TWerkstattdatei::SpielfeldSpeichern(const TWerkstattmodell& modell, const QString& pfad, QString& fehler,
+                                         const std::function<bool()>& festlegen) {
     TDateiSchreiber datei;
     {
         QByteArray bytes;
@@ -116,7 +117,7 @@ bool TWerkstattdatei::SpielfeldSpeichern(const TWerkstattmodell& modell, const Q
         datei.Bytes(bytes);
     }
     // Only then do they take the old file's place, in one rename.
-    if (!datei.Speichern(pfad)) {
+    if (!datei.Speichern(pfad, festlegen)) {
         fehler = QStringLiteral("Die Datei lässt sich nicht schreiben: ") + pfad;
         return false;
     }

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 struct TBildeintrag;
 struct TQuellangaben;
@@ -28,8 +29,10 @@ public:
     // Writes the playfield file. Nothing is written while the checks find a problem that makes
     // the game refuse the file. The bytes go to a new file beside the target, are read back from
     // there by the game's reader and compared with the playfield; only then does the new file
-    // take the target's place, in one rename.
-    static bool SpielfeldSpeichern(const TWerkstattmodell& modell, const QString& pfad, QString& fehler);
+    // take the target's place, in one rename. `festlegen` (see TDateiSchreiber::Speichern) may
+    // still refuse the rename: a save cancelled meanwhile writes nothing.
+    static bool SpielfeldSpeichern(const TWerkstattmodell& modell, const QString& pfad, QString& fehler,
+                                   const std::function<bool()>& festlegen = {});
     // The bytes SpielfeldSpeichern writes, checked the same way (`pfad` only names the file in `fehler`).
     static bool SpielfeldBytes(const TWerkstattmodell& modell, const QString& pfad, QByteArray& bytes, QString& fehler);
     // Writes the source: the JSON, a picture still held by the file it came from named by that

@@ -70,15 +70,17 @@ void TWerkstattdokument::Ausfuehren(const TBearbeitungsschritt& schritt, bool ru
                                     const TWerkstattauswahl* auswahl) {
     Inhalt.Anwenden(schritt, rueckwaerts);
     if (!schritt.Zellen.empty()) {
-        int32_t links = Inhalt.Spalten(), oben = Inhalt.Zeilen(), rechts = -1, unten = -1;
+        // The rows from the first to the last index; within one row the columns, else all of
+        // them (a whole-grid step is told without a division per cell).
+        uint32_t erster = schritt.Zellen.front().Index, letzter = erster;
         for (const TZellaenderung& a : schritt.Zellen) {
-            const TZolkElemente p = Inhalt.Position(a.Index);
-            links = std::min(links, p.X());
-            rechts = std::max(rechts, p.X());
-            oben = std::min(oben, p.Y());
-            unten = std::max(unten, p.Y());
+            erster = std::min(erster, a.Index);
+            letzter = std::max(letzter, a.Index);
         }
-        emit Zellengeaendert(QRect(QPoint(links, oben), QPoint(rechts, unten)));
+        const TZolkElemente von = Inhalt.Position(erster);
+        const TZolkElemente bis = Inhalt.Position(letzter);
+        emit Zellengeaendert(von.Y() == bis.Y() ? QRect(QPoint(von.X(), von.Y()), QPoint(bis.X(), bis.Y()))
+                                                : QRect(QPoint(0, von.Y()), QPoint(Inhalt.Spalten() - 1, bis.Y())));
     }
     if (schritt.WerteNachher || schritt.RasterNachher || schritt.MauernNachher >= 0)
         emit Wertegeaendert();
@@ -156,11 +158,13 @@ void TWerkstattdokument::Fuellen(int32_t x, int32_t y, int32_t code) {
         Schieben(Inhalt.Fuellschritt(QStringLiteral("Gefüllt"), x, y, code), TBefehlsart::Einzeln, 0);
         return;
     }
-    Auslagern(QStringLiteral("Füllen"), [x, y, code](const TWerkstattmodell& modell, const std::atomic<bool>&,
-                                                     TBearbeitungsschritt& schritt) {
-        schritt = modell.Fuellschritt(QStringLiteral("Gefüllt"), x, y, code);
-        return !TWerkstattmodell::Leer(schritt);
-    });
+    Auslagern(
+        QStringLiteral("Füllen"),
+        [x, y, code](const TWerkstattmodell& modell, const std::atomic<bool>&, TBearbeitungsschritt& schritt) {
+            schritt = modell.Fuellschritt(QStringLiteral("Gefüllt"), x, y, code);
+            return !TWerkstattmodell::Leer(schritt);
+        },
+        nullptr);
 }
 
 void TWerkstattdokument::ZellenSetzen(const QString& titel, const std::vector<TZolkElemente>& zellen, int32_t code) {
@@ -202,20 +206,62 @@ void TWerkstattdokument::BereichErsetzen(const QString& titel, TZolkElemente alt
                                          TZolkElemente neuOrt, const TWerkstattbereich& neu, bool zusammenfassen,
                                          const TWerkstattauswahl* auswahl) {
     StrichBeenden();
+    const bool anschliessen = zusammenfassen && Anschliessbar();
+    const auto* davor = anschliessen ? static_cast<const TWerkstattbefehl*>(Schritte.command(Schritte.index() - 1))
+                                     : nullptr;
+    // Joined: onto the grid as it was before the first of the joined commands.
+    TBearbeitungsschritt schritt = anschliessen
+                                       ? Inhalt.Ersetzschritt(titel, ErsetzOrt, ErsetzAlt, neuOrt, neu, &davor->Schritt())
+                                       : Inhalt.Ersetzschritt(titel, altOrt, alt, neuOrt, neu);
+    BereichSchieben(std::move(schritt), anschliessen, altOrt, alt, auswahl);
+}
+
+bool TWerkstattdokument::Anschliessbar() const {
     const int i = Schritte.index();
     const auto* davor = i > 0 ? static_cast<const TWerkstattbefehl*>(Schritte.command(i - 1)) : nullptr;
-    const bool anschliessen = zusammenfassen && Ersetzschritt != 0 && davor && davor->Nummer() == Ersetzschritt &&
-                              Schritte.cleanIndex() != i;
+    return Ersetzschritt != 0 && davor && davor->Nummer() == Ersetzschritt && Schritte.cleanIndex() != i;
+}
+
+void TWerkstattdokument::BereichErsetzen(const QString& titel, TBereichsrechnung rechnung, bool zusammenfassen) {
+    StrichBeenden();
+    const bool anschliessen = zusammenfassen && Anschliessbar();
+    // What the step is computed from, for another thread: copies (the regions share their cells).
+    std::shared_ptr<const TBearbeitungsschritt> davor;
+    if (anschliessen)
+        davor = std::make_shared<const TBearbeitungsschritt>(
+            static_cast<const TWerkstattbefehl*>(Schritte.command(Schritte.index() - 1))->Schritt());
+    auto bereiche = std::make_shared<TBereiche>();
+    TSchrittrechnung rechnen = [titel, rechnung = std::move(rechnung), anschliessen, davor, bereiche,
+                                ersetzOrt = ErsetzOrt, ersetzAlt = ErsetzAlt](const TWerkstattmodell& modell,
+                                                                              const std::atomic<bool>&,
+                                                                              TBearbeitungsschritt& schritt) {
+        *bereiche = rechnung(modell);
+        const TBereiche& b = *bereiche;
+        schritt = anschliessen ? modell.Ersetzschritt(titel, ersetzOrt, ersetzAlt, b.NeuOrt, b.Neu, davor.get())
+                               : modell.Ersetzschritt(titel, b.AltOrt, b.Alt, b.NeuOrt, b.Neu);
+        return true;
+    };
+    TSchrittabschluss abschluss = [this, anschliessen, bereiche](TBearbeitungsschritt schritt) {
+        BereichSchieben(std::move(schritt), anschliessen, bereiche->AltOrt, bereiche->Alt, &bereiche->Auswahl);
+    };
+    if (Auslagern) {
+        Auslagern(titel, std::move(rechnen), std::move(abschluss));
+        return;
+    }
+    TBearbeitungsschritt schritt;
+    rechnen(Inhalt, std::atomic<bool>{false}, schritt);
+    abschluss(std::move(schritt));
+}
+
+void TWerkstattdokument::BereichSchieben(TBearbeitungsschritt schritt, bool anschliessen, TZolkElemente altOrt,
+                                         const TWerkstattbereich& alt, const TWerkstattauswahl* auswahl) {
     bool geschoben = false;
     if (anschliessen) {
-        // Onto the grid as it was before the first of the joined commands.
-        geschoben = Schieben(Inhalt.Ersetzschritt(titel, ErsetzOrt, ErsetzAlt, neuOrt, neu, &davor->Schritt()),
-                             TBefehlsart::Schweben, Ersetzschritt, auswahl);
+        geschoben = Schieben(std::move(schritt), TBefehlsart::Schweben, Ersetzschritt, auswahl);
     } else {
         ErsetzOrt = altOrt;
         ErsetzAlt = alt;
-        geschoben = Schieben(Inhalt.Ersetzschritt(titel, altOrt, alt, neuOrt, neu), TBefehlsart::Schweben,
-                             NaechsteNummer, auswahl);
+        geschoben = Schieben(std::move(schritt), TBefehlsart::Schweben, NaechsteNummer, auswahl);
         Ersetzschritt = geschoben ? Stand() : 0;
     }
     if (!geschoben && auswahl) {

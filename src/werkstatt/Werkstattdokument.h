@@ -22,8 +22,10 @@ public:
     // A step computed from a copy of the playfield (false: none), perhaps on another thread.
     using TSchrittrechnung =
         std::function<bool(const TWerkstattmodell& modell, const std::atomic<bool>& abbruch, TBearbeitungsschritt& schritt)>;
+    // What becomes of a step computed elsewhere; none: it is pushed as a command of its own.
+    using TSchrittabschluss = std::function<void(TBearbeitungsschritt schritt)>;
     // Where whole-grid edits are computed: the window puts in its thread; none: at once.
-    std::function<void(const QString& titel, TSchrittrechnung rechnung)> Auslagern;
+    std::function<void(const QString& titel, TSchrittrechnung rechnung, TSchrittabschluss abschluss)> Auslagern;
 
     explicit TWerkstattdokument(QObject* eltern = nullptr);
     ~TWerkstattdokument() override;
@@ -79,6 +81,17 @@ public:
     void BereichErsetzen(const QString& titel, TZolkElemente altOrt, const TWerkstattbereich& alt, TZolkElemente neuOrt,
                          const TWerkstattbereich& neu, bool zusammenfassen = false,
                          const TWerkstattauswahl* auswahl = nullptr);
+    // The same with the regions computed from the playfield (on a copy off the window's thread
+    // when the window does so): for whole-grid selections of a large playfield.
+    struct TBereiche {
+        TZolkElemente AltOrt;
+        TWerkstattbereich Alt;
+        TZolkElemente NeuOrt;
+        TWerkstattbereich Neu;
+        TWerkstattauswahl Auswahl;
+    };
+    using TBereichsrechnung = std::function<TBereiche(const TWerkstattmodell& modell)>;
+    void BereichErsetzen(const QString& titel, TBereichsrechnung rechnung, bool zusammenfassen);
     bool GroesseAendern(int32_t spalten, int32_t zeilen, TZolkElemente versatz, int32_t zelle, TBildanpassung bild);
     void SchlangeSetzen(const std::vector<TZolkElemente>& weg);
     void KennfarbeAendern(size_t art, int32_t code);
@@ -144,6 +157,11 @@ private:
     bool Schieben(TBearbeitungsschritt schritt, TBefehlsart art, uint64_t schluessel,
                   const TWerkstattauswahl* auswahl = nullptr);
     void Geladen();
+    // Whether a replace now joins the one before (nothing came between, not saved since).
+    bool Anschliessbar() const;
+    // Pushes a step of BereichErsetzen; `auswahl`: the selection after it.
+    void BereichSchieben(TBearbeitungsschritt schritt, bool anschliessen, TZolkElemente altOrt,
+                         const TWerkstattbereich& alt, const TWerkstattauswahl* auswahl);
 
     TWerkstattmodell Inhalt;
     QUndoStack Schritte;

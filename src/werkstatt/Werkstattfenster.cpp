@@ -14,6 +14,7 @@
 #include "Wiederherstellung.h"
 #include "Werkstattansicht.h"
 #include "Werkstatthilfe.h"
+#include "Werkstattdatei.h"
 #include "Werkstatteinstellungen.h"
 #include "Wertepanel.h"
 #include "common/DateiSchreiber.h"
@@ -37,6 +38,7 @@
 #include <QDir>
 #include <QDialogButtonBox>
 #include <QDockWidget>
+#include <QEventLoop>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -60,6 +62,8 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <mutex>
+#include <optional>
 #include <thread>
 
 TWerkstattfenster::TWerkstattfenster(TSpielordner spielordner, std::unique_ptr<TKlang> klang, QWidget* eltern)
@@ -82,6 +86,17 @@ TWerkstattfenster::TWerkstattfenster(TSpielordner spielordner, std::unique_ptr<T
     haken.Statusmeldung = [this](const QString& text) { statusBar()->showMessage(text, 5000); };
     haken.Dateiwahl = [this](bool speichern, const QString& titel, const QString& filter) {
         return Dateiwahl(speichern, titel, filter);
+    };
+    haken.Nebenher = [this](const QString& titel, TArbeitsgang gang, bool warten) {
+        return Nebenher(titel, std::move(gang), warten);
+    };
+    haken.Schreiben = [this](const TWerkstattmodell& modell, const QString& pfad, QString& fehler,
+                             const std::function<bool()>& festlegen) {
+        return Schreiben(modell, pfad, fehler, festlegen);
+    };
+    Schreiben = [](const TWerkstattmodell& modell, const QString& pfad, QString& fehler,
+                   const std::function<bool()>& festlegen) {
+        return TWerkstattdatei::SpielfeldSpeichern(modell, pfad, fehler, festlegen);
     };
     Datei = std::make_unique<TDateibefehle>(*this, DasDokument, Spielordner, std::move(haken));
     if (!klang)
@@ -106,6 +121,7 @@ TWerkstattfenster::TWerkstattfenster(TSpielordner spielordner, std::unique_ptr<T
             if (!klaenge.contains(name))
                 klaenge.append(name);
     Panel->KlaengeSetzen(klaenge);
+    Panel->Melden = [this](const QString& text) { Melden(text); };
     Panel->BildWaehlen = [this](const QString& titel) {
         return Dateiwahl(false, titel, QStringLiteral("Bilder (*.png *.jpg *.jpeg *.bmp)"));
     };
@@ -198,7 +214,9 @@ TWerkstattfenster::TWerkstattfenster(TSpielordner spielordner, std::unique_ptr<T
 
 void TWerkstattfenster::DokumentVerbinden() {
     TWerkstattdokument& d = DasDokument;
-    d.Auslagern = [this](const QString& titel, TRechnung rechnung) { Nebenher(titel, std::move(rechnung)); };
+    d.Auslagern = [this](const QString& titel, TRechnung rechnung, TWerkstattdokument::TSchrittabschluss abschluss) {
+        SchrittNebenher(titel, std::move(rechnung), std::move(abschluss));
+    };
     connect(&d, &TWerkstattdokument::Neugeladen, this, [this] { Geladen(); });
     connect(&d, &TWerkstattdokument::Wertegeaendert, this, [this] {
         PinselAnzeigen();
@@ -408,8 +426,10 @@ void TWerkstattfenster::AktionenAnlegen() {
 
     QMenu* hilfe = menuBar()->addMenu(QStringLiteral("&Hilfe"));
     hilfe->addAction(QStringLiteral("&Anleitung"), QKeySequence::HelpContents, this,
-                     [this] { TWerkstatthilfe::AnleitungZeigen(this); });
-    hilfe->addAction(QStringLiteral("Ü&ber Zolk Werkstatt"), this, [this] { TWerkstatthilfe::UeberZeigen(this); });
+                     [this] { TWerkstatthilfe::AnleitungZeigen(this, [this](QDialog& d) { return DialogZeigen(d); }); });
+    hilfe->addAction(QStringLiteral("Ü&ber Zolk Werkstatt"), this, [this] {
+        TWerkstatthilfe::UeberZeigen(this, [this](QDialog& d) { return DialogZeigen(d); });
+    });
     for (QDockWidget* dock : findChildren<QDockWidget*>())
         leisten->addAction(dock->toggleViewAction());
 }
@@ -592,7 +612,7 @@ void TWerkstattfenster::AuswahlLoeschen() {
 
 bool TWerkstattfenster::GroesseAendern(int32_t spalten, int32_t zeilen, TZolkElemente versatz, int32_t zelle,
                                        TBildanpassung bild) {
-    const bool gelungen = Nebenher(QStringLiteral("Größe ändern"), [=](const TWerkstattmodell& modell,
+    const bool gelungen = SchrittNebenher(QStringLiteral("Größe ändern"), [=](const TWerkstattmodell& modell,
                                                                        const std::atomic<bool>&,
                                                                        TBearbeitungsschritt& schritt) {
         return modell.Groessenschritt(spalten, zeilen, versatz, zelle, bild, schritt);
@@ -605,62 +625,112 @@ bool TWerkstattfenster::GroesseAendern(int32_t spalten, int32_t zeilen, TZolkEle
 
 struct TWerkstattfenster::TArbeit {
     std::atomic<bool> Abbruch{false};
+    // Set by the thread when it has ended: joining it then does not wait.
+    std::atomic<bool> Fertig{false};
     std::thread Faden;
     QPointer<QProgressDialog> Fortschritt;
+    // Whoever waits for the work: told whether it ended uncancelled.
+    std::function<void(bool gelungen)> Ende;
+
+    // Cancels, unless the work is making its result lasting already (then it ends as it would).
+    bool Abbrechen() {
+        const std::lock_guard sperre(Festlegung);
+        if (Festgelegt)
+            return false;
+        Abbruch = true;
+        return true;
+    }
+    // On the thread, right before the result becomes lasting: false once cancelled.
+    bool Festlegen() {
+        const std::lock_guard sperre(Festlegung);
+        Festgelegt = !Abbruch;
+        return Festgelegt;
+    }
     // Only on the window's thread, when the thread has been told to end.
     ~TArbeit() {
         Abbruch = true;
         if (Faden.joinable())
             Faden.join();
     }
+
+private:
+    std::mutex Festlegung;
+    bool Festgelegt = false;
 };
 
-bool TWerkstattfenster::Nebenher(const QString& titel, TRechnung rechnung) {
+bool TWerkstattfenster::Gross() const {
+    const TBild& bild = DasDokument.Werte().Spielfeldbild.Bild;
+    return int64_t{bild.Breite()} * bild.Hoehe() > TWerkstattansicht::Grossbild;
+}
+
+bool TWerkstattfenster::SchrittNebenher(const QString& titel, TRechnung rechnung,
+                                        TWerkstattdokument::TSchrittabschluss abschluss) {
+    // The playfield as it is now: a copy for a thread, itself when the step is computed at once.
+    const std::shared_ptr<const TWerkstattmodell> modell =
+        Gross() ? std::make_shared<const TWerkstattmodell>(DasDokument.Modell().Abbild())
+                : std::shared_ptr<const TWerkstattmodell>(std::shared_ptr<void>(), &DasDokument.Modell());
+    // Unset while the step is still computed (or no memory was left for it).
+    auto ergebnis = std::make_shared<std::optional<bool>>();
+    Nebenher(titel, [this, modell, rechnung = std::move(rechnung), abschluss = std::move(abschluss),
+                     ergebnis](const std::atomic<bool>& abbruch, const std::function<bool()>&) {
+        auto schritt = std::make_shared<TBearbeitungsschritt>();
+        const bool gelungen = rechnung(*modell, abbruch, *schritt);
+        return std::function<void()>([this, gelungen, schritt, ergebnis, abschluss] {
+            *ergebnis = gelungen;
+            if (!gelungen)
+                return;
+            if (abschluss)
+                abschluss(std::move(*schritt));
+            else
+                DasDokument.SchrittAusfuehren(std::move(*schritt));
+        });
+    });
+    return ergebnis->value_or(true);
+}
+
+bool TWerkstattfenster::Nebenher(const QString& titel, TArbeitsgang gang, bool warten) {
     if (Arbeit)
         return false;
-    Verlassen.clear();
-    const TWerkstattmodell& jetzt = DasDokument.Modell();
-    const int64_t pixel = int64_t{jetzt.Werte().Spielfeldbild.Bild.Breite()} * jetzt.Werte().Spielfeldbild.Bild.Hoehe();
-    if (pixel <= TWerkstattansicht::Grossbild) {
+    std::erase_if(Verlassen, [](const std::unique_ptr<TArbeit>& a) { return a->Fertig.load(); });
+    const QString mangel = QStringLiteral("Zu wenig Speicher für „%1“: nichts wurde geändert.").arg(titel);
+    if (!Gross()) {
         // Small: at once.
-        TBearbeitungsschritt schritt;
         const std::atomic<bool> nie{false};
-        bool gelungen = false;
+        std::function<void()> abschluss;
         try {
-            gelungen = rechnung(jetzt, nie, schritt);
+            abschluss = gang(nie, [] { return true; });
         } catch (const std::bad_alloc&) {
-            Melden(QStringLiteral("Zu wenig Speicher für „%1“: nichts wurde geändert.").arg(titel));
-            return true;
+            Melden(mangel);
+            return false;
         }
-        if (gelungen)
-            DasDokument.SchrittAusfuehren(std::move(schritt));
-        return gelungen;
+        if (abschluss)
+            abschluss();
+        return true;
     }
     Arbeit = std::make_unique<TArbeit>();
     TArbeit* arbeit = Arbeit.get();
     BearbeitenErlauben(false);
     DieAnsicht->setEnabled(false);
-    auto abbild = std::make_shared<const TWerkstattmodell>(jetzt.Abbild());
     // The window joins the thread before it goes: the call posted back always finds it.
-    arbeit->Faden = std::thread([this, arbeit, abbild, rechnung = std::move(rechnung), titel] {
-        auto schritt = std::make_shared<TBearbeitungsschritt>();
-        bool gelungen = false;
+    arbeit->Faden = std::thread([this, arbeit, gang = std::move(gang), mangel] {
+        auto abschluss = std::make_shared<std::function<void()>>();
         bool speicher = true;
         try {
-            gelungen = rechnung(*abbild, arbeit->Abbruch, *schritt);
+            *abschluss = gang(arbeit->Abbruch, [arbeit] { return arbeit->Festlegen(); });
         } catch (const std::bad_alloc&) {
             speicher = false;
         }
         QMetaObject::invokeMethod(
             this,
-            [this, arbeit, gelungen, speicher, schritt, titel] {
+            [this, arbeit, speicher, abschluss, mangel] {
                 if (Arbeit.get() != arbeit)
                     return;
+                NebenherFertig(arbeit->Abbruch ? nullptr : std::move(*abschluss), false);
                 if (!speicher)
-                    Melden(QStringLiteral("Zu wenig Speicher für „%1“: nichts wurde geändert.").arg(titel));
-                NebenherFertig(gelungen && !arbeit->Abbruch, std::move(*schritt));
+                    Melden(mangel);
             },
             Qt::QueuedConnection);
+        arbeit->Fertig = true;
     });
     // Longer than half a second: its progress, and Esc cancels.
     QTimer::singleShot(500, this, [this, arbeit, titel] {
@@ -671,34 +741,48 @@ bool TWerkstattfenster::Nebenher(const QString& titel, TRechnung rechnung) {
         fortschritt->setWindowModality(Qt::WindowModal);
         fortschritt->setMinimumDuration(0);
         connect(fortschritt, &QProgressDialog::canceled, this, [this, arbeit] {
-            if (Arbeit.get() != arbeit)
+            if (Arbeit.get() != arbeit || !arbeit->Abbrechen())
                 return;
-            arbeit->Abbruch = true;
-            Verlassen.push_back(std::move(Arbeit));
-            NebenherFertig(false, {});
+            NebenherFertig(nullptr, true);
             statusBar()->showMessage(QStringLiteral("Abgebrochen: nichts wurde geändert."), 5000);
         });
         arbeit->Fortschritt = fortschritt;
         fortschritt->show();
     });
-    // A large playfield's size was one the files hold when the thread started; it says so when
-    // done.
-    return true;
+    if (!warten)
+        return true;
+    // The event loop runs on (the progress and its Esc, a close); editing waits as without.
+    bool beendet = false;
+    bool gelungen = false;
+    QEventLoop schleife;
+    arbeit->Ende = [&](bool ok) {
+        beendet = true;
+        gelungen = ok;
+        schleife.quit();
+    };
+    const TWarten offen(Ablauf, TWarteart::Dialog);
+    if (!beendet)
+        schleife.exec();
+    return gelungen;
 }
 
-void TWerkstattfenster::NebenherFertig(bool gelungen, TBearbeitungsschritt schritt) {
+void TWerkstattfenster::NebenherFertig(std::function<void()> abschluss, bool abgebrochen) {
     // The thread has posted its last word (or was cancelled and is left to end).
     std::unique_ptr<TArbeit> arbeit = std::move(Arbeit);
-    if (arbeit && arbeit->Fortschritt)
+    if (arbeit->Fortschritt)
         arbeit->Fortschritt->close();
+    const std::function<void(bool)> ende = std::move(arbeit->Ende);
+    if (abgebrochen)
+        Verlassen.push_back(std::move(arbeit));
     arbeit.reset();
-    for (const auto& verlassen : Verlassen)
-        if (verlassen->Fortschritt)
-            verlassen->Fortschritt->close();
     DieAnsicht->setEnabled(true);
     BearbeitenErlauben(true);
-    if (gelungen)
-        DasDokument.SchrittAusfuehren(std::move(schritt));
+    if (abschluss)
+        abschluss();
+    if (ende)
+        ende(abschluss != nullptr);
+    if (std::exchange(NachArbeitSchliessen, false))
+        QTimer::singleShot(0, this, [this] { close(); });
 }
 
 void TWerkstattfenster::GroesseFragen() {
@@ -793,6 +877,17 @@ int TWerkstattfenster::DialogZeigen(QDialog& dialog) {
     return dialog.exec();
 }
 
+void TWerkstattfenster::Speichermangel() {
+    // The handler was left midway: a stroke it began ends, work it had not yet started goes.
+    DasDokument.StrichBeenden();
+    if (Arbeit && !Arbeit->Faden.joinable()) {
+        Arbeit.reset();
+        DieAnsicht->setEnabled(true);
+        BearbeitenErlauben(true);
+    }
+    Melden(QStringLiteral("Zu wenig Speicher: der Befehl wurde nicht ausgeführt."));
+}
+
 void TWerkstattfenster::DialogeSchliessen() {
     for (QWidget* fenster : QApplication::topLevelWidgets())
         if (fenster != this && fenster->isVisible() && fenster->isModal())
@@ -835,7 +930,8 @@ void TWerkstattfenster::WiederherstellungEinrichten(const QString& ordner, bool 
 }
 
 void TWerkstattfenster::DateiPruefen() {
-    if (!ProbeLaeuft())
+    // Not while a command's thread works on the playfield as it is.
+    if (!ProbeLaeuft() && !Beschaeftigt())
         Datei->DateiPruefen();
 }
 
@@ -920,6 +1016,12 @@ void TWerkstattfenster::closeEvent(QCloseEvent* ereignis) {
         ereignis->ignore();
         return;
     }
+    // The window closes once the command on its thread has ended (a save: then without a question).
+    if (Arbeit && !endet) {
+        NachArbeitSchliessen = true;
+        ereignis->ignore();
+        return;
+    }
     // Whatever is under way unwinds first; the close then closes the window again.
     ereignis->setAccepted(Ablauf.Schliessen(endet));
 }
@@ -936,13 +1038,13 @@ void TWerkstattfenster::Abschliessen() {
 }
 
 void TWerkstattfenster::dragEnterEvent(QDragEnterEvent* ereignis) {
-    if (ereignis->mimeData()->hasUrls() && ereignis->mimeData()->urls().front().isLocalFile())
+    if (!Beschaeftigt() && ereignis->mimeData()->hasUrls() && ereignis->mimeData()->urls().front().isLocalFile())
         ereignis->acceptProposedAction();
 }
 
 void TWerkstattfenster::dropEvent(QDropEvent* ereignis) {
     const QList<QUrl> adressen = ereignis->mimeData()->urls();
-    if (adressen.isEmpty() || !adressen.front().isLocalFile())
+    if (adressen.isEmpty() || !adressen.front().isLocalFile() || Beschaeftigt())
         return;
     ereignis->acceptProposedAction();
     const QString pfad = adressen.front().toLocalFile();
@@ -1022,6 +1124,6 @@ bool TWerkstattfenster::InsSpielUebernehmen(QString& ziel, QString& fehler) {
 
 void TWerkstattfenster::VeroeffentlichenFragen() {
     Werkstattfragen::Veroeffentlichen(
-        this, DasDokument.Modell(), Datei->Name(),
+        this, [this](QDialog& dialog) { return DialogZeigen(dialog); }, DasDokument.Modell(), Datei->Name(),
         [this](const QString& titel, const QString& filter) { return Dateiwahl(false, titel, filter); });
 }

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Dateibefehle.h"
 #include "Sicherungskopie.h"
 #include "Werkstattdokument.h"
 #include "Werkstattpruefung.h"
 #include "app/Schliessablauf.h"
+#include "common/Anwendung.h"
 #include "common/Spielordner.h"
 #include "game/Klang.h"
 
@@ -23,7 +25,6 @@ class QMenu;
 class QScrollArea;
 class QStackedWidget;
 class QTimer;
-class TDateibefehle;
 class TPalette;
 class TProbespiel;
 class TVerlaufsliste;
@@ -39,7 +40,7 @@ struct TNeuwahl;
 // window assembles: tools, dialogs and commands are classes of their own; the view, the values, the
 // palette, the history and the title follow the document's signals. It closes through the game's
 // close machine: a close asked for while a dialog is open waits until it has closed.
-class TWerkstattfenster : public QMainWindow {
+class TWerkstattfenster : public QMainWindow, public TSpeichermangelziel {
     Q_OBJECT
 public:
     // `spielordner` is the game's: its user folder takes playfields copied into the game, its
@@ -93,6 +94,9 @@ public:
     QStringList ZuletztGeoeffnet() const;
     // Chooses a file: to save when `speichern`. The window puts in a file dialog; tests their own.
     std::function<QString(bool speichern, const QString& titel, const QString& filter)> Dateiwahl;
+    // Writes a playfield file, on the save's thread: TWerkstattdatei::SpielfeldSpeichern; tests
+    // put in one that takes its time.
+    TDateibefehle::TSchreiben Schreiben;
 
     void WerkzeugWaehlen(int werkzeug); // a TWerkzeug
     // 0 free, 1 wall, 2 and on: the element kinds in order (the palette's entries).
@@ -119,6 +123,8 @@ public:
     // Whether a command runs on a thread now (editing waits for it).
     bool Beschaeftigt() const { return Arbeit != nullptr; }
     TSchliessablauf& Schliessen() { return Ablauf; }
+    // A handler of the window ran out of memory (see TAnwendung): its command failed, and says so.
+    void Speichermangel() override;
 
 protected:
     void closeEvent(QCloseEvent* ereignis) override;
@@ -146,13 +152,21 @@ private:
     void ProblemeZeigen(std::vector<TProblem> probleme);
     void Geladen();
     void Abschliessen();
-    // Computes a step from a copy of the playfield on a thread (at once for a small playfield)
-    // and pushes it when it is done; editing waits meanwhile. After half a second a progress
-    // dialog shows, and Esc cancels: nothing changes. False when the step was refused.
+    // Runs `gang` on a thread (at once for a small playfield) and, when it has ended uncancelled,
+    // what it gave back; editing waits meanwhile. After half a second a progress dialog shows,
+    // and Esc cancels: nothing changes. `warten`: returns only when the work has ended, the event
+    // loop running meanwhile. False when it could not start (other work under way, too little
+    // memory) or, waited for, was cancelled.
     struct TArbeit;
+    using TArbeitsgang = TDateibefehle::TArbeitsgang;
+    bool Nebenher(const QString& titel, TArbeitsgang gang, bool warten = false);
+    // A step computed from the playfield (a copy on the thread) and handed to `abschluss` (none:
+    // pushed) when it is done. False when the step was refused.
     using TRechnung = TWerkstattdokument::TSchrittrechnung;
-    bool Nebenher(const QString& titel, TRechnung rechnung);
-    void NebenherFertig(bool gelungen, TBearbeitungsschritt schritt);
+    bool SchrittNebenher(const QString& titel, TRechnung rechnung, TWerkstattdokument::TSchrittabschluss abschluss = {});
+    void NebenherFertig(std::function<void()> abschluss, bool abgebrochen);
+    // Whether the playfield is large enough for its commands to run on a thread.
+    bool Gross() const;
     void DialogeSchliessen();
 
     TSpielordner Spielordner;
@@ -161,6 +175,8 @@ private:
     std::unique_ptr<TArbeit> Arbeit;
     // Cancelled work whose thread still runs: joined at the next work or the window's end.
     std::vector<std::unique_ptr<TArbeit>> Verlassen;
+    // A close asked for while a command ran on its thread: it follows when that has ended.
+    bool NachArbeitSchliessen = false;
     std::unique_ptr<TDateibefehle> Datei;
     TWerkstattansicht* DieAnsicht = nullptr;
     QScrollArea* Flaeche = nullptr;

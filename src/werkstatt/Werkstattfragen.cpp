@@ -3,6 +3,7 @@
 
 #include "Veroeffentlichung.h"
 #include "Veroeffentlichungsdialog.h"
+#include "Werkstatteinstellungen.h"
 #include "Werkstattmodell.h"
 #include "common/Spielordner.h"
 
@@ -21,27 +22,30 @@ namespace Werkstattfragen {
 
 namespace {
 
-QSettings Einstellungen() {
-    return QSettings(QStringLiteral("Zolk"), QStringLiteral("Zolk Werkstatt"));
-}
-
 // A question with buttons of the given texts; gives the index of the one pressed, -1 for none.
-int Fragen(QWidget* eltern, const QString& titel, const QString& text, const QStringList& knoepfe, int standard) {
+int Fragen(QWidget* eltern, const TDialogzeigen& zeigen, const QString& titel, const QString& text,
+           const QStringList& knoepfe, int standard) {
     QMessageBox frage(QMessageBox::Warning, titel, text, QMessageBox::NoButton, eltern);
     QList<QPushButton*> liste;
     for (const QString& k : knoepfe)
         liste.append(frage.addButton(k, liste.isEmpty() ? QMessageBox::AcceptRole : QMessageBox::RejectRole));
     frage.setDefaultButton(liste.value(standard));
     frage.setEscapeButton(liste.back());
-    frage.exec();
+    zeigen(frage);
     return static_cast<int>(liste.indexOf(qobject_cast<QPushButton*>(frage.clickedButton())));
+}
+
+void Sagen(QWidget* eltern, const TDialogzeigen& zeigen, QMessageBox::Icon art, const QString& titel,
+           const QString& text) {
+    QMessageBox meldung(art, titel, text, QMessageBox::Ok, eltern);
+    zeigen(meldung);
 }
 
 } // namespace
 
-bool InsSpiel(QWidget* eltern, const TWerkstattmodell& modell, const TSpielordner& ordner, const QString& vorschlag) {
+bool InsSpiel(QWidget* eltern, const TDialogzeigen& zeigen, const TWerkstattmodell& modell, const TSpielordner& ordner, const QString& vorschlag) {
     const QString titel = QStringLiteral("Ins Spiel übernehmen");
-    QSettings einstellungen = Einstellungen();
+    QSettings einstellungen = Werkstatteinstellungen::Oeffnen();
     QStringList eigene = einstellungen.value(QStringLiteral("uebernommen")).toStringList();
     QString name = vorschlag;
     for (;;) {
@@ -58,14 +62,14 @@ bool InsSpiel(QWidget* eltern, const TWerkstattmodell& modell, const TSpielordne
         if (auto* feld = eingabe.findChild<QLineEdit*>())
             feld->setMinimumWidth(breite - 2 * eingabe.style()->pixelMetric(QStyle::PM_LayoutLeftMargin));
         eingabe.setMinimumWidth(breite);
-        if (eingabe.exec() != QDialog::Accepted)
+        if (zeigen(eingabe) != QDialog::Accepted)
             return false;
         name = eingabe.textValue();
         QString ziel;
         QString fehler;
         TWeitergabe stand = TVeroeffentlichung::InsSpiel(modell, ordner, name, false, eigene, ziel, fehler);
         if (stand == TWeitergabe::Rueckfrage) {
-            const int antwort = Fragen(eltern, titel, fehler + QStringLiteral("\nSoll es ersetzt werden?"),
+            const int antwort = Fragen(eltern, zeigen, titel, fehler + QStringLiteral("\nSoll es ersetzt werden?"),
                                        {QStringLiteral("Ersetzen"), QStringLiteral("Anderer Name"),
                                         QStringLiteral("Abbrechen")},
                                        1);
@@ -76,7 +80,7 @@ bool InsSpiel(QWidget* eltern, const TWerkstattmodell& modell, const TSpielordne
             stand = TVeroeffentlichung::InsSpiel(modell, ordner, name, true, eigene, ziel, fehler);
         }
         if (stand == TWeitergabe::Fehler) {
-            QMessageBox::warning(eltern, titel, fehler);
+            Sagen(eltern, zeigen, QMessageBox::Warning, titel, fehler);
             continue; // another name
         }
         const QString pfad = QFileInfo(ziel).absoluteFilePath();
@@ -84,17 +88,17 @@ bool InsSpiel(QWidget* eltern, const TWerkstattmodell& modell, const TSpielordne
             eigene.append(pfad);
             einstellungen.setValue(QStringLiteral("uebernommen"), eigene);
         }
-        QMessageBox::information(eltern, titel,
-                                 QStringLiteral("Das Spielfeld liegt jetzt in %1.\nDas Spiel zeigt es beim nächsten "
-                                                "Start in der Spielfeldauswahl.")
-                                     .arg(ziel));
+        Sagen(eltern, zeigen, QMessageBox::Information, titel,
+              QStringLiteral("Das Spielfeld liegt jetzt in %1.\nDas Spiel zeigt es beim nächsten Start in der "
+                             "Spielfeldauswahl.")
+                  .arg(ziel));
         return true;
     }
 }
 
-void Veroeffentlichen(QWidget* eltern, const TWerkstattmodell& modell, const QString& vorschlag,
+void Veroeffentlichen(QWidget* eltern, const TDialogzeigen& zeigen, const TWerkstattmodell& modell, const QString& vorschlag,
                       const std::function<QString(const QString&, const QString&)>& dateiwahl) {
-    QSettings einstellungen = Einstellungen();
+    QSettings einstellungen = Werkstatteinstellungen::Oeffnen();
     TVeroeffentlichungsdialog::TAngaben angaben;
     angaben.Katalogquelle = einstellungen.value(QStringLiteral("server/katalog")).toString();
     angaben.Serverordner = einstellungen.value(QStringLiteral("server/ordner")).toString();
@@ -108,7 +112,7 @@ void Veroeffentlichen(QWidget* eltern, const TWerkstattmodell& modell, const QSt
             return TVeroeffentlichung::Nummervorschlag(quelle, name, eigene);
         },
         eltern);
-    if (dialog.exec() != QDialog::Accepted)
+    if (zeigen(dialog) != QDialog::Accepted)
         return;
     const TVeroeffentlichungsdialog::TAngaben a = dialog.Angaben();
     einstellungen.setValue(QStringLiteral("server/katalog"), a.Katalogquelle);
@@ -119,32 +123,33 @@ void Veroeffentlichen(QWidget* eltern, const TWerkstattmodell& modell, const QSt
     TWeitergabe stand = TVeroeffentlichung::Veroeffentlichen(modell, a.Katalogquelle, a.Name, a.Nummer,
                                                              a.Serverordner, a.Serveradresse, false, bericht, fehler);
     if (stand == TWeitergabe::Rueckfrage) {
-        if (Fragen(eltern, QStringLiteral("Veröffentlichen"), fehler,
+        if (Fragen(eltern, zeigen, QStringLiteral("Veröffentlichen"), fehler,
                    {QStringLiteral("Ersetzen"), QStringLiteral("Abbrechen")}, 1) != 0)
             return;
         stand = TVeroeffentlichung::Veroeffentlichen(modell, a.Katalogquelle, a.Name, a.Nummer, a.Serverordner,
                                                      a.Serveradresse, true, bericht, fehler);
     }
     if (stand != TWeitergabe::Erledigt) {
-        QMessageBox::warning(eltern, QStringLiteral("Veröffentlichen"), fehler);
+        Sagen(eltern, zeigen, QMessageBox::Warning, QStringLiteral("Veröffentlichen"), fehler);
         return;
     }
-    QMessageBox::information(eltern, QStringLiteral("Veröffentlichen"), QStringLiteral("Veröffentlicht.\n") + bericht);
+    Sagen(eltern, zeigen, QMessageBox::Information, QStringLiteral("Veröffentlichen"),
+          QStringLiteral("Veröffentlicht.\n") + bericht);
 }
 
-bool UeberschreibenErlaubt(QWidget* eltern, const QString& pfad) {
-    return Fragen(eltern, QStringLiteral("Zolk Werkstatt"),
+bool UeberschreibenErlaubt(QWidget* eltern, const TDialogzeigen& zeigen, const QString& pfad) {
+    return Fragen(eltern, zeigen, QStringLiteral("Zolk Werkstatt"),
                   QStringLiteral("Die Datei %1 wurde seit dem Öffnen oder Speichern von einem anderen Programm "
                                  "geändert. Soll sie trotzdem überschrieben werden?")
                       .arg(pfad),
                   {QStringLiteral("Überschreiben"), QStringLiteral("Abbrechen")}, 1) == 0;
 }
 
-bool NeuLaden(QWidget* eltern, const QString& pfad, bool ungespeichert) {
+bool NeuLaden(QWidget* eltern, const TDialogzeigen& zeigen, const QString& pfad, bool ungespeichert) {
     const QString text =
         QStringLiteral("Die Datei %1 wurde von einem anderen Programm geändert. Soll sie neu geladen werden?").arg(pfad) +
         (ungespeichert ? QStringLiteral("\nDie Änderungen in der Werkstatt gehen dabei verloren.") : QString());
-    return Fragen(eltern, QStringLiteral("Zolk Werkstatt"), text,
+    return Fragen(eltern, zeigen, QStringLiteral("Zolk Werkstatt"), text,
                   {QStringLiteral("Neu laden"), QStringLiteral("Behalten")}, 1) == 0;
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 
+class QDialog;
 class QWidget;
 class TWerkstattmodell;
 struct TSpielordner;
@@ -13,18 +14,22 @@ struct TSpielordner;
 // catalogue, number and name, and what to do on a clash), and a file changed by another program.
 namespace Werkstattfragen {
 
+// Shows a modal dialog and gives its result: the window's one seam for them (Rejected when it
+// refuses, as once a close is under way).
+using TDialogzeigen = std::function<int(QDialog& dialog)>;
+
 // Asks the name (suggesting `vorschlag`) and copies the playfield into the game; an existing
 // playfield of the name is replaced only when the maker says so (Ersetzen / Anderer Name /
 // Abbrechen). True when it was written.
-bool InsSpiel(QWidget* eltern, const TWerkstattmodell& modell, const TSpielordner& ordner, const QString& vorschlag);
+bool InsSpiel(QWidget* eltern, const TDialogzeigen& zeigen, const TWerkstattmodell& modell, const TSpielordner& ordner, const QString& vorschlag);
 
 // The publishing dialog; `dateiwahl` chooses the catalogue source.
-void Veroeffentlichen(QWidget* eltern, const TWerkstattmodell& modell, const QString& vorschlag,
+void Veroeffentlichen(QWidget* eltern, const TDialogzeigen& zeigen, const TWerkstattmodell& modell, const QString& vorschlag,
                       const std::function<QString(const QString& titel, const QString& filter)>& dateiwahl);
 
 // The file changed on the disk since it was opened or saved: true when it may be written over.
-bool UeberschreibenErlaubt(QWidget* eltern, const QString& pfad);
+bool UeberschreibenErlaubt(QWidget* eltern, const TDialogzeigen& zeigen, const QString& pfad);
 // The same, noticed when the window gets the focus back: true when it is to be loaded again.
-bool NeuLaden(QWidget* eltern, const QString& pfad, bool ungespeichert);
+bool NeuLaden(QWidget* eltern, const TDialogzeigen& zeigen, const QString& pfad, bool ungespeichert);
 
 } // namespace Werkstattfragen

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTextBrowser>
@@ -65,7 +66,7 @@ Server.</p>
 was er getan hat („Mauer gemalt (12 Zellen)“), ein Klick dort springt zurück.</p>)");
 }
 
-void TWerkstatthilfe::AnleitungZeigen(QWidget* eltern) {
+void TWerkstatthilfe::AnleitungZeigen(QWidget* eltern, const TDialogzeigen& zeigen) {
     QDialog dialog(eltern);
     dialog.setWindowTitle(QStringLiteral("Anleitung – Zolk Werkstatt"));
     auto* spalte = new QVBoxLayout(&dialog);
@@ -77,7 +78,10 @@ void TWerkstatthilfe::AnleitungZeigen(QWidget* eltern) {
     QObject::connect(knoepfe, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     spalte->addWidget(knoepfe);
     dialog.resize(640, 560);
-    dialog.exec();
+    if (zeigen)
+        zeigen(dialog);
+    else
+        dialog.exec();
 }
 
 QString TWerkstatthilfe::Ueber() {
@@ -90,6 +94,12 @@ QString TWerkstatthilfe::Ueber() {
         .arg(QCoreApplication::applicationVersion(), QString::fromLatin1(qVersion()));
 }
 
-void TWerkstatthilfe::UeberZeigen(QWidget* eltern) {
-    QMessageBox::about(eltern, QStringLiteral("Über Zolk Werkstatt"), Ueber());
+void TWerkstatthilfe::UeberZeigen(QWidget* eltern, const TDialogzeigen& zeigen) {
+    if (!zeigen) {
+        QMessageBox::about(eltern, QStringLiteral("Über Zolk Werkstatt"), Ueber());
+        return;
+    }
+    QMessageBox ueber(QMessageBox::NoIcon, QStringLiteral("Über Zolk Werkstatt"), Ueber(), QMessageBox::Ok, eltern);
+    ueber.setIconPixmap(QApplication::windowIcon().pixmap(64, 64));
+    zeigen(ueber);
 }

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
+class QDialog;
 class QWidget;
 
 // The help of the workshop: a short guide (F1) and the About box.
@@ -10,7 +12,9 @@ class TWerkstatthilfe {
 public:
     // The guide as rich text: the tools, the kinds of elements, the checks, the try, publishing.
     static QString Anleitung();
-    static void AnleitungZeigen(QWidget* eltern);
+    // `zeigen` shows the dialog (the window's seam for its dialogs); none: at once.
+    using TDialogzeigen = std::function<int(QDialog& dialog)>;
+    static void AnleitungZeigen(QWidget* eltern, const TDialogzeigen& zeigen = {});
     static QString Ueber();
-    static void UeberZeigen(QWidget* eltern);
+    static void UeberZeigen(QWidget* eltern, const TDialogzeigen& zeigen = {});
 };

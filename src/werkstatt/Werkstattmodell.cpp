@@ -11,6 +11,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -117,10 +118,11 @@ void TWerkstattmodell::Uebernehmen(TSpielfelddaten daten, TQuellangaben angaben)
     // Cells the grid picture does not cover are free, as in the game's matrix.
     TSpielfeldMatrix matrix;
     matrix.RasterUebernehmen(daten.Raster.Bild, Breite);
-    Zellen.assign(static_cast<size_t>(Breite) * static_cast<size_t>(Hoehe), ZelleFrei);
+    std::vector<int32_t> zellen(static_cast<size_t>(Breite) * static_cast<size_t>(Hoehe), ZelleFrei);
     for (int32_t y = 0; y < Hoehe; ++y)
         for (int32_t x = 0; x < Breite; ++x)
-            Zellen[Index(x, y)] = matrix.Wert(x, y);
+            zellen[Index(x, y)] = matrix.Wert(x, y);
+    Zellen = std::move(zellen);
     Urzellen = Zellen;
     Urbreite = Breite;
     Urraster = daten.Raster;
@@ -466,9 +468,19 @@ TBearbeitungsschritt TWerkstattmodell::Kennfarbenschritt(size_t art, int32_t cod
     return schritt;
 }
 
+std::vector<int32_t>& TGeteilteZellen::Eigene() {
+    // Another copy (perhaps on another thread) holds them too: these get their own.
+    if (Daten.use_count() > 1)
+        Daten = std::make_shared<std::vector<int32_t>>(*Daten);
+    // What a thread that let them go did with them is seen here.
+    std::atomic_thread_fence(std::memory_order_acquire);
+    return *Daten;
+}
+
 void TWerkstattmodell::Anwenden(const TBearbeitungsschritt& schritt, bool rueckwaerts) {
-    const auto setzen = [this](uint32_t index, int32_t code) {
-        Zellen[index] = code;
+    std::vector<int32_t>* zellen = schritt.Zellen.empty() ? nullptr : &Zellen.Eigene();
+    const auto setzen = [this, zellen](uint32_t index, int32_t code) {
+        (*zellen)[index] = code;
         ZellenSeitAbholen = true;
         if (!WerteGeaendert)
             Geaenderte.push_back(index);

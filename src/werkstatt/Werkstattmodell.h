@@ -59,6 +59,25 @@ struct TAenderungen {
     bool ZellenGeaendert = false;
 };
 
+// The grid's codes, shared by the model and its copies (Abbild) until one of them changes them:
+// a copy for a thread costs nothing on the window's thread.
+class TGeteilteZellen {
+public:
+    int32_t operator[](size_t i) const { return (*Daten)[i]; }
+    size_t size() const { return Daten->size(); }
+    operator const std::vector<int32_t>&() const { return *Daten; }
+    bool operator==(const TGeteilteZellen& b) const { return Daten == b.Daten || *Daten == *b.Daten; }
+    TGeteilteZellen& operator=(std::vector<int32_t> zellen) {
+        Daten = std::make_shared<std::vector<int32_t>>(std::move(zellen));
+        return *this;
+    }
+    // The codes for this one alone, to be changed (copied first while another holds them).
+    std::vector<int32_t>& Eigene();
+
+private:
+    std::shared_ptr<std::vector<int32_t>> Daten = std::make_shared<std::vector<int32_t>>();
+};
+
 // The playfield being edited in the workshop: the values of a playfield file and its grid as one
 // code per cell. An edit is computed as a step that holds what it changes (the cells it changes
 // with their codes before and after, or the values before and after) without changing anything;
@@ -210,9 +229,9 @@ private:
 
     int32_t Breite = 0;
     int32_t Hoehe = 0;
-    std::vector<int32_t> Zellen;
+    TGeteilteZellen Zellen;
     // The grid as taken over, to store its record unchanged while the cells equal it.
-    std::vector<int32_t> Urzellen;
+    TGeteilteZellen Urzellen;
     int32_t Urbreite = 0;
     TBildeintrag Urraster;
     std::shared_ptr<const TSpielfelddaten> AktuelleWerte;

@@ -364,6 +364,13 @@ void TWertepanel::ArtEntfernen() {
     Aendern(QStringLiteral("Elementart entfernen"), neu);
 }
 
+void TWertepanel::BildAbgelehnt(const QString& fehler) {
+    if (Melden)
+        Melden(fehler);
+    else
+        QMessageBox::warning(this, QStringLiteral("Bild"), fehler);
+}
+
 void TWertepanel::ArtBildImportieren() {
     const int i = Arten->currentRow();
     if (i < 0 || !BildWaehlen)
@@ -375,7 +382,7 @@ void TWertepanel::ArtBildImportieren() {
     auto& e = neu.Elemente[static_cast<size_t>(i)];
     QString fehler;
     if (!TWerkstattdatei::BildImportieren(pfad, e.Bild, fehler)) {
-        QMessageBox::warning(this, QStringLiteral("Bild"), fehler);
+        BildAbgelehnt(fehler);
         return;
     }
     Modell.BilddateiMerken(pfad);
@@ -465,7 +472,7 @@ void TWertepanel::FigurImportieren(bool kopf) {
     TSpielfelddaten neu = Modell.Werte();
     QString fehler;
     if (!TWerkstattdatei::BildImportieren(pfad, kopf ? neu.Kopfbild : neu.Koerperbild, fehler)) {
-        QMessageBox::warning(this, QStringLiteral("Bild"), fehler);
+        BildAbgelehnt(fehler);
         return;
     }
     Modell.BilddateiMerken(pfad);
@@ -481,7 +488,7 @@ void TWertepanel::HintergrundImportieren() {
     TSpielfelddaten neu = Modell.Werte();
     QString fehler;
     if (!TWerkstattdatei::BildImportieren(pfad, neu.Spielfeldbild, fehler)) {
-        QMessageBox::warning(this, QStringLiteral("Bild"), fehler);
+        BildAbgelehnt(fehler);
         return;
     }
     Modell.BilddateiMerken(pfad);

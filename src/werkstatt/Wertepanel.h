@@ -33,6 +33,8 @@ public:
 
     // Chooses a picture file; the window puts in a file dialog, tests their own.
     std::function<QString(const QString& titel)> BildWaehlen;
+    // Tells why a picture was refused; the window puts in its message.
+    std::function<void(const QString& text)> Melden;
 
 signals:
     // The model's values changed through the panel.
@@ -48,6 +50,7 @@ private:
     void ArtNeu();
     void ArtEntfernen();
     void ArtBildImportieren();
+    void BildAbgelehnt(const QString& fehler);
     void ArtMotivWaehlen(int index);
     void ArtFarbeWaehlen();
     void FigurImportieren(bool kopf);

@@ -124,7 +124,10 @@ bool TWiederherstellung::Anbieten() {
         QPushButton* weg = frage.addButton(QStringLiteral("Verwerfen"), QMessageBox::DestructiveRole);
         frage.setDefaultButton(holen);
         frage.setEscapeButton(holen);
-        frage.exec();
+        // Not asked, or closed by a close under way: the copies stay for the next start.
+        Fenster.DialogZeigen(frage);
+        if (Fenster.Schliessen().Zustand() != TSchliessablauf::TZustand::Offen || frage.clickedButton() == nullptr)
+            break;
         if (frage.clickedButton() == weg) {
             TSicherungskopie::Verwerfen(fund);
             continue;

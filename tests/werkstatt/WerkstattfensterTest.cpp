@@ -25,6 +25,12 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QPointer>
+#include <QProgressDialog>
+#include <QFile>
+#include <QDir>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <QTimer>
 #include <deque>
 #include <QAction>
@@ -1131,4 +1137,279 @@ TEST_F(Werkstattfenster, a_fill_and_a_resize_of_a_large_playfield_run_on_a_threa
     EXPECT_EQ(Fenster->Ansicht().Bild().Bild().width(), 3000);
 }
 
+
+// A large playfield is saved on a thread, with a writer that takes its time as the encoding of a
+// large picture does: the window goes on but takes no edit, its progress shows, and Esc cancels
+// with the file as it was. Saved to the end, the file holds the playfield and the title says so;
+// the question about unsaved changes waits for the save it starts.
+TEST_F(Werkstattfenster, a_large_playfield_is_saved_on_a_thread_and_esc_leaves_the_file_as_it_was) {
+    Fenster->Neu(1024, 1024, 3, 2, 1);
+    TWerkstattdokument& m = Fenster->Dokument();
+    const QString ziel = Ordner.filePath("Gross.spf");
+    ASSERT_TRUE(Fenster->SpeichernUnter(ziel));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Fenster->Beschaeftigt(); }, 120000));
+    ASSERT_FALSE(m.Geaendert());
+    const auto lesen = [](const QString& pfad) {
+        QFile datei(pfad);
+        return datei.open(QIODevice::ReadOnly) ? datei.readAll() : QByteArray();
+    };
+    const QByteArray vorher = lesen(ziel);
+    ASSERT_FALSE(vorher.isEmpty());
+
+    std::atomic<bool> los{false};
+    std::atomic<int> begonnen{0};
+    std::atomic<int> geschrieben{0}; // 1: refused, 2: written
+    Fenster->Schreiben = [&](const TWerkstattmodell& modell, const QString& pfad, QString& fehler,
+                             const std::function<bool()>& festlegen) {
+        ++begonnen;
+        while (!los)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const bool gelungen = TWerkstattdatei::SpielfeldSpeichern(modell, pfad, fehler, festlegen);
+        geschrieben = gelungen ? 2 : 1;
+        return gelungen;
+    };
+    Fenster->ZoomWaehlen(1.0);
+    Fenster->WerkzeugWaehlen(static_cast<int>(TWerkzeug::Stift));
+    Fenster->PinselWaehlen(1);
+    Ziehen({3, 3}, {3, 3});
+    ASSERT_EQ(m.Code(3, 3), ZelleMauer);
+    const size_t schritte = m.Schrittanzahl();
+
+    Aktivieren();
+    Taste(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(Fenster->Beschaeftigt());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return begonnen == 1; }));
+    // Meanwhile no edit: neither the pencil nor undo.
+    Ziehen({5, 5}, {5, 5});
+    Taste(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(m.Code(5, 5), ZelleFrei);
+    EXPECT_EQ(m.Code(3, 3), ZelleMauer);
+    EXPECT_EQ(m.Schrittanzahl(), schritte);
+    QProgressDialog* fortschritt = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        fortschritt = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+        return fortschritt != nullptr;
+    }));
+    EXPECT_TRUE(fortschritt->labelText().startsWith("Speichern"));
+    QApplication::setActiveWindow(fortschritt);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fortschritt));
+    QTest::keyClick(fortschritt, Qt::Key_Escape);
+    EXPECT_FALSE(Fenster->Beschaeftigt());
+    EXPECT_TRUE(m.Geaendert());
+    EXPECT_TRUE(Fenster->isWindowModified());
+    los = true;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return geschrieben != 0; }, 120000));
+    EXPECT_EQ(geschrieben, 1);
+    EXPECT_EQ(lesen(ziel), vorher);
+    EXPECT_EQ(QDir(Ordner.path()).entryList(QDir::Files | QDir::Hidden).filter("zolk-neu"), QStringList());
+    // Editing goes on after the cancel.
+    Ziehen({5, 5}, {5, 5});
+    EXPECT_EQ(m.Code(5, 5), ZelleMauer);
+
+    // Saved to the end.
+    geschrieben = 0;
+    // The progress had the focus: the window takes it back as from the window manager.
+    Fenster->activateWindow();
+    Aktivieren();
+    Taste(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Fenster->Beschaeftigt(); }, 120000));
+    EXPECT_EQ(geschrieben, 2);
+    EXPECT_FALSE(m.Geaendert());
+    EXPECT_FALSE(Fenster->isWindowModified());
+    TWerkstattmodell gelesen;
+    QString fehler;
+    ASSERT_TRUE(TWerkstattdatei::Oeffnen(ziel, gelesen, fehler)) << fehler.toStdString();
+    EXPECT_EQ(gelesen.Code(3, 3), ZelleMauer);
+    EXPECT_EQ(gelesen.Code(5, 5), ZelleMauer);
+
+    // The question before a close: the close follows the save it waited for.
+    Ziehen({7, 7}, {7, 7});
+    geschrieben = 0;
+    TDialogbeobachter beobachter;
+    Antworten(beobachter, "Speichern");
+    EXPECT_TRUE(Fenster->close());
+    EXPECT_EQ(geschrieben, 2);
+    ASSERT_TRUE(TWerkstattdatei::Oeffnen(ziel, gelesen, fehler)) << fehler.toStdString();
+    EXPECT_EQ(gelesen.Code(7, 7), ZelleMauer);
+}
+
 } // namespace
+
+// A close asked for while a dialog of the take-over or of publishing is open closes that dialog
+// first, as it does any dialog of the window: nothing is taken over, no further question opens,
+// and the window closes once the dialog has unwound.
+TEST_F(Werkstattfenster, a_close_during_a_take_over_or_publishing_dialog_closes_the_dialog_first) {
+    for (const char* befehl : {"Ins Spiel", "&Veröffentlichen"}) {
+        SCOPED_TRACE(befehl);
+        std::unique_ptr<TWerkstattfenster> fenster = Oeffnen(Datei);
+        QString offen;
+        bool blieb = true;
+        int weitere = 0;
+        // Anything opening after it is a question the close should not have let through.
+        TDialogbeobachter danach;
+        danach.Antwort = [&](QWidget* w) {
+            ++weitere;
+            w->close();
+        };
+        TDialogbeobachter beobachter;
+        beobachter.Antwort = [&](QWidget* dialog) {
+            offen = QString::fromLatin1(dialog->metaObject()->className());
+            EXPECT_FALSE(fenster->close());
+            blieb = dialog->isVisible();
+            if (blieb)
+                dialog->close();
+            danach.Warten();
+        };
+        beobachter.Warten();
+        Aktion(*fenster, QString::fromUtf8(befehl))->trigger();
+        EXPECT_FALSE(offen.isEmpty());
+        EXPECT_FALSE(blieb);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !fenster->isVisible(); }));
+        EXPECT_EQ(fenster->Schliessen().Zustand(), TSchliessablauf::TZustand::Geschlossen);
+        QTest::qWait(100);
+        EXPECT_EQ(weitere, 0);
+        EXPECT_TRUE(QDir(Ordner.filePath("spiel/Spielfelder")).entryList(QDir::Files).isEmpty());
+    }
+}
+
+// Clipboard data whose cells cannot be had: reading them fails as an allocation does.
+class TSpeicherloseDaten : public QMimeData {
+public:
+    QStringList formats() const override { return {QString::fromLatin1(TWerkstattbereich::MimeTyp)}; }
+    bool hasFormat(const QString& typ) const override { return formats().contains(typ); }
+
+protected:
+    QVariant retrieveData(const QString&, QMetaType) const override { throw std::bad_alloc(); }
+};
+
+// An allocation that fails in the handler of a command fails that command with a message, never
+// the program: by a key, through the clipboard, by a click on a button of the values panel. The
+// document stays as it was, and the workshop goes on.
+TEST_F(Werkstattfenster, a_failed_allocation_in_a_handler_fails_that_command_with_a_message) {
+    struct TFall {
+        const char* Name;
+        std::function<void()> Tun;
+    };
+    const auto ohneSpeicher = [this] {
+        Fenster->Dateiwahl = [](bool, const QString&, const QString&) -> QString { throw std::bad_alloc(); };
+    };
+    const std::vector<TFall> faelle = {
+        {"Öffnen mit Strg+O",
+         [&] {
+             ohneSpeicher();
+             Taste(Qt::Key_O, Qt::ControlModifier);
+         }},
+        {"Einfügen mit Strg+V",
+         [&] {
+             QGuiApplication::clipboard()->setMimeData(new TSpeicherloseDaten);
+             Taste(Qt::Key_V, Qt::ControlModifier);
+         }},
+        {"Klick auf „Spielfeldbild importieren …“",
+         [&] {
+             ohneSpeicher();
+             QPushButton* knopf = nullptr;
+             for (QPushButton* k : Fenster->Werte().findChildren<QPushButton*>())
+                 if (k->text().startsWith("Spielfeldbild importieren"))
+                     knopf = k;
+             ASSERT_NE(knopf, nullptr);
+             for (QWidget* w = knopf; w != nullptr; w = w->parentWidget())
+                 if (const int i = Fenster->Werte().indexOf(w); i >= 0)
+                     Fenster->Werte().setCurrentIndex(i);
+             QTest::mouseClick(knopf, Qt::LeftButton);
+         }},
+    };
+    TWerkstattdokument& m = Fenster->Dokument();
+    for (const TFall& fall : faelle) {
+        SCOPED_TRACE(fall.Name);
+        Aktivieren();
+        const size_t schritte = m.Schrittanzahl();
+        const QString pfad = m.Pfad();
+        const TSpielfelddaten vorher = m.Daten();
+        QString text;
+        TDialogbeobachter beobachter;
+        beobachter.Antwort = [&](QWidget* w) {
+            if (auto* box = qobject_cast<QMessageBox*>(w))
+                text = box->text();
+            w->close();
+        };
+        beobachter.Warten();
+        fall.Tun();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !text.isEmpty(); }));
+        EXPECT_TRUE(text.contains("Zu wenig Speicher")) << text.toStdString();
+        EXPECT_EQ(m.Schrittanzahl(), schritte);
+        EXPECT_EQ(m.Pfad(), pfad);
+        EXPECT_TRUE(TWerkstattdatei::GleicheWerte(m.Daten(), vorher));
+        EXPECT_TRUE(Fenster->isVisible());
+    }
+    // The workshop goes on.
+    Fenster->Dateiwahl = [](bool, const QString&, const QString&) { return QString(); };
+    Fenster->WerkzeugWaehlen(static_cast<int>(TWerkzeug::Stift));
+    Fenster->PinselWaehlen(1);
+    Ziehen({1, 1}, {1, 1});
+    EXPECT_EQ(m.Code(1, 1), ZelleMauer);
+}
+
+// On a large playfield a paste, a mirror and a turn are computed on a thread: each lands as the
+// same exact step as at once (a turn right after a paste joins it), and undo and redo give the
+// grid back cell for cell.
+TEST_F(Werkstattfenster, paste_mirror_and_turn_of_a_large_playfield_run_on_a_thread_and_undo_exactly) {
+    Fenster->Neu(1024, 1024, 3, 2, 1);
+    TWerkstattdokument& m = Fenster->Dokument();
+    Fenster->ZoomWaehlen(1.0);
+    const auto fertig = [&] { return QTest::qWaitFor([&] { return !Fenster->Beschaeftigt(); }, 60000); };
+    m.Pinseln(0, 0, ZelleMauer);
+    m.Pinseln(5, 0, ZelleMauer);
+    m.Pinseln(2, 1, ZelleMauer);
+    m.Pinseln(3, 1, ZelleMauer);
+    const auto codes = [&] {
+        std::vector<int32_t> c;
+        for (int32_t y = 0; y < m.Zeilen(); ++y)
+            for (int32_t x = 0; x < m.Spalten(); ++x)
+                c.push_back(m.Code(x, y));
+        return c;
+    };
+    const std::vector<int32_t> anfang = codes();
+    const size_t schritte = m.Schrittanzahl();
+
+    Aktivieren();
+    Taste(Qt::Key_A, Qt::ControlModifier);
+    Taste(Qt::Key_X);
+    ASSERT_TRUE(fertig());
+    EXPECT_EQ(m.Code(1023, 0), ZelleMauer);
+    EXPECT_EQ(m.Code(1018, 0), ZelleMauer);
+    EXPECT_EQ(m.Code(0, 0), ZelleFrei);
+    EXPECT_TRUE(m.Verlauf().back().startsWith("Waagerecht gespiegelt")) << m.Verlauf().back().toStdString();
+    const std::vector<int32_t> gespiegelt = codes();
+    ASSERT_TRUE(m.Rueckgaengig());
+    EXPECT_EQ(codes(), anfang);
+    ASSERT_TRUE(m.Wiederholen());
+    EXPECT_EQ(codes(), gespiegelt);
+    ASSERT_TRUE(m.Rueckgaengig());
+
+    // A 3 x 1 row pasted over the walls at (2, 1) and (3, 1), then turned: one step, the walls back.
+    TWerkstattbereich reihe(3, 1);
+    for (int32_t x = 0; x < 3; ++x)
+        reihe.Setzen(x, 0, 200);
+    auto* daten = new QMimeData;
+    daten->setData(TWerkstattbereich::MimeTyp, reihe.Bytes());
+    QGuiApplication::clipboard()->setMimeData(daten);
+    // Pasted at the selection: a cell at (1, 1), the mouse off the grid.
+    QEvent weg(QEvent::Leave);
+    QApplication::sendEvent(&Fenster->Ansicht(), &weg);
+    m.Auswahl().Ort = TZolkElemente(1, 1);
+    m.Auswahl().Bereich = TWerkstattbereich(1, 1, ZelleFrei);
+    m.AuswahlGeaendert();
+    Fenster->Ansicht().setFocus();
+    Taste(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(fertig());
+    EXPECT_EQ(m.Code(3, 1), 200);
+    Taste(Qt::Key_Z);
+    ASSERT_TRUE(fertig());
+    EXPECT_EQ(m.Schrittanzahl(), schritte + 1);
+    EXPECT_EQ(m.Code(1, 1), 200);
+    EXPECT_EQ(m.Code(1, 3), 200);
+    EXPECT_EQ(m.Code(2, 1), ZelleMauer);
+    EXPECT_EQ(m.Code(3, 1), ZelleMauer);
+    ASSERT_TRUE(m.Rueckgaengig());
+    EXPECT_EQ(codes(), anfang);
+}

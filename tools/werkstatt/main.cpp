@@ -2,6 +2,7 @@
 #include "app/Befehlszeile.h"
 #include "app/Desktopanmeldung.h"
 #include "app/Qtuebersetzung.h"
+#include "common/Anwendung.h"
 #include "common/Spielordner.h"
 #include "werkstatt/Werkstattdatei.h"
 #include "werkstatt/Werkstattfenster.h"
@@ -65,7 +66,7 @@ int main(int argc, char* argv[]) {
     if (pruefung.Plattform == QLatin1String("offscreen"))
         LaufzeitordnerhinweisAusblenden(); // a job without a window runs outside any session too
     Befehlszeile::TQtArgumente qtArgumente(argc, argv, pruefung.Plattform);
-    QApplication anwendung(qtArgumente.Anzahl(), qtArgumente.Werte());
+    TAnwendung anwendung(qtArgumente.Anzahl(), qtArgumente.Werte());
     Benennen();
     // Qt's own texts (message boxes, edit menus, the command line's help) in German too.
     Qtuebersetzung::Laden(anwendung);
