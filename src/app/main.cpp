@@ -5,6 +5,7 @@
 #include "Signalwaechter.h"
 #include "Spielsperre.h"
 #include "Unit1.h"
+#include "common/Anwendung.h"
 #include "common/Spielordner.h"
 #include "netz/Katalog.h"
 #include "settings/Eigeneinstellungen.h"
@@ -79,7 +80,7 @@ int main(int argc, char* argv[]) {
         return *pruefung.Ende;
 
     Befehlszeile::TQtArgumente qtArgumente(argc, argv, pruefung.Plattform);
-    QApplication anwendung(qtArgumente.Anzahl(), qtArgumente.Werte());
+    TAnwendung anwendung(qtArgumente.Anzahl(), qtArgumente.Werte());
     Benennen();
     Qtuebersetzung::Laden(anwendung);
     AmDesktopAnmelden(QStringLiteral("zolk"), QStringLiteral("invalid.zolk.Zolk"));
