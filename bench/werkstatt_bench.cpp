@@ -11,14 +11,14 @@
 #include "level/Spielfelddatei.h"
 #include "level/Spielfelddaten.h"
 #include "level/Spielfeldmatrix.h"
-#include "werkstatt/Auswahlbefehle.h"
-#include "werkstatt/Werkstattansicht.h"
-#include "werkstatt/Werkstattdatei.h"
-#include "werkstatt/Werkstattdokument.h"
-#include "werkstatt/Werkstattpruefung.h"
+#include "werkstatt/modell/Auswahlbefehle.h"
+#include "werkstatt/fenster/Werkstattansicht.h"
+#include "werkstatt/modell/Werkstattdatei.h"
+#include "werkstatt/modell/Werkstattdokument.h"
+#include "werkstatt/modell/Werkstattpruefung.h"
 
-#include "werkstatt/Werkstattfenster.h"
-#include "werkstatt/Wertepanel.h"
+#include "werkstatt/fenster/Werkstattfenster.h"
+#include "werkstatt/fenster/Wertepanel.h"
 #include "game/Klang.h"
 
 #include <QAction>

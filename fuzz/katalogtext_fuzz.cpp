@@ -2,7 +2,7 @@
 // The catalogue text editor over any text a maker's catalogue source may hold: reading ends in
 // bounded time and stays inside the text; what it reads matches the JSON's own list; a value set
 // and an entry added leave a text that reads as JSON again, with the change and nothing else.
-#include "werkstatt/Katalogtext.h"
+#include "werkstatt/modell/Katalogtext.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

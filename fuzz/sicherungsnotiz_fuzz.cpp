@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The note of a recovery copy, with any bytes in it: the workshop lists the copy, reads its time
 // and path within bounds, and loading its (missing) playfield fails with a message, never a crash.
-#include "werkstatt/Sicherungskopie.h"
-#include "werkstatt/Werkstattdokument.h"
+#include "werkstatt/modell/Sicherungskopie.h"
+#include "werkstatt/modell/Werkstattdokument.h"
 #include "Fuzzhilfen.h"
 
 #include <QFile>

@@ -3,8 +3,8 @@
 // opened as the workshop opens it, beside two small pictures it may name. Reading ends in bounded
 // time and memory; a source that opens saves again (where the game would take the playfield) and
 // opens with the same values.
-#include "werkstatt/Werkstattdatei.h"
-#include "werkstatt/Werkstattmodell.h"
+#include "werkstatt/modell/Werkstattdatei.h"
+#include "werkstatt/modell/Werkstattmodell.h"
 #include "Fuzzhilfen.h"
 
 #include <QDir>

@@ -2,11 +2,11 @@
 // The workshop's clipboard data (any program can put bytes under its type) pasted into a
 // playfield: the reader refuses or takes them within its bounds, what it took writes back to the
 // same bytes, and pasting, moving, mirroring, turning and undoing it stay inside the grid.
-#include "werkstatt/Auswahlbefehle.h"
-#include "werkstatt/Werkstattbereich.h"
-#include "werkstatt/Werkstattdokument.h"
-#include "werkstatt/Werkstattmodell.h"
-#include "werkstatt/Werkstattwerkzeug.h"
+#include "werkstatt/modell/Auswahlbefehle.h"
+#include "werkstatt/modell/Werkstattbereich.h"
+#include "werkstatt/modell/Werkstattdokument.h"
+#include "werkstatt/modell/Werkstattmodell.h"
+#include "werkstatt/modell/Werkstattwerkzeug.h"
 #include "Fuzzhilfen.h"
 
 #include <QMimeData>

@@ -14,7 +14,7 @@
 #include "game/Zolk.h"
 #include "highscore/Bestenliste.h"
 #include "highscore/SpielernameEingabe.h"
-#include "werkstatt/Probespiel.h"
+#include "werkstatt/fenster/Probespiel.h"
 
 #include <QApplication>
 #include <QEventLoop>

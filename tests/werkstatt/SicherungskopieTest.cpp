@@ -2,10 +2,10 @@
 #include "../level/Spielfeldbau.h"
 #include "Testhilfen.h"
 #include "level/Spielfeldmatrix.h"
-#include "werkstatt/Sicherungskopie.h"
-#include "werkstatt/Werkstattdatei.h"
-#include "werkstatt/Werkstattdokument.h"
-#include "werkstatt/Werkstattmodell.h"
+#include "werkstatt/modell/Sicherungskopie.h"
+#include "werkstatt/modell/Werkstattdatei.h"
+#include "werkstatt/modell/Werkstattdokument.h"
+#include "werkstatt/modell/Werkstattmodell.h"
 
 #include <QCoreApplication>
 #include <QDir>

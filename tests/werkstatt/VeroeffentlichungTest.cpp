@@ -9,10 +9,10 @@
 #include "level/Spielfelddatei.h"
 #include "level/Spielfeldmatrix.h"
 #include "netz/Katalog.h"
-#include "werkstatt/Katalogtext.h"
-#include "werkstatt/Veroeffentlichung.h"
-#include "werkstatt/Werkstattdatei.h"
-#include "werkstatt/Werkstattmodell.h"
+#include "werkstatt/modell/Katalogtext.h"
+#include "werkstatt/modell/Veroeffentlichung.h"
+#include "werkstatt/modell/Werkstattdatei.h"
+#include "werkstatt/modell/Werkstattmodell.h"
 #include "werkzeuge/Quellschreiber.h"
 
 #include <QBuffer>

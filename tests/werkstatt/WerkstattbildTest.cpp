@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "../level/Spielfeldbau.h"
 #include "level/Spielfeldmatrix.h"
-#include "werkstatt/Werkstattbild.h"
-#include "werkstatt/Werkstattdokument.h"
+#include "werkstatt/modell/Werkstattbild.h"
+#include "werkstatt/modell/Werkstattdokument.h"
 
 #include <gtest/gtest.h>
 #include <random>

@@ -3,9 +3,9 @@
 #include "Testhilfen.h"
 #include "level/Spielfelddatei.h"
 #include "level/Spielfeldmatrix.h"
-#include "werkstatt/Werkstattdatei.h"
-#include "werkstatt/Werkstattdokument.h"
-#include "werkstatt/Werkstattpruefung.h"
+#include "werkstatt/modell/Werkstattdatei.h"
+#include "werkstatt/modell/Werkstattdokument.h"
+#include "werkstatt/modell/Werkstattpruefung.h"
 #include "werkzeuge/Rasterkodierung.h"
 #include "werkzeuge/Spielfeldquelle.h"
 

@@ -10,17 +10,17 @@
 #include "level/Levelsteuerung.h"
 #include "level/Spielfelddatei.h"
 #include "level/Spielfeldmatrix.h"
-#include "werkstatt/Neudialog.h"
-#include "werkstatt/Palette.h"
-#include "werkstatt/Probespiel.h"
-#include "werkstatt/Verlaufsliste.h"
-#include "werkstatt/Werkstattansicht.h"
-#include "werkstatt/Werkstattdatei.h"
-#include "werkstatt/Werkstattfenster.h"
-#include "werkstatt/Wertepanel.h"
-#include "werkstatt/Wiederherstellung.h"
+#include "werkstatt/fenster/Neudialog.h"
+#include "werkstatt/fenster/Palette.h"
+#include "werkstatt/fenster/Probespiel.h"
+#include "werkstatt/fenster/Verlaufsliste.h"
+#include "werkstatt/fenster/Werkstattansicht.h"
+#include "werkstatt/modell/Werkstattdatei.h"
+#include "werkstatt/fenster/Werkstattfenster.h"
+#include "werkstatt/fenster/Wertepanel.h"
+#include "werkstatt/fenster/Wiederherstellung.h"
 
-#include "werkstatt/Werkstattdokument.h"
+#include "werkstatt/modell/Werkstattdokument.h"
 #include <QAbstractButton>
 #include <QInputDialog>
 #include <QLabel>

@@ -2,9 +2,9 @@
 #include "../level/Spielfeldbau.h"
 #include "level/Spielfelddatei.h"
 #include "level/Spielfeldmatrix.h"
-#include "werkstatt/Werkstattdatei.h"
-#include "werkstatt/Auswahlbefehle.h"
-#include "werkstatt/Werkstattdokument.h"
+#include "werkstatt/modell/Werkstattdatei.h"
+#include "werkstatt/modell/Auswahlbefehle.h"
+#include "werkstatt/modell/Werkstattdokument.h"
 
 #include <QMimeData>
 #include <functional>

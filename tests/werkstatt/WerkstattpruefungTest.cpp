@@ -2,8 +2,8 @@
 #include "../level/Spielfeldbau.h"
 #include "level/Grafik.h"
 #include "level/Spielfelddatei.h"
-#include "werkstatt/Werkstattdokument.h"
-#include "werkstatt/Werkstattpruefung.h"
+#include "werkstatt/modell/Werkstattdokument.h"
+#include "werkstatt/modell/Werkstattpruefung.h"
 
 #include <QStringList>
 #include <functional>

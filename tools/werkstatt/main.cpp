@@ -4,9 +4,9 @@
 #include "app/Qtuebersetzung.h"
 #include "common/Anwendung.h"
 #include "common/Spielordner.h"
-#include "werkstatt/Werkstattdatei.h"
-#include "werkstatt/Werkstattfenster.h"
-#include "werkstatt/Werkstattmodell.h"
+#include "werkstatt/modell/Werkstattdatei.h"
+#include "werkstatt/fenster/Werkstattfenster.h"
+#include "werkstatt/modell/Werkstattmodell.h"
 #include "werkzeuge/Werkzeugaufruf.h"
 
 #include <QApplication>

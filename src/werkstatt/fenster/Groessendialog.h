@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Werkstattmodell.h"
+#include "werkstatt/modell/Werkstattmodell.h"
 
 #include <QDialog>
 

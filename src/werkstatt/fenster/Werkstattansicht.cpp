@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Werkstattansicht.h"
 
-#include "Auswahlbefehle.h"
-#include "Auswahlwerkzeug.h"
-#include "Ellipsenwerkzeug.h"
-#include "Fuellwerkzeug.h"
-#include "Linienwerkzeug.h"
-#include "Pipettenwerkzeug.h"
-#include "Rechteckwerkzeug.h"
-#include "Schlangenwerkzeug.h"
-#include "Stiftwerkzeug.h"
-#include "Werkstattdokument.h"
-#include "Zauberstabwerkzeug.h"
+#include "werkstatt/modell/Auswahlbefehle.h"
+#include "werkstatt/modell/Auswahlwerkzeug.h"
+#include "werkstatt/modell/Ellipsenwerkzeug.h"
+#include "werkstatt/modell/Fuellwerkzeug.h"
+#include "werkstatt/modell/Linienwerkzeug.h"
+#include "werkstatt/modell/Pipettenwerkzeug.h"
+#include "werkstatt/modell/Rechteckwerkzeug.h"
+#include "werkstatt/modell/Schlangenwerkzeug.h"
+#include "werkstatt/modell/Stiftwerkzeug.h"
+#include "werkstatt/modell/Werkstattdokument.h"
+#include "werkstatt/modell/Zauberstabwerkzeug.h"
 #include "level/Spielfeldmatrix.h"
 
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Sicherungskopie.h"
+#include "werkstatt/modell/Sicherungskopie.h"
 
 #include <QObject>
 #include <memory>

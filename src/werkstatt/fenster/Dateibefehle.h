@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Dateistand.h"
+#include "werkstatt/modell/Dateistand.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "Dateibefehle.h"
-#include "Sicherungskopie.h"
-#include "Werkstattdokument.h"
-#include "Werkstattpruefung.h"
+#include "werkstatt/modell/Sicherungskopie.h"
+#include "werkstatt/modell/Werkstattdokument.h"
+#include "werkstatt/modell/Werkstattpruefung.h"
 #include "app/Schliessablauf.h"
 #include "common/Anwendung.h"
 #include "common/Spielordner.h"

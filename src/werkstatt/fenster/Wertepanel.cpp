@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Wertepanel.h"
 
-#include "Werkstattdatei.h"
-#include "Werkstattdokument.h"
+#include "werkstatt/modell/Werkstattdatei.h"
+#include "werkstatt/modell/Werkstattdokument.h"
 #include "common/Ansi.h"
 #include "level/Spielfelddatei.h"
 #include "werkzeuge/Quellfelder.h"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Werkstattbild.h"
-#include "Werkstattwerkzeug.h"
+#include "werkstatt/modell/Werkstattbild.h"
+#include "werkstatt/modell/Werkstattwerkzeug.h"
 #include "level/Zolkelemente.h"
 
 #include <QWidget>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Werkstattfragen.h"
 
-#include "Veroeffentlichung.h"
+#include "werkstatt/modell/Veroeffentlichung.h"
 #include "Veroeffentlichungsdialog.h"
 #include "Werkstatteinstellungen.h"
-#include "Werkstattmodell.h"
+#include "werkstatt/modell/Werkstattmodell.h"
 #include "common/Spielordner.h"
 
 #include <QApplication>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Dateibefehle.h"
 
-#include "Veroeffentlichung.h"
-#include "Werkstattdatei.h"
+#include "werkstatt/modell/Veroeffentlichung.h"
+#include "werkstatt/modell/Werkstattdatei.h"
 #include "Werkstattfragen.h"
-#include "Werkstattdokument.h"
+#include "werkstatt/modell/Werkstattdokument.h"
 #include "Werkstatteinstellungen.h"
 #include "common/Spielordner.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Palette.h"
 
-#include "Werkstattmodell.h"
+#include "werkstatt/modell/Werkstattmodell.h"
 #include "level/Spielfeldmatrix.h"
 
 #include <QPainter>
