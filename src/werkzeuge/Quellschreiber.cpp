@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <functional>
+#include <utility>
 #include <map>
 
 namespace {
@@ -370,25 +372,58 @@ bool TQuellschreiber::Erzeugen(const TSpielfelddaten& daten, const QString& pfad
 }
 
 bool TQuellschreiber::Schreiben(const TSpielfelddaten& daten, const QString& pfad, QString& fehler,
-                                const TQuellangaben& angaben) {
+                                const TQuellangaben& angaben, const std::function<bool()>& festlegen) {
     TDateien dateien;
     if (!Erzeugen(daten, pfad, dateien, fehler, angaben))
         return false;
     const QDir ordner = QFileInfo(pfad).absoluteDir();
+    // The folders this save makes, deepest last: a save that ends unwritten takes them away again.
+    QStringList angelegt;
     for (const auto& [relativ, bytes] : dateien) {
-        const QString unterordner = QFileInfo(relativ).path();
-        if (!ordner.mkpath(unterordner)) {
+        QStringList fehlend;
+        for (QString unterordner = QFileInfo(relativ).path(); unterordner != QStringLiteral(".");
+             unterordner = QFileInfo(unterordner).path()) {
+            if (!ordner.exists(unterordner) && !angelegt.contains(unterordner))
+                fehlend.prepend(unterordner);
+        }
+        angelegt << fehlend;
+    }
+    const auto aufraeumen = [&] {
+        for (auto i = angelegt.crbegin(); i != angelegt.crend(); ++i)
+            ordner.rmdir(*i);
+    };
+    for (const QString& unterordner : std::as_const(angelegt)) {
+        if (!ordner.mkdir(unterordner)) {
             fehler = QFileInfo(pfad).fileName() + ": Ordner '" + unterordner + "' nicht anlegbar";
+            aufraeumen();
             return false;
         }
+    }
+    // Every file is first written beside its place; the renames follow only once all of them are
+    // on the disk and `festlegen` agreed, so a failure or a cancel before that changes no file.
+    // Each file's rename waits inside the next file's gate, the JSON's gate asks `festlegen`.
+    QString misslungen;
+    const std::function<bool(size_t)> einsetzen = [&](size_t i) {
+        if (i == dateien.size())
+            return !festlegen || festlegen();
+        const auto& [relativ, bytes] = dateien[i];
         TDateiSchreiber datei;
         datei.Bytes(bytes);
-        if (!datei.Speichern(ordner.filePath(relativ))) {
+        bool weiter = true;
+        const bool gut = datei.Speichern(ordner.filePath(relativ), [&] { return weiter = einsetzen(i + 1); });
+        if (!gut && weiter && misslungen.isEmpty())
+            misslungen = relativ;
+        return gut;
+    };
+    if (!einsetzen(0)) {
+        aufraeumen();
+        if (misslungen.isEmpty())
+            fehler = QFileInfo(pfad).fileName() + ": nicht gespeichert";
+        else
             fehler = QFileInfo(pfad).fileName() + ": " +
-                     (relativ == QFileInfo(pfad).fileName() ? QStringLiteral("nicht schreibbar")
-                                                            : "Datei '" + relativ + "' nicht schreibbar");
-            return false;
-        }
+                     (misslungen == QFileInfo(pfad).fileName() ? QStringLiteral("nicht schreibbar")
+                                                               : "Datei '" + misslungen + "' nicht schreibbar");
+        return false;
     }
     return true;
 }

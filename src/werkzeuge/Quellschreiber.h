@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -21,9 +22,11 @@ struct TSpielfelddaten;
 class TQuellschreiber {
 public:
     // False with `fehler` when the playfield holds what a source cannot say (a kind byte above 3,
-    // a number JSON cannot hold) or a file cannot be written.
+    // a number JSON cannot hold) or a file cannot be written; then no file was changed. All files
+    // are written beside their places first and take them only together; `festlegen` (see
+    // TDateiSchreiber::Speichern) is asked right before: false leaves every file as it was.
     static bool Schreiben(const TSpielfelddaten& daten, const QString& pfad, QString& fehler,
-                          const TQuellangaben& angaben = {});
+                          const TQuellangaben& angaben = {}, const std::function<bool()>& festlegen = {});
 
     // The files a source at `pfad` consists of, by their paths relative to its folder: the
     // pictures stored beside it ("NAME-bilder/..."), then the JSON itself (its file name). Nothing

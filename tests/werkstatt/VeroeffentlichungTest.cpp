@@ -17,6 +17,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include "Ordnerbestand.h"
 #include <QDirIterator>
 #include <QImage>
 #include <QJsonArray>
@@ -391,24 +392,6 @@ TEST(Veroeffentlichung, a_refused_name_names_its_letters) {
 } // namespace
 
 namespace {
-
-// Everything beneath a folder, links not followed: each entry's kind and its bytes or target.
-std::map<QString, QByteArray> Bestand(const QString& wurzel) {
-    std::map<QString, QByteArray> bestand;
-    QDirIterator gang(wurzel, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                      QDirIterator::Subdirectories);
-    while (gang.hasNext()) {
-        const QFileInfo info(gang.next());
-        const QString name = QDir(wurzel).relativeFilePath(info.filePath());
-        if (info.isSymLink())
-            bestand[name] = "Verweis " + QFile::encodeName(info.symLinkTarget());
-        else if (info.isDir())
-            bestand[name] = "Ordner";
-        else
-            bestand[name] = DateiInhalt(info.filePath());
-    }
-    return bestand;
-}
 
 // A playfield whose picture is a PNG file of its own: its source stores it in "NAME-bilder".
 TWerkstattmodell ModellMitBild() {

@@ -2,6 +2,7 @@
 #include "../game/Loesungen.h"
 #include "../level/Spielfeldbau.h"
 #include "Dialogbeobachter.h"
+#include "Ordnerbestand.h"
 #include "Testhilfen.h"
 #include "common/Leinwand.h"
 #include "game/Klang.h"
@@ -116,6 +117,75 @@ protected:
         QApplication::setActiveWindow(Fenster.get());
         EXPECT_TRUE(QTest::qWaitForWindowActive(Fenster.get()));
         Fenster->Ansicht().setFocus();
+    }
+
+    // A writer for Fenster->Schreiben that takes its time as the encoding of a large playfield does:
+    // it counts `Begonnen`, waits where `warten` says (given the real gate) until `Los`, and then
+    // writes with the real writer; `Geschrieben` 1: refused, 2: written.
+    struct THaltenderSchreiber {
+        std::atomic<bool> Los{false};
+        std::atomic<int> Begonnen{0};
+        std::atomic<int> Geschrieben{0};
+    };
+    using TSchreiben = std::function<bool(const TWerkstattmodell&, const QString&, QString&,
+                                          const std::function<bool()>&)>;
+    void Halten(THaltenderSchreiber& h, TSchreiben schreiben) {
+        Fenster->Schreiben = [&h, schreiben](const TWerkstattmodell& modell, const QString& pfad, QString& fehler,
+                                             const std::function<bool()>& festlegen) {
+            ++h.Begonnen;
+            const bool gelungen = schreiben(modell, pfad, fehler, festlegen);
+            h.Geschrieben = gelungen ? 2 : 1;
+            return gelungen;
+        };
+    }
+
+    // Ctrl+S to the end (the progress had the focus: the window takes it back as from the window
+    // manager); the title is clean.
+    void SpeichernBisZumEnde(THaltenderSchreiber& h) {
+        h.Geschrieben = 0;
+        Fenster->activateWindow();
+        Aktivieren();
+        Taste(Qt::Key_S, Qt::ControlModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Fenster->Beschaeftigt(); }, 120000));
+        EXPECT_EQ(h.Geschrieben, 2);
+        EXPECT_FALSE(Fenster->Dokument().Geaendert());
+        EXPECT_FALSE(Fenster->isWindowModified());
+    }
+
+    // On a large playfield whose writer (Fenster->Schreiben) counts `begonnen` and then holds its
+    // thread: a wall at (3, 3), Ctrl+S, no edit while the save runs, Esc on its progress. The
+    // document stays changed.
+    void SpeichernAbbrechen(const std::atomic<int>& begonnen) {
+        TWerkstattdokument& m = Fenster->Dokument();
+        Fenster->ZoomWaehlen(1.0);
+        Fenster->WerkzeugWaehlen(static_cast<int>(TWerkzeug::Stift));
+        Fenster->PinselWaehlen(1);
+        Ziehen({3, 3}, {3, 3});
+        ASSERT_EQ(m.Code(3, 3), ZelleMauer);
+        const size_t schritte = m.Schrittanzahl();
+
+        Aktivieren();
+        Taste(Qt::Key_S, Qt::ControlModifier);
+        ASSERT_TRUE(Fenster->Beschaeftigt());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return begonnen == 1; }));
+        // Meanwhile no edit: neither the pencil nor undo.
+        Ziehen({5, 5}, {5, 5});
+        Taste(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(m.Code(5, 5), ZelleFrei);
+        EXPECT_EQ(m.Code(3, 3), ZelleMauer);
+        EXPECT_EQ(m.Schrittanzahl(), schritte);
+        QProgressDialog* fortschritt = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            fortschritt = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+            return fortschritt != nullptr;
+        }));
+        EXPECT_TRUE(fortschritt->labelText().startsWith("Speichern"));
+        QApplication::setActiveWindow(fortschritt);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(fortschritt));
+        QTest::keyClick(fortschritt, Qt::Key_Escape);
+        EXPECT_FALSE(Fenster->Beschaeftigt());
+        EXPECT_TRUE(m.Geaendert());
+        EXPECT_TRUE(Fenster->isWindowModified());
     }
 
     void Taste(int taste, Qt::KeyboardModifiers umschalter = {}) {
@@ -1156,50 +1226,17 @@ TEST_F(Werkstattfenster, a_large_playfield_is_saved_on_a_thread_and_esc_leaves_t
     const QByteArray vorher = lesen(ziel);
     ASSERT_FALSE(vorher.isEmpty());
 
-    std::atomic<bool> los{false};
-    std::atomic<int> begonnen{0};
-    std::atomic<int> geschrieben{0}; // 1: refused, 2: written
-    Fenster->Schreiben = [&](const TWerkstattmodell& modell, const QString& pfad, QString& fehler,
-                             const std::function<bool()>& festlegen) {
-        ++begonnen;
-        while (!los)
+    THaltenderSchreiber h;
+    Halten(h, [&h](const TWerkstattmodell& modell, const QString& pfad, QString& fehler,
+                   const std::function<bool()>& festlegen) {
+        while (!h.Los)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        const bool gelungen = TWerkstattdatei::SpielfeldSpeichern(modell, pfad, fehler, festlegen);
-        geschrieben = gelungen ? 2 : 1;
-        return gelungen;
-    };
-    Fenster->ZoomWaehlen(1.0);
-    Fenster->WerkzeugWaehlen(static_cast<int>(TWerkzeug::Stift));
-    Fenster->PinselWaehlen(1);
-    Ziehen({3, 3}, {3, 3});
-    ASSERT_EQ(m.Code(3, 3), ZelleMauer);
-    const size_t schritte = m.Schrittanzahl();
-
-    Aktivieren();
-    Taste(Qt::Key_S, Qt::ControlModifier);
-    ASSERT_TRUE(Fenster->Beschaeftigt());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return begonnen == 1; }));
-    // Meanwhile no edit: neither the pencil nor undo.
-    Ziehen({5, 5}, {5, 5});
-    Taste(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(m.Code(5, 5), ZelleFrei);
-    EXPECT_EQ(m.Code(3, 3), ZelleMauer);
-    EXPECT_EQ(m.Schrittanzahl(), schritte);
-    QProgressDialog* fortschritt = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        fortschritt = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
-        return fortschritt != nullptr;
-    }));
-    EXPECT_TRUE(fortschritt->labelText().startsWith("Speichern"));
-    QApplication::setActiveWindow(fortschritt);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(fortschritt));
-    QTest::keyClick(fortschritt, Qt::Key_Escape);
-    EXPECT_FALSE(Fenster->Beschaeftigt());
-    EXPECT_TRUE(m.Geaendert());
-    EXPECT_TRUE(Fenster->isWindowModified());
-    los = true;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return geschrieben != 0; }, 120000));
-    EXPECT_EQ(geschrieben, 1);
+        return TWerkstattdatei::SpielfeldSpeichern(modell, pfad, fehler, festlegen);
+    });
+    ASSERT_NO_FATAL_FAILURE(SpeichernAbbrechen(h.Begonnen));
+    h.Los = true;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return h.Geschrieben != 0; }, 120000));
+    EXPECT_EQ(h.Geschrieben, 1);
     EXPECT_EQ(lesen(ziel), vorher);
     EXPECT_EQ(QDir(Ordner.path()).entryList(QDir::Files | QDir::Hidden).filter("zolk-neu"), QStringList());
     // Editing goes on after the cancel.
@@ -1207,15 +1244,7 @@ TEST_F(Werkstattfenster, a_large_playfield_is_saved_on_a_thread_and_esc_leaves_t
     EXPECT_EQ(m.Code(5, 5), ZelleMauer);
 
     // Saved to the end.
-    geschrieben = 0;
-    // The progress had the focus: the window takes it back as from the window manager.
-    Fenster->activateWindow();
-    Aktivieren();
-    Taste(Qt::Key_S, Qt::ControlModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Fenster->Beschaeftigt(); }, 120000));
-    EXPECT_EQ(geschrieben, 2);
-    EXPECT_FALSE(m.Geaendert());
-    EXPECT_FALSE(Fenster->isWindowModified());
+    ASSERT_NO_FATAL_FAILURE(SpeichernBisZumEnde(h));
     TWerkstattmodell gelesen;
     QString fehler;
     ASSERT_TRUE(TWerkstattdatei::Oeffnen(ziel, gelesen, fehler)) << fehler.toStdString();
@@ -1224,13 +1253,72 @@ TEST_F(Werkstattfenster, a_large_playfield_is_saved_on_a_thread_and_esc_leaves_t
 
     // The question before a close: the close follows the save it waited for.
     Ziehen({7, 7}, {7, 7});
-    geschrieben = 0;
+    h.Geschrieben = 0;
     TDialogbeobachter beobachter;
     Antworten(beobachter, "Speichern");
     EXPECT_TRUE(Fenster->close());
-    EXPECT_EQ(geschrieben, 2);
+    EXPECT_EQ(h.Geschrieben, 2);
     ASSERT_TRUE(TWerkstattdatei::Oeffnen(ziel, gelesen, fehler)) << fehler.toStdString();
     EXPECT_EQ(gelesen.Code(7, 7), ZelleMauer);
+}
+
+// A large playfield's source is saved on a thread as its file is: no edit meanwhile, Esc on the
+// progress leaves every file of the source as it was (the JSON, its picture folder, no new file
+// left beside them), even though the picture was already written beside its place when Esc came.
+// Saved to the end, the source reads back as the playfield and the title is clean.
+TEST_F(Werkstattfenster, a_large_playfields_source_is_saved_on_a_thread_and_esc_leaves_all_its_files_as_they_were) {
+    Fenster->Neu(1024, 1024, 3, 2, 1);
+    TWerkstattdokument& m = Fenster->Dokument();
+    // A picture file of its own: the source stores it in "Gross-bilder".
+    TSpielfelddaten werte = m.Werte();
+    werte.Spielfeldbild = TBildeintrag{};
+    werte.Spielfeldbild.Kodierung = TBildkodierung::Bilddatei;
+    werte.Spielfeldbild.Kodierbyte = 2;
+    werte.Spielfeldbild.Dateiname = "wiese.png";
+    werte.Spielfeldbild.Dateidaten = Bildbytes(3072, 3072, 0x1e783c);
+    werte.Spielfeldbild.Bild.Uebernehmen(QImage::fromData(werte.Spielfeldbild.Dateidaten));
+    m.WerteAendern("Bild", werte);
+    ASSERT_TRUE(QDir(Ordner.path()).mkpath("quelle"));
+    const QString ordner = Ordner.filePath("quelle");
+    const QString ziel = QDir(ordner).filePath("Gross.json");
+    ASSERT_TRUE(Fenster->SpeichernUnter(ziel));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Fenster->Beschaeftigt(); }, 120000));
+    ASSERT_FALSE(m.Geaendert());
+    // The stored picture is changed on the disk, so that a picture put back in its place shows.
+    QString bild;
+    for (const auto& [name, inhalt] : Bestand(ordner))
+        if (name.startsWith("Gross-bilder/") && inhalt != "Ordner")
+            bild = QDir(ordner).filePath(name);
+    ASSERT_FALSE(bild.isEmpty());
+    DateiAnlegen(bild, "anders");
+    const std::map<QString, QByteArray> vorher = Bestand(ordner);
+
+    THaltenderSchreiber h;
+    Halten(h, [&h, ordner](const TWerkstattmodell& modell, const QString& pfad, QString& fehler,
+                           const std::function<bool()>& festlegen) {
+        // The writer takes its time with the last file, the JSON: Esc comes once its new file is
+        // on the disk. A file whose place was taken before that would stay changed.
+        return TWerkstattdatei::Speichern(modell, pfad, fehler, [&] {
+            const QStringList neu = QDir(ordner).entryList({".Gross.json.zolk-neu.*"}, QDir::Files | QDir::Hidden);
+            while (!neu.isEmpty() && !h.Los)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            return festlegen();
+        });
+    });
+    ASSERT_NO_FATAL_FAILURE(SpeichernAbbrechen(h.Begonnen));
+    h.Los = true;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return h.Geschrieben != 0; }, 120000));
+    EXPECT_EQ(h.Geschrieben, 1);
+    EXPECT_EQ(Bestand(ordner), vorher);
+
+    // Saved to the end: every file takes its place.
+    ASSERT_NO_FATAL_FAILURE(SpeichernBisZumEnde(h));
+    EXPECT_NE(DateiInhalt(bild), QByteArray("anders"));
+    TWerkstattmodell gelesen;
+    QString fehler;
+    ASSERT_TRUE(TWerkstattdatei::Oeffnen(ziel, gelesen, fehler)) << fehler.toStdString();
+    EXPECT_EQ(gelesen.Code(3, 3), ZelleMauer);
+    EXPECT_TRUE(TWerkstattdatei::GleicheWerte(gelesen.Daten(), m.Modell().Daten()));
 }
 
 } // namespace

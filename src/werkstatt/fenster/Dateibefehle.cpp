@@ -101,11 +101,12 @@ bool TDateibefehle::Speichern() {
         if (!Werkstattfragen::UeberschreibenErlaubt(&Eltern, Haken.Dialog, Datei))
             return false;
     }
-    return TWerkstattdatei::IstQuelle(Datei) ? QuelleSpeichern(Datei) : SpeichernUnter(Datei);
+    return SpeichernUnter(Datei);
 }
 
 bool TDateibefehle::SpeichernUnter(const QString& pfad) {
-    // The checks, the encoding and the writing work on a copy (on a thread for a large playfield).
+    // The checks, the encoding and the writing work on a copy (on a thread for a large playfield),
+    // in the path's format.
     auto abbild = std::make_shared<const TWerkstattmodell>(Modell.Modell().Abbild());
     const uint64_t stand = Modell.Stand();
     // Unset until the file is written or refused.
@@ -130,30 +131,17 @@ void TDateibefehle::Gespeichert(const QString& pfad, bool gelungen, const QStrin
         Melden(fehler);
         return;
     }
-    // Editing waited for the save: the document is as it was written.
-    if (Modell.Stand() == stand)
-        Modell.GespeichertMarkieren();
-    Zuordnen(pfad);
-    Haken.Gesichert();
-    ZuletztMerken(Datei);
-    Haken.Statusmeldung(QStringLiteral("Gespeichert: ") + Datei);
-}
-
-bool TDateibefehle::QuelleSpeichern(const QString& pfad) {
-    QString fehler;
-    if (!TWerkstattdatei::QuelleSpeichern(Modell.Modell(), pfad, fehler)) {
-        Haken.Pruefen();
-        Melden(fehler);
-        return false;
-    }
-    if (Datei.isEmpty() || TWerkstattdatei::IstQuelle(Datei)) {
-        Modell.GespeichertMarkieren();
+    const bool quelle = TWerkstattdatei::IstQuelle(pfad);
+    if (!quelle || Datei.isEmpty() || TWerkstattdatei::IstQuelle(Datei)) {
+        // Editing waited for the save: the document is as it was written.
+        if (Modell.Stand() == stand)
+            Modell.GespeichertMarkieren();
         Zuordnen(pfad);
         Haken.Gesichert();
     }
     ZuletztMerken(QFileInfo(pfad).absoluteFilePath());
-    Haken.Statusmeldung(QStringLiteral("Quelle gespeichert: ") + pfad);
-    return true;
+    Haken.Statusmeldung((quelle ? QStringLiteral("Quelle gespeichert: ") : QStringLiteral("Gespeichert: ")) +
+                        QFileInfo(pfad).absoluteFilePath());
 }
 
 bool TDateibefehle::SpeichernUnterFragen() {
@@ -163,7 +151,7 @@ bool TDateibefehle::SpeichernUnterFragen() {
         return false;
     if (QFileInfo(pfad).suffix().isEmpty())
         pfad += QStringLiteral(".spf");
-    return TWerkstattdatei::IstQuelle(pfad) ? QuelleSpeichern(pfad) : SpeichernUnter(pfad);
+    return SpeichernUnter(pfad);
 }
 
 void TDateibefehle::QuelleSpeichernFragen() {

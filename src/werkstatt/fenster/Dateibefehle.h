@@ -25,7 +25,7 @@ public:
     // once it has ended uncancelled.
     using TArbeitsgang = std::function<std::function<void()>(const std::atomic<bool>& abbruch,
                                                              const std::function<bool()>& festlegen)>;
-    // Writes a playfield file as TWerkstattdatei::SpielfeldSpeichern does.
+    // Writes a playfield file or source as TWerkstattdatei::Speichern does.
     using TSchreiben = std::function<bool(const TWerkstattmodell& modell, const QString& pfad, QString& fehler,
                                           const std::function<bool()>& festlegen)>;
 
@@ -44,7 +44,7 @@ public:
         // Runs work on the window's thread for it (TWerkstattfenster::Nebenher); `warten`: returns
         // once it has ended, true when it ended uncancelled. Without `warten` true when it started.
         std::function<bool(const QString& titel, TArbeitsgang gang, bool warten)> Nebenher;
-        // Writes the playfield file, on that thread.
+        // Writes the playfield file or source, on that thread.
         TSchreiben Schreiben;
     };
 
@@ -59,11 +59,12 @@ public:
     void OeffnenNachFrage(const QString& pfad);
     void OeffnenFragen();
     // Saves to the current file in its format (a source for .json); false when it was refused.
-    // A large playfield's file is written on a thread: true when that started (the window says
-    // how it ended), unless the question about unsaved changes waits for it.
+    // A large playfield's file or source is written on a thread: true when that started (the
+    // window says how it ended), unless the question about unsaved changes waits for it.
     bool Speichern();
     bool SpeichernUnter(const QString& pfad);
-    bool QuelleSpeichern(const QString& pfad);
+    // A source saved beside a playfield file is an export: the document stays that file's.
+    bool QuelleSpeichern(const QString& pfad) { return SpeichernUnter(pfad); }
     bool SpeichernUnterFragen();
     void QuelleSpeichernFragen();
     // Asks about unsaved changes; true when the caller may go on.
@@ -89,7 +90,7 @@ private:
     void ZuletztMerken(const QString& pfad);
     void ZuletztAnzeigen();
     void Melden(const QString& text);
-    // After the playfield file was written (or not).
+    // After the playfield file or source was written (or not).
     void Gespeichert(const QString& pfad, bool gelungen, const QString& fehler, uint64_t stand);
 
     QWidget& Eltern;

@@ -96,7 +96,7 @@ TWerkstattfenster::TWerkstattfenster(TSpielordner spielordner, std::unique_ptr<T
     };
     Schreiben = [](const TWerkstattmodell& modell, const QString& pfad, QString& fehler,
                    const std::function<bool()>& festlegen) {
-        return TWerkstattdatei::SpielfeldSpeichern(modell, pfad, fehler, festlegen);
+        return TWerkstattdatei::Speichern(modell, pfad, fehler, festlegen);
     };
     Datei = std::make_unique<TDateibefehle>(*this, DasDokument, Spielordner, std::move(haken));
     if (!klang)

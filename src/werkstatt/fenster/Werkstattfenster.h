@@ -94,7 +94,7 @@ public:
     QStringList ZuletztGeoeffnet() const;
     // Chooses a file: to save when `speichern`. The window puts in a file dialog; tests their own.
     std::function<QString(bool speichern, const QString& titel, const QString& filter)> Dateiwahl;
-    // Writes a playfield file, on the save's thread: TWerkstattdatei::SpielfeldSpeichern; tests
+    // Writes a playfield file or source, on the save's thread: TWerkstattdatei::Speichern; tests
     // put in one that takes its time.
     TDateibefehle::TSchreiben Schreiben;
 

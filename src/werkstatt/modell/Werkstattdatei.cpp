@@ -124,12 +124,19 @@ bool TWerkstattdatei::SpielfeldSpeichern(const TWerkstattmodell& modell, const Q
     return true;
 }
 
-bool TWerkstattdatei::QuelleSpeichern(const TWerkstattmodell& modell, const QString& pfad, QString& fehler) {
+bool TWerkstattdatei::QuelleSpeichern(const TWerkstattmodell& modell, const QString& pfad, QString& fehler,
+                                      const std::function<bool()>& festlegen) {
     if (const QString grund = Sperrgrund(modell); !grund.isEmpty()) {
         fehler = QStringLiteral("Nicht gespeichert, das Spiel würde das Spielfeld ablehnen: ") + grund;
         return false;
     }
-    return TQuellschreiber::Schreiben(modell.Daten(), pfad, fehler, modell.Quellangaben());
+    return TQuellschreiber::Schreiben(modell.Daten(), pfad, fehler, modell.Quellangaben(), festlegen);
+}
+
+bool TWerkstattdatei::Speichern(const TWerkstattmodell& modell, const QString& pfad, QString& fehler,
+                                const std::function<bool()>& festlegen) {
+    return IstQuelle(pfad) ? QuelleSpeichern(modell, pfad, fehler, festlegen)
+                           : SpielfeldSpeichern(modell, pfad, fehler, festlegen);
 }
 
 bool TWerkstattdatei::BildImportieren(const QString& pfad, TBildeintrag& eintrag, QString& fehler) {

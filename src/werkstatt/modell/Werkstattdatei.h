@@ -37,8 +37,13 @@ public:
     static bool SpielfeldBytes(const TWerkstattmodell& modell, const QString& pfad, QByteArray& bytes, QString& fehler);
     // Writes the source: the JSON, a picture still held by the file it came from named by that
     // file's path relative to the JSON's folder, every other picture as a file in "NAME-bilder"
-    // beside it; nothing while the game would refuse the playfield.
-    static bool QuelleSpeichern(const TWerkstattmodell& modell, const QString& pfad, QString& fehler);
+    // beside it; nothing while the game would refuse the playfield. The files take their places
+    // together, once `festlegen` agreed (as for SpielfeldSpeichern).
+    static bool QuelleSpeichern(const TWerkstattmodell& modell, const QString& pfad, QString& fehler,
+                                const std::function<bool()>& festlegen = {});
+    // A source for a .json path (IstQuelle), the playfield file for any other.
+    static bool Speichern(const TWerkstattmodell& modell, const QString& pfad, QString& fehler,
+                          const std::function<bool()>& festlegen = {});
 
     // A picture file (PNG, JPEG or BMP) as a picture record stored with its name and bytes, as
     // the game decodes it; the record's transparency stays.
