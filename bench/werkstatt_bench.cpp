@@ -481,7 +481,8 @@ enum class TFotobefehl {
     Zurueck500,   // 500 undos, then 500 redos (the counter Wiederholen_ms)
     Zauberstab,
     Spiegeln,     // a mirror of the whole grid selected
-    Drehen        // a turn of the whole grid selected
+    Drehen,       // a turn of the whole grid selected
+    Verschieben   // the whole grid selected, moved by one cell with an arrow key (then once more: Zweiter_ms)
 };
 
 // Each command on the photo playfield as a maker gives it: the longest time the window's event
@@ -584,6 +585,18 @@ void BM_FotoBefehl(benchmark::State& state) {
                             [&] { return modell.Code(spiegeln ? 1023 : 1023, 0) == ZelleMauer; });
             break;
         }
+        case TFotobefehl::Verschieben: {
+            modell.Pinseln(0, 0, ZelleMauer);
+            modell.Pinseln(1, 0, ZelleFrei);
+            modell.Pinseln(2, 0, ZelleFrei);
+            f.Ausloesen(QStringLiteral("Alles aus&wählen"));
+            QTest::qWait(300);
+            const auto rechts = [&] { QTest::keyClick(&fenster.Ansicht(), Qt::Key_Right); };
+            m = messen(rechts, [&] { return modell.Code(1, 0) == ZelleMauer; });
+            const TBlockmessung zweiter = messen(rechts, [&] { return modell.Code(2, 0) == ZelleMauer; });
+            state.counters["Zweiter_ms"] = zweiter.Laengste;
+            break;
+        }
         }
         if (!m.Fertig)
             state.SkipWithError("nicht fertig geworden");
@@ -592,7 +605,7 @@ void BM_FotoBefehl(benchmark::State& state) {
         state.counters["Befehl_ms"] = m.Befehl;
     }
 }
-BENCHMARK(BM_FotoBefehl)->DenseRange(0, 10)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FotoBefehl)->DenseRange(0, 11)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Peak memory in KiB since the last reset of the mark.
 int64_t Spitzenspeicher() {
