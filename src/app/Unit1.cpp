@@ -565,23 +565,15 @@ void TForm1::Ausfuehren(TBefehl befehl) {
     EingabeZeigen();
     if (!DasSpiel || DownloadAktiv)
         return;
+    if (TEingabeweg::AmSpielAusfuehren(*DasSpiel, befehl)) {
+        EingabeZeigen();
+        return;
+    }
     switch (befehl) {
     case TBefehl::Keiner:
         break;
-    case TBefehl::Links:
-    case TBefehl::Rechts:
-    case TBefehl::Oben:
-    case TBefehl::Unten:
-        DasSpiel->RichtungSetzen(TEingabeweg::Richtungscode(befehl));
-        break;
     case TBefehl::SpielStarten:
         DasSpiel->SpielStarten();
-        break;
-    case TBefehl::RundeStarten:
-        DasSpiel->RundeStarten();
-        break;
-    case TBefehl::PauseUmschalten:
-        DasSpiel->PauseUmschalten();
         break;
     case TBefehl::SpielAbbrechen:
         DasSpiel->SpielAbbrechen();
@@ -620,6 +612,9 @@ void TForm1::Ausfuehren(TBefehl befehl) {
         // A player with only a pad ends the program here; asked first, as a pad button is easily hit.
         if (Meldung(QStringLiteral("Wollen Sie Zolk beenden?"), QStringLiteral("Zolk beenden")) == TAntwort::OK)
             QTimer::singleShot(0, this, [this] { close(); });
+        break;
+    default:
+        // Steering, a round's start and pause: carried out above.
         break;
     }
     EingabeZeigen();

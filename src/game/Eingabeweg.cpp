@@ -246,6 +246,25 @@ TBefehl TEingabeweg::Menuebefehl(int fokus) {
     }
 }
 
+bool TEingabeweg::AmSpielAusfuehren(TZolk& spiel, TBefehl befehl) {
+    switch (befehl) {
+    case TBefehl::Links:
+    case TBefehl::Rechts:
+    case TBefehl::Oben:
+    case TBefehl::Unten:
+        spiel.RichtungSetzen(Richtungscode(befehl));
+        return true;
+    case TBefehl::RundeStarten:
+        spiel.RundeStarten();
+        return true;
+    case TBefehl::PauseUmschalten:
+        spiel.PauseUmschalten();
+        return true;
+    default:
+        return false;
+    }
+}
+
 uint8_t TEingabeweg::Richtungscode(TBefehl befehl) {
     switch (befehl) {
     case TBefehl::Rechts:

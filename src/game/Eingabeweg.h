@@ -12,6 +12,8 @@
 
 class TZolk;
 
+class TZolk;
+
 // Where the game stands, as far as input is concerned. A step and a sound played to its end are
 // under way inside the event loop: no input acts then.
 enum class TEingabelage { Menue, Wartet, Laeuft, Pausiert, Schritt, Klang };
@@ -109,6 +111,9 @@ public:
     static uint8_t Richtungscode(TBefehl befehl);
     // The command that a menu cell stands for.
     static TBefehl Menuebefehl(int fokus);
+    // Carries out what an attempt does alike in the game and in the workshop's try (steering, a
+    // round's start, pause); false, doing nothing, for every other command.
+    static bool AmSpielAusfuehren(TZolk& spiel, TBefehl befehl);
 
 private:
     TBefehl Tastenbefehl(int taste, TEingabelage lage) const;

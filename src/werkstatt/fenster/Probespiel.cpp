@@ -180,21 +180,9 @@ void TProbespiel::Ausfuehren(TBefehl befehl) {
         emit Zurueck();
         return;
     }
-    if (!DasSpiel)
+    if (!DasSpiel || TEingabeweg::AmSpielAusfuehren(*DasSpiel, befehl))
         return;
     switch (befehl) {
-    case TBefehl::Links:
-    case TBefehl::Rechts:
-    case TBefehl::Oben:
-    case TBefehl::Unten:
-        DasSpiel->RichtungSetzen(TEingabeweg::Richtungscode(befehl));
-        break;
-    case TBefehl::RundeStarten:
-        DasSpiel->RundeStarten();
-        break;
-    case TBefehl::PauseUmschalten:
-        DasSpiel->PauseUmschalten();
-        break;
     case TBefehl::SpielStarten:
     case TBefehl::FokusWaehlen:
         // After the try's game ended: the playfield once more.
